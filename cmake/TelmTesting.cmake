@@ -1,0 +1,22 @@
+# Test helpers. Every test binary is a GoogleTest program whose cases ctest
+# discovers at test time; labels group them by area.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# telm_add_gtest(<name> LABEL <area> SOURCES ... [LIBS ...] [LOCKS ...] [ENV ...])
+#   LOCKS: ctest resource locks (e.g. a fixed port the tests bind).
+function(telm_add_gtest name)
+  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS;LOCKS;ENV" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set(props LABELS "${T_LABEL}" TIMEOUT 300)
+  if(T_LOCKS)
+    list(APPEND props RESOURCE_LOCK "${T_LOCKS}")
+  endif()
+  set(env "QT_QPA_PLATFORM=offscreen" ${T_ENV})
+  list(APPEND props ENVIRONMENT "${env}")
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ${props})
+endfunction()

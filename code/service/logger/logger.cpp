@@ -1,0 +1,115 @@
+#include "logger/logger.h"
+
+#include <spdlog/async.h>
+#include <spdlog/async_logger.h>
+#include <spdlog/pattern_formatter.h>
+#include <spdlog/sinks/rotating_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+
+#include <cstdlib>
+#include <iostream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kRotateBytes = 5242880;  // 5 MiB
+constexpr std::size_t kQueueSize = 8192;
+
+// Upper-case level names as the log readers expect them ("INFO", "WARNING").
+class UpperLevelName final : public spdlog::custom_flag_formatter {
+public:
+    void format(const spdlog::details::log_msg& msg, const std::tm&,
+                spdlog::memory_buf_t& dest) override {
+        static constexpr const char* names[] = {"TRACE_L1", "DEBUG", "INFO",    "WARNING",
+                                                "ERROR",    "CRITICAL", "NONE"};
+        const char* name = names[static_cast<int>(msg.level)];
+        dest.append(name, name + std::char_traits<char>::length(name));
+    }
+    std::unique_ptr<custom_flag_formatter> clone() const override {
+        return std::make_unique<UpperLevelName>();
+    }
+};
+
+// "%D %H:%M:%S.%Qus [thread] LEVEL logger - file:line message"
+std::unique_ptr<spdlog::formatter> fileFormatter() {
+    auto f = std::make_unique<spdlog::pattern_formatter>(spdlog::pattern_time_type::local);
+    f->add_flag<UpperLevelName>('*');
+    f->set_pattern("%D %H:%M:%S.%f [%t] %* %n - %s:%# %v");
+    return f;
+}
+
+}  // namespace
+
+std::string serviceLogDirectory() {
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : "/root") + "/telm_ws/log/welding";
+}
+
+fs::path relativePath(const fs::path& p, const fs::path& relative_to) {
+    const fs::path a = fs::absolute(p);
+    const fs::path b = fs::absolute(relative_to);
+    if (a.root_path() != b.root_path()) return a;
+    auto ia = a.begin(), ib = b.begin();
+    while (ia != a.end() && ib != b.end() && *ia == *ib) ++ia, ++ib;
+    fs::path result;
+    for (; ib != b.end(); ++ib)
+        if (!ib->empty()) result /= "..";
+    for (; ia != a.end(); ++ia)
+        if (!ia->empty()) result /= *ia;
+    return result;
+}
+
+Logger::Logger() {
+    initFileDirectory();
+    if (!spdlog::thread_pool()) spdlog::init_thread_pool(kQueueSize, 1);
+    initLogSystem(workspace_, "welding.log");
+}
+
+void Logger::initFileDirectory() {
+    workspace_ = serviceLogDirectory();
+    std::error_code ec;
+    if (fs::exists(workspace_, ec)) return;
+    if (fs::create_directories(workspace_, ec))
+        std::cout << "Directory created: \"" << workspace_ << "\"" << std::endl;
+    else
+        std::cerr << "Failed to create directory: \"" << workspace_ << "\"" << std::endl;
+}
+
+void Logger::initLogSystem(std::string directory, std::string file_name) {
+    const fs::path full = fs::path(directory) / file_name;
+    std::error_code ec;
+    fs::path file = relativePath(full, fs::current_path(ec));
+    if (file.empty()) file = full;
+    try {
+        file_handler_ = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
+            file.string(), kRotateBytes, log_count_, false);
+        file_handler_->set_formatter(fileFormatter());
+        file_handler_->set_level(log_level_);
+    } catch (const spdlog::spdlog_ex& e) {
+        // Without a file the service still logs to the console.
+        std::cerr << "Cannot open log file \"" << full.string() << "\": " << e.what() << std::endl;
+        file_handler_.reset();
+    }
+    stdout_handler_ = std::make_shared<spdlog::sinks::stdout_color_sink_mt>();
+}
+
+std::shared_ptr<spdlog::logger> Logger::getLogger(const std::string& name) {
+    if (auto existing = spdlog::get(name)) return existing;
+    std::vector<spdlog::sink_ptr> sinks;
+    if (file_handler_) sinks.push_back(file_handler_);
+    sinks.push_back(stdout_handler_);
+    auto logger = std::make_shared<spdlog::async_logger>(
+        name, sinks.begin(), sinks.end(), spdlog::thread_pool(),
+        spdlog::async_overflow_policy::block);
+    logger->enable_backtrace(100);
+    logger->set_level(log_level_);
+    logger->flush_on(spdlog::level::err);
+    try {
+        spdlog::register_logger(logger);
+    } catch (const spdlog::spdlog_ex&) {
+        // Another thread registered it first: use that one.
+        if (auto existing = spdlog::get(name)) return existing;
+    }
+    return logger;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The welding service's log set-up: one named logger "Torchd" writing to a
+// rotating file below the workspace and to the console.
+
+#include <spdlog/spdlog.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "logger/singleton.h"
+
+class Logger {
+public:
+    Logger();
+    ~Logger() = default;
+
+    // The library's logger of that name, created with both handlers on first use.
+    std::shared_ptr<spdlog::logger> getLogger(const std::string& name);
+
+    const std::string& workspace() const { return workspace_; }
+
+private:
+    void initFileDirectory();
+    void initLogSystem(std::string directory, std::string file_name);
+
+    std::string workspace_;
+    spdlog::level::level_enum log_level_ = spdlog::level::info;
+    spdlog::sink_ptr file_handler_;
+    spdlog::sink_ptr stdout_handler_;
+    uint32_t log_count_ = 20;
+};
+
+// Lexical relative path of p against relative_to (no link resolution, no
+// "."/".." folding); the absolute p when the roots differ.
+std::filesystem::path relativePath(const std::filesystem::path& p,
+                                   const std::filesystem::path& relative_to);
+
+// The service's log directory: HOME (or /root) + "/telm_ws/log/welding".
+std::string serviceLogDirectory();
+
+inline constexpr const char* kServiceLoggerName = "Torchd";
+
+#define TORCHD_LOG(level, ...)                                                           \
+    do {                                                                                 \
+        auto torchd_logger_ = Singleton<Logger>::instance().getLogger(kServiceLoggerName); \
+        if (torchd_logger_->should_log(level))                                           \
+            SPDLOG_LOGGER_CALL(torchd_logger_, level, __VA_ARGS__);                      \
+    } while (0)
+
+// fmt-style format strings: LOG_INFO("pass {} of {}", i, n).
+#define LOG_DEBUG(...) TORCHD_LOG(spdlog::level::debug, __VA_ARGS__)
+#define LOG_INFO(...) TORCHD_LOG(spdlog::level::info, __VA_ARGS__)
+#define LOG_WARNING(...) TORCHD_LOG(spdlog::level::warn, __VA_ARGS__)
+#define LOG_ERROR(...) TORCHD_LOG(spdlog::level::err, __VA_ARGS__)
