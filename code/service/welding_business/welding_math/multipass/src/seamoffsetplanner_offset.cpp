@@ -1,0 +1,110 @@
+// Segment offset and corner classification shared by both planners.
+#include <cmath>
+
+#include "multipass/seamoffsetplanner.h"
+#include "segmentbuild.h"
+
+namespace multipass {
+
+namespace {
+
+
+
+Vec3D inPlane(const Point2D& v) { return {v[0], v[1], 0.0}; }
+
+}  // namespace
+
+LineArcSegment SeamOffsetPlanner::segmentOffset(const LineArcSegment& src,
+                                                const Offset& offset) const {
+    LineArcSegment ret = src;
+    const auto offsetAt = [&](const Pose& p, const Vec3D& travel) {
+        return pointOffset(p, withAngles(p, getSeamFrameRpy(travel)), offset);
+    };
+    if (src.line) {
+        const Vec3D t = vecSub(positionOf(src.end), positionOf(src.start));
+        ret.start = offsetAt(src.start, t);
+        ret.end = offsetAt(src.end, t);
+        return ret;
+    }
+    const std::array<Vec3D, 3> tangents = getArcTangent(src);
+    ret.start = offsetAt(src.start, tangents[0]);
+    ret.via = offsetAt(src.via, tangents[1]);
+    ret.end = offsetAt(src.end, tangents[2]);
+    return ret;
+}
+
+bool SeamOffsetPlanner::getIntersection(const LineArcSegment& seg1, const LineArcSegment& seg2,
+                                        Pose& intersection) const {
+    const LineArc2D s1 = dimReduce(seg1), s2 = dimReduce(seg2);
+    Point2D point{};
+    bool found = false;
+    if (seg1.line && seg2.line) {
+        found = findIntersection(lineGeneralForm(s1), lineGeneralForm(s2), point);
+    } else {
+        std::vector<Point2D> points;
+        if (seg1.line)
+            findIntersection(lineGeneralForm(s1), cirStandardForm(s2), points);
+        else if (seg2.line)
+            findIntersection(cirStandardForm(s1), lineGeneralForm(s2), points);
+        else
+            findIntersection(cirStandardForm(s1), cirStandardForm(s2), points);
+        found = !points.empty();
+        if (points.size() == 1) {
+            point = points[0];
+        } else if (points.size() >= 2) {
+            const Point2D &p = points[0], &q = points[1];
+            if (!seg1.line && !seg2.line) {
+                // The crossing nearer the start of the second segment.
+                point = distance(q, s2.start) > distance(p, s2.start) ? p : q;
+            } else {
+                const Vec3D pq{q[0] - p[0], q[1] - p[1], 0.0};
+                const Vec3D l1 = inPlane({s1.end[0] - s1.start[0], s1.end[1] - s1.start[1]});
+                const bool along = angleBetweenVecs(pq, l1) < 0.01;
+                // Line first: the crossing met first along the line.
+                point = seg1.line ? (along ? p : q) : (along ? q : p);
+            }
+        }
+    }
+    if (!found) return false;
+    const Pose half = interpolation(seg1.end, seg2.start, 0.5);
+    intersection = withAngles(dimExpand(point, s1.height), {half[3], half[4], half[5]});
+    return true;
+}
+
+SeamOffsetPlanner::ArcIntersectionType SeamOffsetPlanner::getArcOffsetIntersectionType(
+    const LineArcSegment& arc1, const LineArcSegment& arc2, const Offset& offset) const {
+    if (arc1.line || arc2.line) return NoIntersection;
+    if (std::fabs(offset.y) < 0.001 && std::fabs(offset.z) < 0.001) {
+        // Unshifted pass: the offsets meet where the seam does; only a kink
+        // makes them cross.
+        const Vec3D end_tangent = getArcTangent(arc1)[2];
+        const Vec3D start_tangent = getArcTangent(arc2)[0];
+        return std::fabs(angleBetweenVecs(end_tangent, start_tangent)) < 0.001 ? Tangent
+                                                                               : Intersection;
+    }
+    return shiftedArcIntersectionType(arc1, arc2, offset);
+}
+
+}  // namespace multipass
+
+namespace multipass {
+
+Vec3D SeamOffsetPlanner::axisOf(const Pose& pose, int i) const {
+    return fromEigen(eulerToRotationMatrix(pose[3], pose[4], pose[5]).col(i));
+}
+
+Pose SeamOffsetPlanner::rotatedInFrame(const Pose& frame, const Pose& rotation,
+                                       const Pose& target) const {
+    return poseTrans(poseTrans(poseTrans(target, poseInv(frame)), rotation), frame);
+}
+
+Pose SeamOffsetPlanner::withAxes(const Pose& position, const Vec3D& x, const Vec3D& y,
+                                 const Vec3D& z) const {
+    Eigen::Matrix3d m;
+    m.col(0) = toEigen(x);
+    m.col(1) = toEigen(y);
+    m.col(2) = toEigen(z);
+    return withAngles(position, rotationMatrixToEuler(m));
+}
+
+}  // namespace multipass
