@@ -35,8 +35,31 @@ std::vector<LineArcSegment> SeamOffsetPlanner::pathOffset(const std::vector<Line
         return {seg};
     }
 
-    // Corners of longer seams are joined in a later step.
-    return {};
+    std::vector<LineArcSegment> ret;
+    for (std::size_t i = 1; i < src.size(); ++i) {
+        LOG_DEBUG("[Multipass]ready to calculate seg{} and seg{}:", i - 1, i);
+        const LineArcSegment &seg1 = src[i - 1], &seg2 = src[i];
+        std::vector<LineArcSegment> segs;
+        if (seg1.line)
+            segs = seg2.line ? pathOffsetLineLine(seg1, seg2, offset)
+                             : pathOffsetLineArc(seg1, seg2, offset);
+        else
+            segs = seg2.line ? pathOffsetArcLine(seg1, seg2, offset)
+                             : pathOffsetArcArc(seg1, seg2, offset);
+        // The first piece ends seg1's offset at this corner: it moves the end of
+        // the piece the previous corner left for seg1.
+        for (std::size_t k = 0; k < segs.size(); ++k) {
+            if (k == 0 && !ret.empty())
+                ret.back().end = segs[0].end;
+            else
+                ret.push_back(segs[k]);
+        }
+    }
+    LOG_DEBUG("[Multipass]pathOffset result, {} segs: \n{}", ret.size(), segs2str(ret));
+    LOG_DEBUG("{}", kRule);
+    LOG_DEBUG("[Multipass]============== pathOffset end ============");
+    LOG_DEBUG("{}", kRule);
+    return ret;
 }
 
 }  // namespace multipass

@@ -107,6 +107,7 @@ protected:
 private:
     struct BlendCuts {
         Pose p1, p2, p1_half, p2_half;
+        Pose via1, via2;  // vias of the cut segments
     };
     enum class GapBridge { Blend, CornerArc, Plain };
 
@@ -116,6 +117,18 @@ private:
                   double blend_radius, const std::vector<LineArcSegment>& pieces) const;
     // How a corner where the offsets leave a gap of d is bridged.
     GapBridge gapBridge(double d) const;
+    // The pieces of such a corner: head, then `into` and `out_of` (blended, or
+    // as they are), then tail; or with_corner_arc where an arc fits the gap.
+    std::vector<LineArcSegment> bridgeGap(double d, const std::vector<LineArcSegment>& head,
+                                          const LineArcSegment& into, const LineArcSegment& out_of,
+                                          const std::vector<LineArcSegment>& tail,
+                                          const std::vector<LineArcSegment>& with_corner_arc) const;
+    // Line-arc and arc-line corners where the offsets cross (cut at the
+    // crossing, blended) or continue each other (kept); empty otherwise.
+    std::vector<LineArcSegment> crossOrContinue(FoldingDirection dir, LineArcSegment first,
+                                                LineArcSegment second) const;
+    void logJoinEnd(const char* pair, const char* title,
+                    const std::vector<LineArcSegment>& ret) const;
     // Arc around the seam corner from the first offset's end to the start of
     // the piece it leads into, carrying their joint seeds.
     LineArcSegment cornerArc(const LineArcSegment& src_first, const LineArcSegment& first_offset,
