@@ -95,7 +95,15 @@ Vec3D SeamOffsetPlanner::axisOf(const Pose& pose, int i) const {
 
 Pose SeamOffsetPlanner::rotatedInFrame(const Pose& frame, const Pose& rotation,
                                        const Pose& target) const {
-    return poseTrans(poseTrans(poseTrans(target, poseInv(frame)), rotation), frame);
+    // frame o rotation o inv(frame) o target, composed as matrices so that the
+    // angles are extracted once.
+    const Eigen::Matrix3d Rf = eulerToRotationMatrix(frame[3], frame[4], frame[5]);
+    const Eigen::Matrix3d Rr = eulerToRotationMatrix(rotation[3], rotation[4], rotation[5]);
+    const Eigen::Vector3d tf(frame[0], frame[1], frame[2]), tr(rotation[0], rotation[1], rotation[2]);
+    const Eigen::Vector3d local = Rf.transpose() * (Eigen::Vector3d(target[0], target[1], target[2]) - tf);
+    const Eigen::Vector3d t = Rf * (Rr * local + tr) + tf;
+    const Eigen::Matrix3d R = Rf * Rr * Rf.transpose() * eulerToRotationMatrix(target[3], target[4], target[5]);
+    return withAngles(Pose{t.x(), t.y(), t.z(), 0, 0, 0}, rotationMatrixToEuler(R));
 }
 
 Pose SeamOffsetPlanner::withAxes(const Pose& position, const Vec3D& x, const Vec3D& y,

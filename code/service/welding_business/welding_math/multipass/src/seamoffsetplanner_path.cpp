@@ -36,6 +36,7 @@ std::vector<LineArcSegment> SeamOffsetPlanner::pathOffset(const std::vector<Line
     }
 
     std::vector<LineArcSegment> ret;
+    ret.reserve(6 * src.size());  // a corner adds at most six pieces
     for (std::size_t i = 1; i < src.size(); ++i) {
         LOG_DEBUG("[Multipass]ready to calculate seg{} and seg{}:", i - 1, i);
         const LineArcSegment &seg1 = src[i - 1], &seg2 = src[i];
