@@ -101,9 +101,12 @@ TEST(ButtFold, LinesContinuingEachOtherAreCollinear) {
         EXPECT_EQ(p.getLineFoldingDirection(a, line(at(0.1, 0, 0), at(0.3, 0, 0)), {0, v, 0, 0, 0}),
                   PAProbe::Collinear);
     }
-    // A reversal is no continuation: it folds by the table.
+    // A reversal has parallel offsets too.
     EXPECT_EQ(p.getLineFoldingDirection(a, line(at(0.1, 0, 0), at(0, 0, 0)), {0, 0.01, 0, 0, 0}),
-              PAProbe::Inward);
+              PAProbe::Collinear);
+    // A line without length has no direction: it folds by the table.
+    EXPECT_EQ(p.getLineFoldingDirection(a, line(at(0.1, 0, 0), at(0.1, 0, 0)), {0, -0.01, 0, 0, 0}),
+              PAProbe::Outward);
 }
 
 TEST(FilletFold, TorchIntoTheTurnLeavesAGap) {

@@ -130,13 +130,12 @@ TYPED_TEST(LineLineJoin, CollinearLinesKeepTheirLength) {
     EXPECT_EQ(merged[0].end_j, next.end_j);
 }
 
-TEST(LineLineJoin, ReversalHasNoCrossingAndLogsZero) {
-    PAProbe p = planner<PAProbe>();
-    logcapture::reset(spdlog::level::debug);
-    EXPECT_TRUE(p.pathOffsetLineLine(kA, line(at(0.1, 0, 0), at(0, 0, 0)), shiftY(0.01)).empty());
-    EXPECT_EQ(logcapture::count("[Multipass]line-line get 0 segs\n"), 1);
-    EXPECT_EQ(logcapture::count("[Multipass]----------------- Line-Line end ---------------"), 1);
-    EXPECT_EQ(logcapture::count("[Multipass]FoldingDirection = Inward"), 1);
+TYPED_TEST(LineLineJoin, ReversalKeepsBothEvenWhenMerging) {
+    const LineArcSegment back = line(at(0.1, 0, 0), at(0, 0, 0));
+    const auto got = planner<TypeParam>(BlendType::None, 0, true).pathOffsetLineLine(kA, back, shiftY(0.01));
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_TRUE(samePosition(got[0].end, at(0.1, 0.01, 0)));
+    EXPECT_TRUE(samePosition(got[1].start, at(0.1, -0.01, 0)));
 }
 
 TEST(LineArcJoin, OutsideCornerBridgedByTheTangent) {
@@ -192,6 +191,17 @@ TEST(LineArcJoin, SmoothEntryKeepsBothOffsets) {
         ASSERT_EQ(got.size(), 2u);
         EXPECT_TRUE(got[0].line);
         EXPECT_FALSE(got[1].line);
+        expectContinuous(got);
+    }
+}
+
+TEST(ArcLineJoin, SmoothExitKeepsBothOffsets) {
+    const LineArcSegment tangent_out = line(at(0, 0.1, 0), at(-0.1, 0.1, 0));
+    for (double y : {0.01, -0.01}) {
+        const auto got = planner<PAProbe>(BlendType::Auto, 0.01).pathOffsetArcLine(kArcA, tangent_out, shiftY(y));
+        ASSERT_EQ(got.size(), 2u) << y;
+        EXPECT_FALSE(got[0].line);
+        EXPECT_TRUE(got[1].line);
         expectContinuous(got);
     }
 }

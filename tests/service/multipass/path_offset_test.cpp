@@ -240,3 +240,60 @@ TEST(PathOffsetProperties, OffsetLinesRunParallelAtThePassDistance) {
         }
     }
 }
+
+TEST(PathOffsetVerticalPlane, ButtPassHoldsTheFrameY) {
+    // A seam in the xz plane, taught with the torch pointing down.
+    const auto src = polyline({at(0, 0, 0), at(0.1, 0, 0), at(0.1, 0, 0.1), at(0, 0, 0.1)});
+    PAProbe p;
+    ASSERT_EQ(p.trySetRefFrame(src, false), 0);
+    const auto got = p.pathOffset(src, {0, 0, 0.01, 0, 0});
+    EXPECT_NEAR(p.ref_vector_[0], 0.0, 1e-15);
+    EXPECT_GT(p.ref_vector_[1], 0.0);
+    EXPECT_NEAR(p.ref_vector_[2], 0.0, 1e-15);
+    expectPath(got, {{at(0, 0, 0.01), at(0.09, 0, 0.01)},
+                     {at(0.09, 0, 0.01), at(0.09, 0, 0.09)},
+                     {at(0.09, 0, 0.09), at(0, 0, 0.09)}});
+    // y shifts across the plane, the same for every piece.
+    PAProbe q;
+    q.trySetRefFrame(src, false);
+    for (const auto& s : q.pathOffset(src, {0, 0.02, 0, 0, 0})) {
+        EXPECT_NEAR(s.start[1], 0.02, 1e-12);
+        EXPECT_NEAR(s.end[1], 0.02, 1e-12);
+    }
+}
+
+TYPED_TEST(PathOffset, NoReferenceDataThenRecovery) {
+    const auto src = polyline({at(0, 0, 0), at(0.1, 0, 0), at(0.1, 0.1, 0)});
+    TypeParam p;
+    logcapture::reset();
+    EXPECT_TRUE(p.pathOffset(src, kPass).empty());
+    EXPECT_EQ(logcapture::count("[Multipass]init ref_vector failed", spdlog::level::err), 1);
+    EXPECT_EQ(p.ref_vector_, Vec3D{});
+    // Reference points on the seam's start line give no frame either.
+    p.setRefFrame({true, at(0, 0, 0), at(0.2, 0, 0)});
+    EXPECT_TRUE(p.pathOffset(src, kPass).empty());
+    EXPECT_EQ(p.ref_frame_, Pose{});
+    ASSERT_EQ(p.trySetRefFrame(src, true), 0);
+    EXPECT_EQ(p.pathOffset(src, kPass).size(), 2u);
+}
+
+TYPED_TEST(PathOffset, RoundedCornerKeepsEveryPiece) {
+    // Line, quarter arc and line meeting tangentially: a smooth seam.
+    const double r = 0.05, h = std::sqrt(0.5);
+    const std::vector<LineArcSegment> src{
+        withJoints(line(at(0, 0, 0), at(0.1, 0, 0)), 1),
+        withJoints(arc(at(0.1, 0, 0), at(0.1 + r * h, r - r * h, 0), at(0.15, 0.05, 0)), 2),
+        withJoints(line(at(0.15, 0.05, 0), at(0.15, 0.2, 0)), 3)};
+    for (double y : {0.01, -0.01}) {
+        TypeParam p = framedPlanner<TypeParam>();
+        const auto got = p.pathOffset(src, {0, y, 0, 0, 0});
+        ASSERT_EQ(got.size(), 3u) << y;
+        for (std::size_t i = 1; i < got.size(); ++i)
+            EXPECT_TRUE(samePosition(got[i - 1].end, got[i].start, 1e-9)) << y;
+        EXPECT_TRUE(samePosition(got[0].start, at(0, y, 0), 1e-12));
+        EXPECT_TRUE(samePosition(got[2].end, at(0.15 - y, 0.2, 0), 1e-12));
+        ArcDetail d;
+        ASSERT_TRUE(p.getArcDetail(got[1], d));
+        EXPECT_NEAR(d.radius, r - y, 1e-9);
+    }
+}

@@ -47,10 +47,10 @@ SeamOffsetPlanner::FoldingDirection PAMultiPassPlanner::getLineFoldingDirection(
     normalize(v1);
     normalize(v2);
     const Vec3D turn = vecCross(v1, v2);
-    // Lines that continue each other have parallel offsets that never meet:
-    // keep both rather than lose the pair.
-    const double dot = v1[0] * v2[0] + v1[1] * v2[1] + v1[2] * v2[2];
-    if (norm(turn) < 1e-6 && dot > 0.0) return Collinear;
+    // Parallel lines (a straight run, a smooth transition, or the backward
+    // tangent of an arc that a line continues) have parallel offsets that
+    // never meet: keep both pieces rather than lose the pair.
+    if (norm(turn) < 1e-6 && norm(v1) > 0.0 && norm(v2) > 0.0) return Collinear;
 
     const bool turns_with_ref = angleBetweenVecs(turn, ref_vector_) < M_PI / 2;
     const bool h_plane = ref_frame_data_.h_plane;

@@ -110,7 +110,10 @@ Segments SeamOffsetPlanner::pathOffsetLineLine(const LineArcSegment& line1,
                             : bridgeGap(d, {}, t1, t2, {},
                                         {o1, cornerArc(line1, o1, o2.start, o2.start_j), o2});
     } else if (dir == Collinear) {
-        if (auto_optimize_path_) {
+        // Merging is for a straight run: a seam that doubles back keeps both.
+        const Vec3D d1 = vecSub(positionOf(line1.end), positionOf(line1.start));
+        const Vec3D d2 = vecSub(positionOf(line2.end), positionOf(line2.start));
+        if (auto_optimize_path_ && d1[0] * d2[0] + d1[1] * d2[1] + d1[2] * d2[2] > 0.0) {
             LineArcSegment merged;
             merged.start = o1.start;
             merged.end = o2.end;
