@@ -42,6 +42,17 @@ TYPED_TEST(CornerIntersection, WorkedCrossings) {
     }
 }
 
+TYPED_TEST(CornerIntersection, ArcThenLineTakesTheCrossingOnTheArc) {
+    const TypeParam p = baseFramePlanner<TypeParam>();
+    // The worked case mirrored: the arc lies left of the y axis.
+    const LineArcSegment mirrored = arc(at(-0.1, 0, 0), at(-0.08, 0.06, 0), at(0, 0.1, 0));
+    Pose got{};
+    ASSERT_TRUE(p.getIntersection(mirrored, line(at(0, 0.06, 0), at(-0.2, 0.06, 0)), got));
+    EXPECT_TRUE(samePosition(got, at(-0.08, 0.06, 0), 1e-9));
+    ASSERT_TRUE(p.getIntersection(kArcA, line(at(0, 0.06, 0), at(-0.2, 0.06, 0)), got));
+    EXPECT_TRUE(samePosition(got, at(0.08, 0.06, 0), 1e-9));
+}
+
 TYPED_TEST(CornerIntersection, HeightAndOrientationOfTheMeetingPoint) {
     const TypeParam p = baseFramePlanner<TypeParam>();
     const LineArcSegment l1 = line(at(0, 0, 0.01, M_PI, 0, 0), at(0.1, 0, 0.02, M_PI, 0, 0.4));

@@ -12,6 +12,16 @@ namespace {
 
 Vec3D inPlane(const Point2D& v) { return {v[0], v[1], 0.0}; }
 
+// A point of the arc's circle lies on the arc when it is on the via's side of
+// the chord from start to end.
+bool onArcSide(const LineArc2D& arc, const Point2D& x) {
+    const auto side = [&](const Point2D& v) {
+        return (arc.end[0] - arc.start[0]) * (v[1] - arc.start[1]) -
+               (arc.end[1] - arc.start[1]) * (v[0] - arc.start[0]);
+    };
+    return side(x) * side(arc.via) > 0.0;
+}
+
 }  // namespace
 
 LineArcSegment SeamOffsetPlanner::segmentOffset(const LineArcSegment& src,
@@ -62,6 +72,12 @@ bool SeamOffsetPlanner::getIntersection(const LineArcSegment& seg1, const LineAr
                 const bool along = angleBetweenVecs(pq, l1) < 0.01;
                 // Line first: the crossing met first along the line.
                 point = seg1.line ? (along ? p : q) : (along ? q : p);
+                // Arc first: a crossing on the arc itself beats one on the rest
+                // of its circle, whichever order the formula gave them in.
+                if (!seg1.line) {
+                    const bool p_on = onArcSide(s1, p), q_on = onArcSide(s1, q);
+                    if (p_on != q_on) point = p_on ? p : q;
+                }
             }
         }
     }
