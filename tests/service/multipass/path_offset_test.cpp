@@ -297,3 +297,26 @@ TYPED_TEST(PathOffset, RoundedCornerKeepsEveryPiece) {
         EXPECT_NEAR(d.radius, r - y, 1e-9);
     }
 }
+
+TYPED_TEST(PathOffset, AnySettingGivesFinitePoses) {
+    std::mt19937 rng(303);
+    std::uniform_real_distribution<double> shift(-0.01, 0.01), tilt(-0.3, 0.3), radius(0.0, 0.05);
+    int non_empty = 0;
+    for (int trial = 0; trial < 120; ++trial) {
+        auto src = randomSeam(rng, 6, true);
+        if (trial % 5 == 0) src.insert(src.begin() + 2, line(src[1].end, src[1].end));  // no length
+        TypeParam p;
+        if (p.trySetRefFrame(src, trial % 2 == 0) != 0) continue;
+        p.setAutoPathOptimization(trial % 3 == 0);
+        p.setBlender({static_cast<BlendType>(trial % 3), radius(rng)});
+        const auto got = p.pathOffset(src, {shift(rng), shift(rng), shift(rng), tilt(rng), tilt(rng)});
+        non_empty += !got.empty();
+        for (const auto& s : got) {
+            ASSERT_TRUE(allFinite(s.start) && allFinite(s.end)) << trial;
+            if (!s.line) {
+                ASSERT_TRUE(allFinite(s.via)) << trial;
+            }
+        }
+    }
+    EXPECT_GT(non_empty, 100);
+}
