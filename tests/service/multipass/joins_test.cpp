@@ -316,3 +316,22 @@ TEST(JoinLogs, ArcArcWritesNoClosingLines) {
     EXPECT_FALSE(logcapture::contains("get "));
     EXPECT_FALSE(logcapture::contains(" end -"));
 }
+
+TEST(ArcLineJoin, CutBeforeTheViaKeepsTheShortWay) {
+    // The arc's via lies near its end; the inside cut falls before it.
+    const double via_angle = 78.7 * M_PI / 180;
+    const LineArcSegment late_via =
+        arc(at(0.1, 0, 0), at(0.1 * std::cos(via_angle), 0.1 * std::sin(via_angle), 0), at(0, 0.1, 0));
+    const auto got = planner<PAProbe>().pathOffsetArcLine(late_via, kOutOfArc, shiftY(-0.05));
+    ASSERT_EQ(got.size(), 2u);
+    const double cut = std::acos(0.05 / 0.15);
+    EXPECT_TRUE(samePosition(got[0].end, at(0.15 * std::cos(cut), 0.15 * std::sin(cut), 0), 1e-9));
+    ArcDetail d;
+    ASSERT_TRUE(MPUtils().getArcDetail(got[0], d));
+    EXPECT_NEAR(d.angle_start_end, cut, 1e-9);
+    EXPECT_NEAR(d.radius, 0.15, 1e-9);
+    // A via that stays inside the cut is kept as the offset put it.
+    const auto early = planner<PAProbe>().pathOffsetArcLine(kArcA, kOutOfArc, shiftY(-0.05));
+    ASSERT_EQ(early.size(), 2u);
+    EXPECT_EQ(early[0].via, planner<PAProbe>().segmentOffset(kArcA, shiftY(-0.05)).via);
+}

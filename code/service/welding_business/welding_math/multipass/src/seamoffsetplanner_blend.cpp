@@ -52,18 +52,7 @@ SeamOffsetPlanner::BlendCuts SeamOffsetPlanner::blendCuts(const LineArcSegment& 
     const auto along = [&](const LineArcSegment& seg, double len, double s, const Pose& corner) {
         return len > 0.0 ? interpolation(seg, s) : corner;
     };
-    // A cut arc keeps its via while the via lies on the part kept; a via cut
-    // away would send the arc the long way round, so it moves to the middle
-    // of the kept part.
-    const auto keptVia = [&](const LineArcSegment& seg, double len, double from, double to) {
-        ArcDetail detail;
-        if (seg.line || !(len > 0.0) || !getArcDetail(seg, detail)) return seg.via;
-        const double at = detail.angle_start_via / detail.angle_start_end;
-        return at > from && at < to ? seg.via : interpolation(seg, (from + to) / 2);
-    };
     BlendCuts cuts;
-    cuts.via1 = keptVia(seg1, len1, 0.0, 1 - s1);
-    cuts.via2 = keptVia(seg2, len2, s2, 1.0);
     cuts.p1 = along(seg1, len1, 1 - s1, seg1.end);
     cuts.p2 = along(seg2, len2, s2, seg2.start);
     cuts.p1_half = along(seg1, len1, 1 - s1 / 2, seg1.end);
@@ -79,12 +68,10 @@ std::vector<LineArcSegment> SeamOffsetPlanner::movepBlend(const LineArcSegment& 
                                                           const LineArcSegment& seg2,
                                                           double blend_radius) const {
     const BlendCuts cuts = blendCuts(seg1, seg2, blend_radius);
-    std::vector<LineArcSegment> pieces{seg1, cornerLine(cuts.p1, seg1.end, seg1.end_j),
-                                       cornerLine(seg2.start, cuts.p2, seg2.start_j), seg2};
-    pieces.front().end = cuts.p1;
-    pieces.front().via = cuts.via1;
-    pieces.back().start = cuts.p2;
-    pieces.back().via = cuts.via2;
+    std::vector<LineArcSegment> pieces{trimmed(seg1, seg1.start, cuts.p1),
+                                       cornerLine(cuts.p1, seg1.end, seg1.end_j),
+                                       cornerLine(seg2.start, cuts.p2, seg2.start_j),
+                                       trimmed(seg2, cuts.p2, seg2.end)};
     logBlend("movepBlend", seg1, seg2, blend_radius, pieces);
     return pieces;
 }
@@ -94,16 +81,12 @@ std::vector<LineArcSegment> SeamOffsetPlanner::autoBlend(const LineArcSegment& s
                                                          double blend_radius) const {
     const BlendCuts cuts = blendCuts(seg1, seg2, blend_radius);
     std::vector<LineArcSegment> pieces{
-        seg1,
+        trimmed(seg1, seg1.start, cuts.p1),
         seg1.line ? cornerLine(cuts.p1, seg1.end, seg1.end_j)
                   : cornerArcPiece(cuts.p1, cuts.p1_half, seg1.end, seg1.end_j),
         seg2.line ? cornerLine(seg2.start, cuts.p2, seg2.start_j)
                   : cornerArcPiece(seg2.start, cuts.p2_half, cuts.p2, seg2.start_j),
-        seg2};
-    pieces.front().end = cuts.p1;
-    pieces.front().via = cuts.via1;
-    pieces.back().start = cuts.p2;
-    pieces.back().via = cuts.via2;
+        trimmed(seg2, cuts.p2, seg2.end)};
     logBlend("autoBlend", seg1, seg2, blend_radius, pieces);
     return pieces;
 }

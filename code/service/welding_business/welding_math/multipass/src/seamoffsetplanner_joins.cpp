@@ -47,14 +47,12 @@ Segments SeamOffsetPlanner::bridgeGap(double d, const Segments& head, const Line
     }
 }
 
-Segments SeamOffsetPlanner::crossOrContinue(FoldingDirection dir, LineArcSegment first,
-                                            LineArcSegment second) const {
+Segments SeamOffsetPlanner::crossOrContinue(FoldingDirection dir, const LineArcSegment& first,
+                                            const LineArcSegment& second) const {
     Pose p{};
     if (dir == Inward && getIntersection(first, second, p)) {
         LOG_DEBUG("[Multipass]intersection:{}", pose2str(p));
-        first.end = p;
-        second.start = p;
-        return blendCrossing(first, second, true);
+        return blendCrossing(trimmed(first, first.start, p), trimmed(second, p, second.end), true);
     }
     if (dir == Collinear) return {first, second};
     return {};
@@ -214,9 +212,7 @@ Segments SeamOffsetPlanner::pathOffsetArcArc(const LineArcSegment& arc1, const L
         case Intersection:
             if (!getIntersection(a1, a2, p)) return {};
             LOG_DEBUG("[Multipass]intersection:{}", pose2str(p));
-            a1.end = p;
-            a2.start = p;
-            return blendCrossing(a1, a2, true);
+            return blendCrossing(trimmed(a1, a1.start, p), trimmed(a2, p, a2.end), true);
         case Tangent: return {a1, a2};
         case NoIntersection: {
             LineArcSegment t1 = tangentLine(a1.end, getArcTangent(a1)[2], 1.0, a1.end_j);

@@ -1,4 +1,5 @@
 // Segment offset and corner classification shared by both planners.
+#include <Eigen/Geometry>
 #include <cmath>
 
 #include "multipass/seamoffsetplanner.h"
@@ -85,6 +86,41 @@ bool SeamOffsetPlanner::getIntersection(const LineArcSegment& seg1, const LineAr
     const Pose half = interpolation(seg1.end, seg2.start, 0.5);
     intersection = withAngles(dimExpand(point, s1.height), {half[3], half[4], half[5]});
     return true;
+}
+
+LineArcSegment SeamOffsetPlanner::trimmed(const LineArcSegment& seg, const Pose& start,
+                                          const Pose& end) const {
+    LineArcSegment ret = seg;
+    ret.start = start;
+    ret.end = end;
+    ArcDetail detail;
+    if (seg.line || !getArcDetail(seg, detail)) return ret;
+    const Eigen::Vector3d C = toEigen(detail.center);
+    const Eigen::Vector3d S = toEigen(positionOf(seg.start)) - C;
+    const Eigen::Vector3d n =
+        (toEigen(positionOf(seg.via)) - toEigen(positionOf(seg.start)))
+            .cross(toEigen(positionOf(seg.end)) - toEigen(positionOf(seg.via)))
+            .normalized();
+    // Angle travelled from the segment's start to x, in [0, 2*pi).
+    const auto sweepTo = [&](const Pose& x) {
+        const Eigen::Vector3d v = toEigen(positionOf(x)) - C;
+        const double a = std::atan2(n.dot(S.cross(v)), S.dot(v));
+        return a < 0 ? a + 2 * M_PI : a;
+    };
+    // Ends off the circle (a neighbour's corner after a pair that could not be
+    // joined) say nothing about the part kept.
+    for (const Pose* x : {&start, &end})
+        if (std::fabs((toEigen(positionOf(*x)) - C).norm() - detail.radius) > 1e-6) return ret;
+    double from = sweepTo(start);
+    const double to = sweepTo(end);
+    if (from > to) from -= 2 * M_PI;  // the new start lies before the old one
+    const double via = detail.angle_start_via;
+    if (via > from && via < to) return ret;
+    const double middle = (from + to) / 2;
+    const Eigen::Vector3d v = C + Eigen::AngleAxisd(middle, n) * S;
+    const Pose half = interpolation(start, end, 0.5);
+    ret.via = {v.x(), v.y(), v.z(), half[3], half[4], half[5]};
+    return ret;
 }
 
 SeamOffsetPlanner::ArcIntersectionType SeamOffsetPlanner::getArcOffsetIntersectionType(

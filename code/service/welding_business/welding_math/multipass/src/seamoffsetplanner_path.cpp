@@ -51,7 +51,7 @@ std::vector<LineArcSegment> SeamOffsetPlanner::pathOffset(const std::vector<Line
         // the piece the previous corner left for seg1.
         for (std::size_t k = 0; k < segs.size(); ++k) {
             if (k == 0 && !ret.empty())
-                ret.back().end = segs[0].end;
+                ret.back() = trimmed(ret.back(), ret.back().start, segs[0].end);
             else
                 ret.push_back(segs[k]);
         }

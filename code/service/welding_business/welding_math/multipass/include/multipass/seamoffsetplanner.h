@@ -43,6 +43,11 @@ protected:
     LineArcSegment segmentOffset(const LineArcSegment& src, const Offset& offset) const;
     bool getIntersection(const LineArcSegment& seg1, const LineArcSegment& seg2,
                          Pose& intersection) const;
+    // `seg` with its ends moved to start and end (points of its line or
+    // circle, in travel order). An arc keeps its via while the via lies
+    // between the new ends; otherwise the via moves to the middle of the part
+    // kept, so the arc never turns the long way round.
+    LineArcSegment trimmed(const LineArcSegment& seg, const Pose& start, const Pose& end) const;
     ArcIntersectionType getArcOffsetIntersectionType(const LineArcSegment& arc1,
                                                      const LineArcSegment& arc2,
                                                      const Offset& offset) const;
@@ -107,7 +112,6 @@ protected:
 private:
     struct BlendCuts {
         Pose p1, p2, p1_half, p2_half;
-        Pose via1, via2;  // vias of the cut segments
     };
     enum class GapBridge { Blend, CornerArc, Plain };
 
@@ -125,8 +129,8 @@ private:
                                           const std::vector<LineArcSegment>& with_corner_arc) const;
     // Line-arc and arc-line corners where the offsets cross (cut at the
     // crossing, blended) or continue each other (kept); empty otherwise.
-    std::vector<LineArcSegment> crossOrContinue(FoldingDirection dir, LineArcSegment first,
-                                                LineArcSegment second) const;
+    std::vector<LineArcSegment> crossOrContinue(FoldingDirection dir, const LineArcSegment& first,
+                                                const LineArcSegment& second) const;
     void logJoinEnd(const char* pair, const char* title,
                     const std::vector<LineArcSegment>& ret) const;
     // Arc around the seam corner from the first offset's end to the start of
