@@ -1,4 +1,6 @@
 // The path of one pass: offset the seam pair by pair and splice the corners.
+#include <algorithm>
+
 #include "logger/logger.h"
 #include "multipass/seamoffsetplanner.h"
 
@@ -36,7 +38,8 @@ std::vector<LineArcSegment> SeamOffsetPlanner::pathOffset(const std::vector<Line
     }
 
     std::vector<LineArcSegment> ret;
-    ret.reserve(6 * src.size());  // a corner adds at most six pieces
+    // A corner adds at most six pieces; the hint stays modest for huge seams.
+    ret.reserve(std::min<std::size_t>(6 * src.size(), 1u << 16));
     for (std::size_t i = 1; i < src.size(); ++i) {
         LOG_DEBUG("[Multipass]ready to calculate seg{} and seg{}:", i - 1, i);
         const LineArcSegment &seg1 = src[i - 1], &seg2 = src[i];
