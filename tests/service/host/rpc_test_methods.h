@@ -2,6 +2,7 @@
 // A service with the real method table plus a few methods whose behaviour
 // the tests control, and a helper that runs one request text.
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,7 +12,8 @@
 namespace welding_service::testing {
 
 struct ProbeService {
-    WeldingRpcService service;
+    std::shared_ptr<WeldingRpcService> shared = std::make_shared<WeldingRpcService>();
+    WeldingRpcService& service = *shared;
     int touched = 0;
 
     ProbeService() {
