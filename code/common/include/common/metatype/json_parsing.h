@@ -1,0 +1,7 @@
+#pragma once
+// The JSON codecs of every record of the weld data model.
+
+#include "common/metatype/program_event_json.h"
+#include "common/metatype/read_check.h"
+#include "common/metatype/welding_curve_json.h"
+#include "common/metatype/welding_machine_json.h"
