@@ -14,7 +14,7 @@ void throwMethodUnavailable(const char* method) {
 
 void registerWeldSeamMethods(JsonRpcDispatcher& table) {
     using Points = std::vector<std::vector<double>>;
-    addUnavailableMethod<WeldFlowParam, StopParametersParam, WeldingMachineModelParam>(
+    addUnavailableMethod<WeldFlowParam, StopParameters, WeldingMachineModelType>(
         table, "getWeldSeamInstruction", {"weld_flow_info", "stop_parameters", "welding_machine_brand"});
     addUnavailableMethod<int, int, std::vector<double>, Points, Points>(
         table, "calibrateHandEye",
@@ -27,7 +27,7 @@ void registerWelderMethods(JsonRpcDispatcher& table, WelderManager*) {
     addUnavailableMethod<double>(table, "Welder.convertVoltageToAnalogVoltage", {"actual_voltage"});
     addUnavailableMethod<>(table, "Welder.getWeldingParameterControlMethod", {});
     addUnavailableMethod<>(table, "Welder.getAllWeldingMachineModel", {});
-    addUnavailableMethod<WeldingCurveParam>(table, "Welder.updateWeldingCurve", {"curve"});
+    addUnavailableMethod<WeldingCurve>(table, "Welder.updateWeldingCurve", {"curve"});
     addUnavailableMethod<std::string>(table, "Welder.deleteWeldingCurve", {"name"});
     addUnavailableMethod<>(table, "Welder.getAllWeldingCurve", {});
     addUnavailableMethod<std::string, std::string>(table, "Welder.renameWeldingCurve", {"old_name", "name"});
@@ -36,8 +36,8 @@ void registerWelderMethods(JsonRpcDispatcher& table, WelderManager*) {
 void registerProgramSignalMethods(JsonRpcDispatcher& table) {
     addUnavailableMethod<int>(table, "ProgramSignal.setSignalType", {"type"});
     addUnavailableMethod<>(table, "ProgramSignal.getSlaveEvent", {});
-    addUnavailableMethod<IoRecipeParam>(table, "ProgramSignal.setIoRecipe", {"ports"});
-    addUnavailableMethod<ProgramEventParam>(table, "ProgramSignal.InstructionHostRunResult", {"event"});
+    addUnavailableMethod<IoWaypointPort>(table, "ProgramSignal.setIoRecipe", {"ports"});
+    addUnavailableMethod<ProgramEvent>(table, "ProgramSignal.InstructionHostRunResult", {"event"});
 }
 
 }  // namespace welding_service
