@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -112,4 +113,20 @@ std::shared_ptr<spdlog::logger> Logger::getLogger(const std::string& name) {
         if (auto existing = spdlog::get(name)) return existing;
     }
     return logger;
+}
+
+void Logger::flushPending(std::chrono::milliseconds limit) {
+    try {
+        if (auto logger = spdlog::get(kServiceLoggerName)) logger->flush();
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        if (auto pool = spdlog::thread_pool()) {
+            while (pool->queue_size() > 0 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        // The back end may still be writing the last message it took.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (file_handler_) file_handler_->flush();
+    } catch (const std::exception&) {
+        // Nothing more can be saved.
+    }
 }
