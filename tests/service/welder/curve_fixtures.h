@@ -30,6 +30,15 @@ inline WeldingCurve sampledCurve(const std::string& name, double max_current = 5
     return curve;
 }
 
+// A curve whose current conversion has the pieces [100, 200] (k 0.02, b 0)
+// and [200, 300] (k 0.03, b -1), and whose voltage conversion has none.
+inline WeldingCurve twoPieceCurve(const std::string& name) {
+    WeldingCurve curve;
+    curve.welder_name = name;
+    curve.actual_current_to_sim_voltage.data_curves = {{200, 100, 0.02, 0}, {300, 200, 0.03, -1}};
+    return curve;
+}
+
 inline std::vector<WeldingCurve> sampledCurves(const std::vector<std::string>& names,
                                                FileSourceType source = BUILTIN_FILE) {
     std::vector<WeldingCurve> curves;
@@ -45,6 +54,27 @@ inline std::vector<std::string> namesOf(const std::vector<WeldingCurve>& curves)
     std::vector<std::string> names;
     for (const auto& c : curves) names.push_back(c.welder_name);
     return names;
+}
+
+// What a test puts at a curve file's path.
+struct FileContent {
+    enum Kind { Missing, Curves, Text, Directory } kind = Missing;
+    std::vector<std::string> names = {};
+    std::string text = {};
+};
+
+inline FileContent curves(std::vector<std::string> names) { return {FileContent::Curves, std::move(names)}; }
+inline FileContent raw(std::string text) { return {FileContent::Text, {}, std::move(text)}; }
+inline const FileContent kMissing{};
+inline const FileContent kDirectory{FileContent::Directory};
+
+inline void place(const std::string& path, const FileContent& content, FileSourceType source) {
+    switch (content.kind) {
+        case FileContent::Missing: break;
+        case FileContent::Curves: writeCurveFile(path, sampledCurves(content.names, source)); break;
+        case FileContent::Text: writeText(path, content.text); break;
+        case FileContent::Directory: std::filesystem::create_directories(path); break;
+    }
 }
 
 inline nlohmann::json asJson(const WeldingCurve& curve) { return curve; }

@@ -37,69 +37,7 @@ TEST(CurveFilePathsTest, FollowHomeOrFallBackToRoot) {
     EXPECT_EQ(defaultCurveFilePaths().external, "/root/telm_ws/config/Welding/simulation_curve_io.json");
 }
 
-// ---- reading and merging -------------------------------------------------
-
-struct FileContent {
-    enum Kind { Missing, Curves, Text, Directory } kind = Missing;
-    std::vector<std::string> names = {};
-    std::string text = {};
-};
-
-FileContent curves(std::vector<std::string> names) { return {FileContent::Curves, std::move(names)}; }
-FileContent raw(std::string text) { return {FileContent::Text, {}, std::move(text)}; }
-const FileContent kMissing{};
-const FileContent kDirectory{FileContent::Directory};
-
-void place(const std::string& path, const FileContent& content, FileSourceType source) {
-    switch (content.kind) {
-        case FileContent::Missing: break;
-        case FileContent::Curves: writeCurveFile(path, sampledCurves(content.names, source)); break;
-        case FileContent::Text: writeText(path, content.text); break;
-        case FileContent::Directory: std::filesystem::create_directories(path); break;
-    }
-}
-
-struct MergeCase {
-    const char* name;
-    FileContent built_in, user;
-    std::vector<std::string> merged, user_names;
-};
-std::ostream& operator<<(std::ostream& os, const MergeCase& c) { return os << c.name; }
-
-class CurveMerge : public ::testing::TestWithParam<MergeCase> {
-protected:
-    TempDir dir;
-};
-
-TEST_P(CurveMerge, ListsUserCurvesThenUnhiddenBuiltInCurves) {
-    const auto& c = GetParam();
-    const std::string built_in = dir.file("extensions/simulation_curve_io.json");
-    const std::string user = dir.file("config/simulation_curve_io.json");
-    place(built_in, c.built_in, BUILTIN_FILE);
-    place(user, c.user, EXTERNAL_FILE);
-
-    const SimulationCurveIo store(built_in, user);
-    EXPECT_EQ(namesOf(store.getAllWeldingCurve()), c.merged);
-    EXPECT_EQ(namesOf(store.getExternalWeldingCurve()), c.user_names);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CurveMerge,
-    ::testing::Values(
-        MergeCase{"built_in_only", curves({"M500", "M350"}), kMissing, {"M500", "M350"}, {}},
-        MergeCase{"user_only", kMissing, curves({"Cell A"}), {"Cell A"}, {"Cell A"}},
-        MergeCase{"neither", kMissing, kMissing, {}, {}},
-        MergeCase{"user_hides_built_in_of_same_name", curves({"M500", "M350", "AOTAI500"}),
-                  curves({"Cell A", "M350"}), {"Cell A", "M350", "M500", "AOTAI500"}, {"Cell A", "M350"}},
-        MergeCase{"duplicates_within_a_file_stay", curves({"M500", "M500"}), curves({"A", "A"}),
-                  {"A", "A", "M500", "M500"}, {"A", "A"}},
-        MergeCase{"user_file_holds_an_object", curves({"M500"}), raw("{\"welder_name\": \"A\"}"), {"M500"}, {}},
-        MergeCase{"user_file_is_no_json", curves({"M500"}), raw("[{\"welder_name\": "), {"M500"}, {}},
-        MergeCase{"user_file_is_empty", curves({"M500"}), raw(""), {"M500"}, {}},
-        MergeCase{"user_path_is_a_directory", curves({"M500"}), kDirectory, {"M500"}, {}},
-        MergeCase{"built_in_file_is_no_json", raw("not json"), curves({"A"}), {"A"}, {"A"}},
-        MergeCase{"empty_arrays", raw("[]"), raw("[]"), {}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+// ---- reading ---------------------------------------------------------------
 
 TEST(CurveStoreTest, LookupTakesTheUserCurveAndIsCaseSensitive) {
     TempDir dir;

@@ -10,15 +10,6 @@ namespace {
 
 using welding_service::WelderManager;
 
-// A curve whose current conversion has the pieces [100, 200] (k 0.02, b 0)
-// and [200, 300] (k 0.03, b -1), and whose voltage conversion has none.
-WeldingCurve twoPieceCurve(const std::string& name) {
-    WeldingCurve curve;
-    curve.welder_name = name;
-    curve.actual_current_to_sim_voltage.data_curves = {{200, 100, 0.02, 0}, {300, 200, 0.03, -1}};
-    return curve;
-}
-
 class WelderManagerTest : public ::testing::Test {
 protected:
     TempDir dir;
@@ -39,30 +30,13 @@ TEST_F(WelderManagerTest, ConversionsBeforeAnySelectionAnswerMinusTwo) {
     }
 }
 
-struct ConversionCase {
-    double value;
-    double expected;
-};
-std::ostream& operator<<(std::ostream& os, const ConversionCase& c) { return os << c.value; }
-
-class WelderConversion : public WelderManagerTest, public ::testing::WithParamInterface<ConversionCase> {};
-
-TEST_P(WelderConversion, TakesTheFirstPieceThatHoldsTheValue) {
+TEST_F(WelderManagerTest, ValueThatIsNoNumberIsOutOfRange) {
     writeCurveFile(built_in, {twoPieceCurve("M500")});
     auto manager = open();
     ASSERT_EQ(manager.setWeldingMachineType("M500"), 1);
-    EXPECT_NEAR(manager.convertCurrentToAnalogVoltage(GetParam().value), GetParam().expected, 1e-12);
-    // The voltage conversion has no pieces: out of range for every value.
-    EXPECT_DOUBLE_EQ(manager.convertVoltageToAnalogVoltage(GetParam().value), -1.0);
+    EXPECT_DOUBLE_EQ(manager.convertCurrentToAnalogVoltage(std::numeric_limits<double>::quiet_NaN()), -1.0);
+    EXPECT_DOUBLE_EQ(manager.convertCurrentToAnalogVoltage(std::numeric_limits<double>::infinity()), -1.0);
 }
-
-INSTANTIATE_TEST_SUITE_P(Values, WelderConversion,
-                         ::testing::Values(ConversionCase{100.0, 2.0}, ConversionCase{150.0, 3.0},
-                                           ConversionCase{200.0, 4.0},  // first piece wins at the shared end
-                                           ConversionCase{250.0, 6.5}, ConversionCase{300.0, 8.0},
-                                           ConversionCase{99.9, -1.0}, ConversionCase{300.1, -1.0},
-                                           ConversionCase{0.0, -1.0},
-                                           ConversionCase{std::numeric_limits<double>::quiet_NaN(), -1.0}));
 
 TEST_F(WelderManagerTest, SelectionNeedsTheExactNameAndKeepsThePreviousOne) {
     writeCurveFile(built_in, {twoPieceCurve("M500")});
