@@ -52,12 +52,19 @@ double secondsSince(Clock::time_point start) {
     return static_cast<double>(ns) / 1e9;
 }
 
-// "[::ffff:1.2.3.4]:port" -> "1.2.3.4"; other forms unchanged.
+// Diagnostic lines go to standard output without line ends, as the service
+// always wrote them; each is flushed so that none is lost when a signal ends
+// the process.
+
+// The client's IPv4 address without the port: "[::ffff:1.2.3.4]:port" (an
+// IPv4 client of an IPv6 socket) or "1.2.3.4:port" give "1.2.3.4"; other
+// forms stay as they are.
 std::string peerAddress(const std::string& remote) {
     static const std::regex mapped(
         R"(\[\s*::ffff:([0-9]{1,3}\.[0-9]{1,3}\.[0-9]{1,3}\.[0-9]{1,3})\s*\])");
+    static const std::regex plain(R"(([0-9]{1,3}\.[0-9]{1,3}\.[0-9]{1,3}\.[0-9]{1,3}):[0-9]+)");
     std::smatch match;
-    if (std::regex_search(remote, match, mapped)) return match[1].str();
+    if (std::regex_search(remote, match, mapped) || std::regex_match(remote, match, plain)) return match[1].str();
     return remote;
 }
 
@@ -157,7 +164,7 @@ void ServerManager::Impl::onOpen(Handle hdl) {
     const int id = rpc_service_->getConnId();
     const auto con = web_server_.get_con_from_hdl(hdl);
     std::cout << "[conn_id:" << id << "]Create RPC Wss connection " << con->get_remote_endpoint()
-              << " and add to connection pool.";
+              << " and add to connection pool." << std::flush;
     connections_.emplace(hdl, id);
 }
 
@@ -166,7 +173,7 @@ void ServerManager::Impl::onClose(Handle hdl) {
     if (it == connections_.end()) return;
     const auto con = web_server_.get_con_from_hdl(hdl);
     std::cout << "[conn_id:" << it->second << "]Erase RPC Wss connection " << con->get_remote_endpoint()
-              << " from connection pool: " << printableExcerpt(con->get_remote_close_reason());
+              << " from connection pool: " << printableExcerpt(con->get_remote_close_reason()) << std::flush;
     rpc_service_->eraseConnection(it->second);
     connections_.erase(it);
 }
@@ -182,7 +189,7 @@ void ServerManager::Impl::onFail(Handle hdl) {
         }
         const auto con = web_server_.get_con_from_hdl(hdl);
         const auto ec = con->get_ec();
-        std::cout << "[conn_id:" << id << "]Fail handler: " << ec << " " << ec.message();
+        std::cout << "[conn_id:" << id << "]Fail handler: " << ec << " " << ec.message() << std::flush;
     } catch (...) {
         // A failing connection must not take the loop down.
     }
@@ -197,18 +204,18 @@ void ServerManager::Impl::handleRequest(const std::string& text, const nlohmann:
         const auto start = Clock::now();
         rpc_service_->HandleRequest2(text, [&](const std::string& answer) {
             std::cout << line_prefix << secondsSince(start) << "s req: " << printableExcerpt(text)
-                      << " rep: " << printableExcerpt(answer);
+                      << " rep: " << printableExcerpt(answer) << std::flush;
             send(answer);
         });
         return;
     } catch (const websocketpp::exception& e) {
-        std::cout << library_error_prefix << failureLine(text, e.what());
+        std::cout << library_error_prefix << failureLine(text, e.what()) << std::flush;
         reply = failureReplyText(jsonrpc_code::kInvalidParams, "server error: ", e.what(), id);
     } catch (const std::exception& e) {
-        std::cout << failureLine(text, e.what());
+        std::cout << failureLine(text, e.what()) << std::flush;
         reply = failureReplyText(jsonrpc_code::kParseError, "parse error: ", e.what(), id);
     } catch (...) {
-        std::cout << "HandleRequest unkonw exception";
+        std::cout << "HandleRequest unkonw exception" << std::flush;
         reply = failureReplyText(jsonrpc_code::kParseError, "parse error: unkonw exception", "", id);
     }
     if (!reply.empty()) send(reply);

@@ -65,6 +65,9 @@ Logger::Logger() {
     initFileDirectory();
     if (!spdlog::thread_pool()) spdlog::init_thread_pool(kQueueSize, 1);
     initLogSystem(workspace_, "welding.log");
+    // The back end writes lines as they come but the file is buffered: make
+    // what was logged readable within a second.
+    spdlog::flush_every(std::chrono::seconds(1));
 }
 
 void Logger::initFileDirectory() {

@@ -14,6 +14,30 @@ const json kNoParams = json::array();
 
 bool isValidId(const json& id) { return id.is_number() || id.is_string() || id.is_null(); }
 
+// Copying and writing JSON values recurse once per level, so a request nested
+// deeply enough would exhaust the stack; no real request nests more than a
+// few levels.
+constexpr int kMaxNesting = 256;
+
+bool nestsTooDeep(const std::string& text) {
+    int depth = 0;
+    bool in_string = false, escaped = false;
+    for (const char c : text) {
+        if (in_string) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxNesting) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 WeldingRpcService::WeldingRpcService() = default;
@@ -39,6 +63,8 @@ void WeldingRpcService::HandleRequest2(const std::string& requestString, const R
     json reply;
     json id;
     try {
+        if (nestsTooDeep(requestString))
+            throw std::length_error("values nested deeper than " + std::to_string(kMaxNesting) + " levels");
         const json request = json::parse(requestString);
         if (request.is_array()) {
             reply = json::array();

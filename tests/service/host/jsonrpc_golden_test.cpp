@@ -184,3 +184,25 @@ TEST(JsonRpcGolden, ConnectionIdsGrowAndAreNeverReused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(JsonRpcGolden, NestingIsBounded) {
+    ProbeService probe;
+    const auto nested = [](int depth) {
+        return R"({"jsonrpc":"2.0","method":"test.sum","id":1,"params":{"values":)" + std::string(depth, '[') +
+               std::string(depth, ']') + "}}";
+    };
+    // 2 levels of request and params, then the array levels.
+    EXPECT_EQ(probe.run(nested(254)),
+              R"({"error":{"code":-32602,"message":"invalid parameter: [json.exception.type_error.302] type must be number, but is array"},"id":1,"jsonrpc":"2.0"})");
+    EXPECT_EQ(probe.run(nested(255)),
+              R"({"error":{"code":-32700,"message":"parse error: values nested deeper than 256 levels"},"id":null,"jsonrpc":"2.0"})");
+    // Brackets inside strings do not count.
+    EXPECT_EQ(probe.run(R"({"jsonrpc":"2.0","method":"test.name","id":1,"params":[")" + std::string(1000, '[') + R"(\"{"]})"),
+              R"({"id":1,"jsonrpc":"2.0","result":"hello )" + std::string(1000, '[') + R"(\"{"})");
+    // Far deeper than any stack could take.
+    EXPECT_EQ(nlohmann::json::parse(probe.run(nested(1000000)))["error"]["code"], -32700);
+}
+
+}  // namespace

@@ -3,12 +3,17 @@
 // connection, and a WebSocket connection that sends and receives whole
 // messages. Every read and write is bounded by a timeout.
 
+#include <netinet/in.h>
+
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 
 namespace welding_service::testing {
+
+// 127.0.0.1:port.
+sockaddr_in loopbackAddress(std::uint16_t port);
 
 struct HttpResponse {
     int status = 0;  // 0: no response (connection failed or timed out)
