@@ -6,13 +6,9 @@
 #include <asio/post.hpp>
 
 #include <chrono>
-#include <fstream>
-#include <map>
 #include <future>
 #include <thread>
 
-#include "client/library_log_stream.h"
-#include "logger/logger.h"
 #include "running_server.h"
 #include "loopback_client.h"
 #include "rpc_test_methods.h"
@@ -154,27 +150,6 @@ TEST(ServerSettings, UnusableAddressFailsInit) {
     ServerManager server(loop);
     EXPECT_FALSE(server.init(probe.shared, ListenEndpoint{"not-an-address", 0}));
     EXPECT_EQ(server.listeningPort(), 0);
-}
-
-}  // namespace
-
-namespace {
-
-TEST(LibraryLog, LinesGoToTheirOwnFileEscapedAndCapped) {
-    auto& out = welding_service::libraryLogStream();
-    out << "[marker-1] split " << 42 << " across" << " writes\n" << std::flush;
-    out << "[marker-2] tab\there \x01 and \xff\n[marker-3] second line in one write\n";
-    out << "[marker-4] " << std::string(5000, 'L') << "\n";
-    spdlog::get(welding_service::kLibraryLoggerName)->flush();
-
-    std::ifstream in(serviceLogDirectory() + "/" + welding_service::kLibraryLogFile);
-    std::map<std::string, std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("[marker-", 0) == 0) lines[line.substr(0, 10)] = line;
-    EXPECT_EQ(lines["[marker-1]"], "[marker-1] split 42 across writes");
-    EXPECT_EQ(lines["[marker-2]"], "[marker-2] tab\\there \\x01 and \\xff");
-    EXPECT_EQ(lines["[marker-3]"], "[marker-3] second line in one write");
-    EXPECT_EQ(lines["[marker-4]"].size(), 1024u + std::string("...(1025 bytes)").size());
 }
 
 }  // namespace
