@@ -86,12 +86,15 @@ TEST(TcpCalibration, PosesThatFixNoToolPointReportFailure) {
     pose.translation() = kTouch - pose.linear() * kTcp;
     oneAxis.push_back(pose);
   }
+  Affine3dVector broken = good;
+  broken[1].translation()[0] = kNaN;
   struct Case {
     const char* what;
     Affine3dVector poses;
   };
   const Case cases[] = {
       {"no poses", {}},
+      {"position not a number", broken},
       {"two poses", Affine3dVector(good.begin(), good.begin() + 2)},
       {"all alike", alike},
       {"turned about one axis", oneAxis},

@@ -234,8 +234,9 @@ TEST(PoseAlgebra, SlerpUsesShorterArcAndLinearWeightsNearEquality) {
   EXPECT_TRUE(sameValues(slerp_interp(identity, negated, 0.5), rpy_to_quaternion({0, 0, M_PI / 4}), 1e-12));
   EXPECT_TRUE(sameValues(slerp_interp(quarterTurn, negated, 0.3), quarterTurn, 1e-15));
 
-  // Dot product just above the single-precision threshold: linear weights.
-  const double angle = 2 * std::acos(0.99996);
+  // Dot product between the single-precision threshold (0.9999499917…) and
+  // 0.99995 itself: linear weights.
+  const double angle = 2 * std::acos(0.999949996);
   const Values near{std::cos(angle / 2), 0, 0, std::sin(angle / 2)};
   Values linear{0.75 + 0.25 * near[0], 0, 0, 0.25 * near[3]};
   const double length = std::hypot(linear[0], linear[3]);

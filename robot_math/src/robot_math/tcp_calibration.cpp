@@ -58,9 +58,12 @@ ceres::Solver::Options solverOptions() {
 // Whether the orientations fix both the tool offset and the touched point:
 // the linear system [-R_i I]·(t, P) = p_i must have full rank 6. Rotations
 // about one common axis leave the offset along that axis open.
+// Non-finite poses are refused here as well, before the solver would log
+// about them.
 bool orientationsFixTheToolPoint(const Affine3dVector& poses) {
   Eigen::Matrix<double, 6, 6> normal = Eigen::Matrix<double, 6, 6>::Zero();
   for (const Eigen::Affine3d& pose : poses) {
+    if (!pose.matrix().allFinite()) return false;
     Eigen::Matrix<double, 3, 6> rows;
     rows << -rotationFactor(pose), Eigen::Matrix3d::Identity();
     normal += rows.transpose() * rows;
