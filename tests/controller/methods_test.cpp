@@ -92,6 +92,25 @@ TEST_F(MethodsTest, InterpolatePoseOverTheWire) {
   EXPECT_EQ(result("Math.quaternionToRpy", {{"quant", {1, 0, 0, 0}}}), json({0.0, 0.0, 0.0}));
 }
 
+TEST_F(MethodsTest, TcpOffsetIsIdentifiedFromPosesAroundOnePoint) {
+  const Vec tcp = {0.01, -0.02, 0.18, 0, 0, 0};
+  const Vec point = {-0.4, 0.1, 0.2, 0, 0, 0};
+  std::vector<Vec> flanges;
+  for (const Vec& rpy : {Vec{M_PI, 0, 0}, Vec{2.8, 0.3, 0.2}, Vec{-2.9, -0.2, 1.0}, Vec{3.0, 0.1, -0.8}}) {
+    // Put the TCP on the point with this orientation: flange = T(point, rpy) * T(tcp)^-1.
+    const Vec tool = {point[0], point[1], point[2], rpy[0], rpy[1], rpy[2]};
+    flanges.push_back(pose::trans(tool, pose::inverse(tcp)));
+  }
+  const json answer = result("Math.tcpOffsetIdentify", {{"poses", flanges}});
+  ASSERT_EQ(answer[1], 0);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(answer[0][i].get<double>(), tcp[i], 1e-9);
+  }
+  // All poses alike: the offset cannot be told.
+  EXPECT_EQ(result("Math.tcpOffsetIdentify", {{"poses", {flanges[0], flanges[0], flanges[0]}}})[1], -17);
+  EXPECT_EQ(result("Math.tcpOffsetIdentify", {{"poses", json::array()}})[1], -17);
+}
+
 TEST_F(MethodsTest, DigitalAndAnalogIoRoundTrip) {
   EXPECT_EQ(result("R1.IoControl.setStandardDigitalOutput", {{"index", 3}, {"value", true}}), 0);
   EXPECT_EQ(result("R1.IoControl.getStandardDigitalOutput", {{"index", 3}}), true);

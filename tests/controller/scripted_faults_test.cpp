@@ -117,6 +117,32 @@ TEST_F(ScriptedTest, PackedReplyGoesOutWithTheNextOne) {
   EXPECT_EQ(json::parse(second->payload)["id"], "next");
 }
 
+TEST_F(ScriptedTest, ChosenStaleIdAndTrailingFramesGoOutInOneWrite) {
+  ReplyPlan plan;
+  plan.fault = ReplyFault::StaleId;
+  plan.stale_id = "000000000000000000";
+  plan.trailing_payloads = {"", "late"};
+  plan.times = 1;
+  controller_->script(kNames, plan);
+  const auto frames = framesFor(kNames);
+  ASSERT_EQ(frames.size(), 4U);
+  EXPECT_EQ(json::parse(frames[0].payload)["id"], "000000000000000000");
+  EXPECT_EQ(json::parse(frames[1].payload)["id"], sent_id_);
+  EXPECT_EQ(frames[2].payload, "");
+  EXPECT_EQ(frames[3].payload, "late");
+}
+
+TEST_F(ScriptedTest, LoginReplyCanBeReplacedByAnyText) {
+  ReplyPlan plan;
+  plan.fault = ReplyFault::NonJson;
+  plan.raw_reply = "__login__ neither";
+  plan.times = 1;
+  controller_->script("__login__", plan);
+  RawRpcClient client;
+  ASSERT_TRUE(connect(client));
+  EXPECT_EQ(client.login("orvo", "739048"), "__login__ neither");
+}
+
 TEST_F(ScriptedTest, DroppedConnectionLeavesOthersServed) {
   RawRpcClient other;
   ASSERT_TRUE(connect(other));

@@ -201,15 +201,23 @@ class RpcSession {
       }
       if (fault == ReplyFault::StaleId || fault == ReplyFault::StaleIdOnly) {
         json stale = reply;
-        stale["id"] = previous_id_.empty() || previous_id_ == r.id ? "stale-" + r.id : previous_id_;
+        stale["id"] = !plan->stale_id.empty()                              ? plan->stale_id
+                      : previous_id_.empty() || previous_id_ == r.id ? "stale-" + r.id
+                                                                     : previous_id_;
         payloads.push_back(stale.dump());
       }
       if (fault == ReplyFault::MissingId) {
         reply.erase("id");
       }
       if (fault != ReplyFault::StaleIdOnly) {
-        payloads.push_back(fault == ReplyFault::NonJson ? plan->raw_reply : reply.dump());
+        payloads.push_back(reply.dump());
       }
+    }
+    if (fault == ReplyFault::NonJson) {
+      payloads.back() = plan->raw_reply;
+    }
+    if (plan) {
+      payloads.insert(payloads.end(), plan->trailing_payloads.begin(), plan->trailing_payloads.end());
     }
     previous_id_ = r.id;
 

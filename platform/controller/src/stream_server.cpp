@@ -179,6 +179,11 @@ void StreamServer::acceptLoop() {
     }
     const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) {
+      if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED) {
+        // Out of descriptors or memory: back off instead of spinning on the ready listener.
+        log(std::string("accept failed: ") + std::strerror(errno));
+        stop_.sleepFor(std::chrono::milliseconds(50));
+      }
       continue;
     }
     const int on = 1;
