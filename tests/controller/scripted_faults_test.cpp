@@ -278,5 +278,19 @@ TEST_F(ScriptedTest, EveryRequestIsRecorded) {
   EXPECT_EQ(controller_->requests("__login__").size(), 1U);
 }
 
+TEST(RequestRecord, KeepsOnlyTheNewestUpToItsCapacity) {
+  ControllerOptions options;
+  options.max_recorded_requests = 2;
+  SimController controller(options);
+  RawRpcClient client;
+  ASSERT_TRUE(client.connectTcp(controller.startRpcTcp(0)));
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(client.call("SystemInfo.getInterfaceVersionCode"));
+  }
+  const auto kept = controller.requests();
+  ASSERT_EQ(kept.size(), 2U);
+  EXPECT_EQ(kept.back().id, client.lastId());
+}
+
 }  // namespace
 }  // namespace telm::sim::test

@@ -53,7 +53,7 @@ class RpcSession {
  private:
   void log(const std::string& line) const {
     if (endpoint_.log) {
-      endpoint_.log("conn " + std::to_string(connection_.id()) + ": " + line);
+      endpoint_.log(connection_.label() + ": " + line);
     }
   }
 
