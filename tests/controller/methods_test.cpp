@@ -80,6 +80,29 @@ TEST_F(MethodsTest, ModesFollowTheModel) {
   EXPECT_EQ(result("R1.RobotState.getMasterBoardUniqueId"), "SIM-MASTER");
 }
 
+TEST_F(MethodsTest, ReadsTheProxyMakesAtLogin) {
+  EXPECT_EQ(result("RuntimeMachine.getStatus"), "Stopped");
+  EXPECT_EQ(result("R1.RobotConfig.getDof"), 6);
+  const json dh = result("R1.RobotConfig.getKinematicsParam", {{"real", true}});
+  EXPECT_EQ(dh["a"], json(arm::dhTable().a));
+  EXPECT_EQ(dh["d"][0], 0.1625);
+  for (const char* key : {"alpha", "theta", "beta"}) {
+    EXPECT_EQ(dh[key].size(), 6U) << key;
+  }
+  EXPECT_EQ(result("R1.RobotManage.getOperationalMode"), "Manual");
+  EXPECT_EQ(result("R1.RobotManage.isLinkModeEnabled"), false);
+  EXPECT_EQ(result("R1.RobotConfig.getGravity"), json({0.0, 0.0, -9.81}));
+}
+
+TEST_F(MethodsTest, TcpOffsetSetThroughConfigMovesTheTcpPose) {
+  const Vec offset = {0, 0, 0.2, 0, 0, 0};
+  EXPECT_EQ(result("R1.RobotConfig.setTcpOffset", {{"offset", offset}}), 0);
+  EXPECT_EQ(result("R1.RobotConfig.getTcpOffset").get<Vec>(), offset);
+  const Vec q = result("R1.RobotState.getJointPositions").get<Vec>();
+  EXPECT_EQ(result("R1.RobotState.getTcpPose").get<Vec>(), arm::forward(q, offset));
+  EXPECT_EQ(errorCode("R1.RobotConfig.setTcpOffset", {{"offset", {0, 0, 1}}}), -32602);
+}
+
 TEST_F(MethodsTest, InterpolatePoseOverTheWire) {
   const Vec p1 = {0, 0, 0, 0, 0, 0};
   const Vec p2 = {1, 1, 1, 0, 0, 1};

@@ -26,7 +26,6 @@ constexpr std::array<DhRow, kJointCount> kDh = {{
     {0.0, 0.0, 0.0996},
 }};
 
-constexpr double kJointLimit = 2 * M_PI;
 constexpr double kTolerance = 1e-11;  // m and rad, well inside the promised 1e-9
 constexpr int kMaxIterations = 200;
 
@@ -86,6 +85,16 @@ double wrapAngle(double a) {
 }
 
 }  // namespace
+
+DhTable dhTable() {
+  DhTable table;
+  for (const DhRow& row : kDh) {
+    table.a.push_back(row.a);
+    table.alpha.push_back(row.alpha);
+    table.d.push_back(row.d);
+  }
+  return table;
+}
 
 double reach() { return std::fabs(kDh[1].a) + std::fabs(kDh[2].a) + kDh[3].d + kDh[4].d + kDh[5].d; }
 
