@@ -20,7 +20,8 @@ enum class ReplyFault {
   StaleIdOnly,     // only the reply carrying a foreign id
   MissingId,       // the reply object has no "id" member
   NonJson,         // the reply payload is ReplyPlan::raw_reply (not JSON by default)
-  SplitWrites,     // the reply frame is written in many small writes
+  SplitWrites,     // the reply frame goes out in many small writes about 2 ms apart:
+                   // one byte at a time through the first 12 bytes, then 16 at a time
   PackWithNext,    // held back and written in one write with the next reply frame
   DropConnection,  // close the connection instead of answering
 };
@@ -33,7 +34,8 @@ struct RpcError {
 };
 
 // One scripted behaviour. Result and error replace what the robot model would
-// answer (the model is then not touched); delay and fault apply to any reply.
+// answer (the model is then not touched, and no login is needed for them);
+// delay and fault apply to any reply.
 // For the login and shutdown texts, result, error and the id faults do not apply.
 struct ReplyPlan {
   std::optional<nlohmann::json> result;
