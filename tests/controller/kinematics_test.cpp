@@ -117,7 +117,9 @@ TEST(Kinematics, InverseReproducesTheTargetFromNearbySeeds) {
 
 TEST(Kinematics, UnreachableTargetReportsNoConvergenceAndKeepsTheSeed) {
   const Vec seed = {0.0, -1.5708, 1.5708, -1.5708, -1.5708, 0.0};
-  for (const Vec& target : {Vec{2.0, 0, 0.3, 0, 0, 0}, Vec{0, 0, 5.0, 3.14, 0, 0}}) {
+  // Beyond the stretched arm, and inside its reach but not reachable from the
+  // seed (the shoulder point itself), where the search runs and gives up.
+  for (const Vec& target : {Vec{2.0, 0, 0.3, 0, 0, 0}, Vec{0, 0, 5.0, 3.14, 0, 0}, Vec{0, 0, 0.1625, 0, 0, 0}}) {
     const arm::IkResult ik = arm::inverse(seed, target);
     EXPECT_EQ(ik.status, arm::kIkNoConverge);
     EXPECT_EQ(ik.joints, seed);

@@ -124,6 +124,10 @@ IkResult inverse(const std::vector<double>& seed, const std::vector<double>& tar
   pose::requirePose(tcp_offset, "tcp_offset");
   const Eigen::Isometry3d target = pose::toTransform(target_pose);
   const Eigen::Isometry3d tcp = pose::toTransform(tcp_offset);
+  const Eigen::Vector3d shoulder(0.0, 0.0, kDh[0].d);
+  if ((target.translation() - shoulder).norm() > reach() + tcp.translation().norm() + 1e-6) {
+    return {seed, kIkNoConverge};  // farther than the stretched arm: no need to search
+  }
 
   // Levenberg-Marquardt on the six-dimensional pose error: the damping grows
   // when a step makes things worse and shrinks towards Gauss-Newton otherwise.

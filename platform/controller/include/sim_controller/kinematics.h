@@ -34,7 +34,7 @@ struct DhTable {
 };
 DhTable dhTable();
 
-// The arm's reach from the shoulder axis, for a quick unreachable test.
+// The arm's reach from the shoulder (the origin of joint 2): the sum of its link lengths.
 double reach();
 
 // Pose of the TCP for joint positions q (six values); throws std::invalid_argument on a wrong size.
