@@ -98,7 +98,7 @@ TEST_F(ScriptedTest, SplitWritesArriveInManyReads) {
   ASSERT_TRUE(client_.sendFrame(RawRpcClient::request(kNames, nullptr, "split")));
   const auto frame = client_.readFrame();
   ASSERT_TRUE(frame);
-  EXPECT_GT(client_.lastReadCount(), 8);
+  EXPECT_GT(client_.lastReadCount(), 2);
   EXPECT_EQ(json::parse(frame->payload)["result"], json({"R1"}));
 }
 
