@@ -1,0 +1,48 @@
+#include "connectors/request_text.h"
+
+#include <cstring>
+
+#include "connectors/login_digest.h"
+
+namespace telm {
+namespace orvo_sdk {
+namespace {
+
+constexpr char kShutdownText[] = "__tp_shutdown__";
+
+bool startsWith(const char* data, std::size_t size, const char* prefix) {
+  const std::size_t n = std::strlen(prefix);
+  return size >= n && std::memcmp(data, prefix, n) == 0;
+}
+
+}  // namespace
+
+RequestText::RequestText(const std::string& text) {
+  if (startsWith(text.data(), text.size(), kLoginMarker)) {
+    kind_ = Kind::Login;
+    description_ = "login request";
+    return;
+  }
+  if (startsWith(text.data(), text.size(), kShutdownText)) {
+    kind_ = Kind::Shutdown;
+    description_ = "shutdown request";
+    return;
+  }
+  const auto parsed = nlohmann::json::parse(text, nullptr, false);
+  if (parsed.is_object()) {
+    kind_ = Kind::JsonRpc;
+    const auto id = parsed.find("id");
+    if (id != parsed.end()) id_ = *id;
+    const auto method = parsed.find("method");
+    const std::string name = method != parsed.end() && method->is_string() ? method->get<std::string>() : "?";
+    description_ = name + " (id " + id_.dump() + ")";
+    return;
+  }
+  kind_ = Kind::Other;
+  description_ = "request of " + std::to_string(text.size()) + " bytes";
+}
+
+bool isLoginReply(const char* data, std::size_t size) { return startsWith(data, size, kLoginMarker); }
+
+}  // namespace orvo_sdk
+}  // namespace telm
