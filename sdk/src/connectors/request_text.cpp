@@ -42,7 +42,11 @@ RequestText::RequestText(const std::string& text) {
   description_ = "request of " + std::to_string(text.size()) + " bytes";
 }
 
-bool isLoginReply(const char* data, std::size_t size) { return startsWith(data, size, kLoginMarker); }
+ReplyKind replyKindOf(const char* data, std::size_t size) {
+  if (startsWith(data, size, kLoginMarker)) return ReplyKind::Login;
+  if (startsWith(data, size, kShutdownText)) return ReplyKind::Shutdown;
+  return ReplyKind::Other;
+}
 
 }  // namespace orvo_sdk
 }  // namespace telm

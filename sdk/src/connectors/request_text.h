@@ -36,8 +36,10 @@ class RequestText {
   std::string description_;
 };
 
-/// Whether a reply payload is the controller's answer to a login.
-bool isLoginReply(const char* data, std::size_t size);
+/// The controller answers a login and a shutdown with texts that begin like
+/// the request; such a reply answers no other kind of request.
+enum class ReplyKind { Login, Shutdown, Other };
+ReplyKind replyKindOf(const char* data, std::size_t size);
 
 }  // namespace orvo_sdk
 }  // namespace telm

@@ -278,6 +278,7 @@ void StreamConnector::failRequest(std::chrono::steady_clock::time_point start) {
   const std::string reason = outcome_ec_.message();
   switch (outcome_) {
     case Outcome::LoginRefused:
+      logined_ = false;  // a refused login also ends an earlier one
       throw OrvoException(common_interface::EC_NOT_LOGINED,
                           std::string(wording_.client) + " login refused by the controller");
     case Outcome::WriteError:
@@ -350,11 +351,10 @@ int StreamConnector::readCallback(const char* data, std::size_t len) {
     return 0;
   }
   if (len == 0) return 0;
-  const bool login_request = current_.kind() == RequestText::Kind::Login;
-  if (isLoginReply(data, len)) {
-    if (!login_request) {
-      TELM_LOG(logHandler(), LOGLEVEL_DEBUG) << "Dropped a login reply that answers no login request";
-    } else if (endsWith(data, len, "SUCCEED")) {
+  const RequestText::Kind request_kind = current_.kind();
+  const ReplyKind reply_kind = replyKindOf(data, len);
+  if (reply_kind == ReplyKind::Login && request_kind == RequestText::Kind::Login) {
+    if (endsWith(data, len, "SUCCEED")) {
       outcome_ = Outcome::Answered;  // reply_ stays empty
     } else {
       TELM_LOG(logHandler(), LOGLEVEL_WARNING) << "login failed";
@@ -362,9 +362,11 @@ int StreamConnector::readCallback(const char* data, std::size_t len) {
     }
     return 0;
   }
-  if (login_request) {
-    // A late answer to an earlier request must not pass for the login.
-    TELM_LOG(logHandler(), LOGLEVEL_DEBUG) << "Dropped a reply that does not answer the login request";
+  // A late answer to an earlier request must not pass for this one: a login
+  // takes only a login reply, and login or shutdown replies answer nothing else.
+  if (reply_kind == ReplyKind::Login || request_kind == RequestText::Kind::Login ||
+      (reply_kind == ReplyKind::Shutdown && request_kind != RequestText::Kind::Shutdown)) {
+    TELM_LOG(logHandler(), LOGLEVEL_DEBUG) << "Dropped a reply that does not answer the " << current_.describe();
     return 0;
   }
   reply_.assign(data, len);
@@ -382,7 +384,8 @@ int StreamConnector::readCallback(const char* data, std::size_t len) {
       return 0;
     }
   }
-  if (wording_.warn_unparsed_reply) {
+  // The shutdown command has no id to compare; its answer is never quoted.
+  if (wording_.warn_unparsed_reply && request_kind != RequestText::Kind::Shutdown) {
     TELM_LOG(logHandler(), LOGLEVEL_WARNING)
         << "JsonRPC reply parse error. request: " << current_.describe() << " reply: " << reply_;
   }
