@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "connectors/login_digest.h"
+#include "connectors/rpc_envelope.h"
 
 namespace telm {
 namespace orvo_sdk {
@@ -28,14 +29,11 @@ RequestText::RequestText(const std::string& text) {
     description_ = "shutdown request";
     return;
   }
-  const auto parsed = nlohmann::json::parse(text, nullptr, false);
-  if (parsed.is_object()) {
+  const Envelope envelope = scanEnvelope(text.data(), text.size());
+  if (envelope.object) {
     kind_ = Kind::JsonRpc;
-    const auto id = parsed.find("id");
-    if (id != parsed.end()) id_ = *id;
-    const auto method = parsed.find("method");
-    const std::string name = method != parsed.end() && method->is_string() ? method->get<std::string>() : "?";
-    description_ = name + " (id " + id_.dump() + ")";
+    if (envelope.id) id_ = *envelope.id;  // absent counts as null
+    description_ = (envelope.method.empty() ? std::string("?") : envelope.method) + " (id " + id_.dump() + ")";
     return;
   }
   kind_ = Kind::Other;

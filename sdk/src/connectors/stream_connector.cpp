@@ -9,6 +9,7 @@
 #include <asio/write.hpp>
 
 #include "connectors/login_digest.h"
+#include "connectors/rpc_envelope.h"
 #include "connectors/stream_link.h"
 #include "framing/frame_encode.h"
 #include "orvo/orvo_exception.h"
@@ -83,7 +84,6 @@ bool StreamConnector::dropOldSocket() {
   if (!link_->sock) return false;
   std::error_code ignored;
   link_->sock->close(ignored);
-  link_->timer.reset();
   link_->sock.reset();
   connected_ = false;
   logined_ = false;
@@ -95,14 +95,14 @@ bool StreamConnector::dropOldSocket() {
 std::error_code StreamConnector::openAndConnect(const void* address, std::size_t address_size, int family,
                                                 int protocol) {
   auto io = std::make_shared<asio::io_context>(1);
-  link_->timer.reset();
   link_->sock.reset();
+  link_->work.reset();
   {
     std::lock_guard<std::mutex> guard(io_guard_);
     link_->io = io;  // the previous loop goes with everything still queued in it
   }
+  link_->work = std::make_unique<Link::WorkGuard>(io->get_executor());
   link_->sock = std::make_unique<asio::generic::stream_protocol::socket>(*io);
-  link_->timer = std::make_unique<asio::steady_timer>(*io);
   read_pending_ = false;
   write_pending_ = false;
   dispatcher_.reset();
@@ -235,22 +235,16 @@ std::string StreamConnector::requestWithTimeout(const std::string& request, mill
   }
   auto& sock = *link_->sock;
   auto& io = *link_->io;
-  tuneBeforeIo(sock.native_handle());
+  tuneBeforeRequest(sock.native_handle());
 
   io.restart();
-  // Completions of earlier requests (a cancelled timer, say) compare their
-  // cycle and leave this request alone.
+  // Completions of earlier requests compare their cycle and leave this one alone.
   const std::uint64_t cycle = ++cycle_;
   reply_.clear();
   outcome_ = Outcome::Pending;
   outcome_ec_.clear();
   const auto start = std::chrono::steady_clock::now();
-  link_->timer->expires_after(timeout);
-  link_->timer->async_wait([this, cycle](const std::error_code& ec) {
-    if (cycle != cycle_ || outcome_ != Outcome::Pending) return;
-    outcome_ = Outcome::TimerExpired;
-    outcome_ec_ = ec;
-  });
+  const auto deadline = start + timeout;
   write_pending_ = true;
   asio::async_write(sock, asio::buffer(frame_), [this, cycle](const std::error_code& ec, std::size_t) {
     write_pending_ = false;
@@ -263,13 +257,16 @@ std::string StreamConnector::requestWithTimeout(const std::string& request, mill
     startRead();
   });
 
+  // The loop's own wait is the request timer: nothing is left armed after it.
   while (outcome_ == Outcome::Pending) {
-    if (abort_requested_ || io.run_one() == 0) {
+    if (io.run_one_until(deadline) > 0) continue;
+    if (abort_requested_ || io.stopped()) {
       outcome_ = Outcome::Aborted;  // another thread is disconnecting
       outcome_ec_ = asio::error::operation_aborted;
+    } else if (std::chrono::steady_clock::now() >= deadline) {
+      outcome_ = Outcome::TimerExpired;  // outcome_ec_ stays "Success", as an expired timer's
     }
   }
-  link_->timer->cancel();
   if (outcome_ == Outcome::Answered) return std::move(reply_);
   failRequest(start);
 }
@@ -314,7 +311,7 @@ void StreamConnector::startRead() {
   // A read left outstanding by an earlier request serves this one.
   if (read_pending_ || !link_->sock) return;
   auto& sock = *link_->sock;
-  tuneBeforeIo(sock.native_handle());
+  tuneBeforeRead(sock.native_handle(), dispatcher_.state() != PackageDispatch::HEAD_S);
   if (wording_.dump_partial_reads) std::memset(buffer_.get(), 0, BUF_SIZE);
   read_pending_ = true;
   sock.async_read_some(asio::buffer(buffer_.get(), BUF_SIZE),
@@ -370,11 +367,10 @@ int StreamConnector::readCallback(const char* data, std::size_t len) {
     return 0;
   }
   reply_.assign(data, len);
-  if (current_.kind() == RequestText::Kind::JsonRpc) {
-    const auto reply = nlohmann::json::parse(reply_, nullptr, false);
-    if (!reply.is_discarded()) {
-      const auto id = reply.find("id");  // end() unless an object with an "id"
-      if (id != reply.end() && *id != current_.id()) {
+  if (request_kind == RequestText::Kind::JsonRpc) {
+    const Envelope reply = scanEnvelope(data, len);
+    if (reply.json) {
+      if (reply.id && *reply.id != current_.id()) {
         TELM_LOG(logHandler(), LOGLEVEL_DEBUG)
             << "JsonRPC id unmatch request: " << current_.describe() << " reply: " << reply_;
         reply_.clear();

@@ -73,13 +73,18 @@ class ORVO_API StreamConnector : public Connector {
   std::error_code openAndConnect(const void* address, std::size_t address_size, int family, int protocol);
   /// Socket options set once, before connecting (may throw std::system_error).
   virtual void configureSocket(int fd) { (void)fd; }
-  /// Socket tuning before each request and each read.
-  virtual void tuneBeforeIo(int fd) { (void)fd; }
+  /// Socket tuning before each request is written and before each read;
+  /// `reply_started` when part of a reply frame has already arrived.
+  virtual void tuneBeforeRequest(int fd) { (void)fd; }
+  virtual void tuneBeforeRead(int fd, bool reply_started) {
+    (void)fd;
+    (void)reply_started;
+  }
 
   LogHandler logHandler() { return getLogHandler(); }
 
  private:
-  struct Link;  // event loop, socket and timer
+  struct Link;  // event loop and socket
   enum class Outcome { Pending, Answered, LoginRefused, ReadError, WriteError, TimerExpired, Aborted };
 
   std::string transact(const std::string& request, bool require_login);
