@@ -1,8 +1,8 @@
 // Reassembly throughput for small and large frames, fed in receive-sized
 // chunks, with the number of allocations per frame once warmed up.
 
-// Counting replacement of operator new below; the library's delete (free)
-// matches it, which GCC cannot see once the replacement is inlined.
+// Counting replacements of operator new and delete below; GCC cannot see
+// that the pair matches once they are inlined.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include <benchmark/benchmark.h>
@@ -25,6 +25,8 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

@@ -1,3 +1,7 @@
+// This program replaces operator new and delete (below) to watch allocation
+// sizes; GCC cannot see that the pair matches once they are inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,7 +30,8 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
-// The library's operator delete releases with free(), which matches.
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include <asio/error.hpp>
 #include <asio/write.hpp>
@@ -22,6 +23,19 @@ using common_interface::OrvoException;
 using std::chrono::milliseconds;
 
 constexpr milliseconds kLockWait{100};
+
+// Waits up to kLockWait for the connection lock. Polls try_lock rather than
+// using a timed wait: the lock is free in the common case, a caller that
+// finds it taken is answered "busy" anyway, and thread sanitizers follow
+// try_lock but not the timed wait of the C library.
+bool tryLockForAWhile(std::unique_lock<std::recursive_mutex>& lock) {
+  const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+  while (!lock.try_lock()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  return true;
+}
 
 bool endsWith(const char* data, std::size_t size, const char* suffix) {
   const std::size_t n = std::strlen(suffix);
@@ -138,7 +152,7 @@ void StreamConnector::loseConnection(bool report) {
 
 bool StreamConnector::hasConnected() {
   ConnectionLock lock(mtx_, std::defer_lock);
-  const bool owned = lock.try_lock_for(kLockWait);
+  const bool owned = tryLockForAWhile(lock);
   if (!connected_) return false;
   // Another thread's request is using the socket: its own outcome tells.
   if (!owned) return true;
@@ -166,7 +180,7 @@ bool StreamConnector::probeLiveness() {
 
 int StreamConnector::disconnect() {
   ConnectionLock lock(mtx_, std::defer_lock);
-  const bool owned = lock.try_lock_for(kLockWait);
+  const bool owned = tryLockForAWhile(lock);
   if (!connected_) return 0;
   if (!owned) {
     // A request on another thread holds the connection: end it, then wait.
@@ -201,22 +215,24 @@ std::string StreamConnector::inflightDescription() {
 
 std::string StreamConnector::transact(const std::string& request, bool require_login) {
   ConnectionLock lock(mtx_, std::defer_lock);
-  const bool owned = lock.try_lock_for(kLockWait);
-  const std::string client = wording_.client;
+  const bool owned = tryLockForAWhile(lock);
+  const auto refuse = [this](int code, const std::string& what) {
+    throw OrvoException(code, std::string(wording_.client) + what);
+  };
   if (!connected_) {
     logined_ = false;
-    throw OrvoException(common_interface::EC_DISCONNECTED, client + " has not connected");
+    refuse(common_interface::EC_DISCONNECTED, " has not connected");
   }
   if (require_login && !force_send_ && !logined_) {
-    throw OrvoException(common_interface::EC_NOT_LOGINED, client + " has not logined");
+    refuse(common_interface::EC_NOT_LOGINED, " has not logined");
   }
   if (!owned) {
-    throw OrvoException(common_interface::EC_REQUEST_BUSY, client + " is busy(" + inflightDescription() + ")");
+    refuse(common_interface::EC_REQUEST_BUSY, " is busy(" + inflightDescription() + ")");
   }
   if (!link_->sock) {
     connected_ = false;
     logined_ = false;
-    throw OrvoException(common_interface::EC_INVAL_SOCKET, client + " socket has not open");
+    refuse(common_interface::EC_INVAL_SOCKET, " socket has not open");
   }
   request_ = request;
   current_ = RequestText(request_);

@@ -60,7 +60,7 @@ class ORVO_API StreamConnector : public Connector {
  protected:
   explicit StreamConnector(const Wording& wording);
 
-  using ConnectionLock = std::unique_lock<std::recursive_timed_mutex>;
+  using ConnectionLock = std::unique_lock<std::recursive_mutex>;
 
   /// The connection lock, waited for without limit (connect).
   ConnectionLock lockConnection() { return ConnectionLock(mtx_); }
@@ -100,7 +100,7 @@ class ORVO_API StreamConnector : public Connector {
   std::string inflightDescription();
 
   const Wording wording_;
-  std::recursive_timed_mutex mtx_;  // the connection lock
+  std::recursive_mutex mtx_;  // the connection lock
   std::unique_ptr<Link> link_;
   std::mutex io_guard_;  // guards swapping the event loop that another thread may stop
 
