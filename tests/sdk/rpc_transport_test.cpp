@@ -503,6 +503,17 @@ TEST_P(RpcTransportTest, SecondConnect) {
   EXPECT_TRUE(transport_->hasConnected());
 }
 
+TEST_P(RpcTransportTest, AnEmptyLogHandlerKeepsTheOldOneAnEmptyEventHandlerSilences) {
+  transport_->setLogHandler({});
+  EXPECT_TRUE(static_cast<bool>(transport_->getLogHandler()));
+  EXPECT_EQ(transport_->setEventHandler({}), 0);
+  connectAndLogin();
+  EXPECT_EQ(transport_->disconnect(), 0);
+  EXPECT_EQ(recorder_.count(telm::LOGLEVEL_INFO, "RPC client disconnected."), 1);
+  EXPECT_TRUE(recorder_.events().empty());
+  EXPECT_FALSE(static_cast<bool>(telm::orvo_sdk::ConnectorAsioUds(socketPath()).getLogHandler())) << "none set";
+}
+
 TEST_P(RpcTransportTest, LogoutIsLocal) {
   connectAndLogin();
   const auto sent = controller_->requests().size();
