@@ -227,6 +227,22 @@ TEST_F(ControllerTest, StopClosesConnectionsAndIsIdempotent) {
   EXPECT_FALSE(late.connectTcp(port_));
 }
 
+TEST_F(ControllerTest, RestartsOnTheSamePortLikeARebootedController) {
+  loginDefault();
+  controller_->stop();
+  EXPECT_TRUE(client_.waitClosed());
+  EXPECT_EQ(controller_->startRpcTcp(port_), port_);
+  RawRpcClient again;
+  ASSERT_TRUE(again.connectTcp(port_));
+  EXPECT_EQ(again.login("orvo", "739048"), "__login__\nSUCCEED");
+  // A new connection starts logged out, whatever the old one was.
+  RawRpcClient fresh;
+  ASSERT_TRUE(fresh.connectTcp(port_));
+  const auto reply = fresh.call("getRobotNames");
+  ASSERT_TRUE(reply);
+  EXPECT_TRUE(reply->contains("error"));
+}
+
 TEST_F(ControllerTest, ConnectionsAreCountedWhileOpen) {
   RawRpcClient second;
   ASSERT_TRUE(connect(second));

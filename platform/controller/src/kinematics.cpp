@@ -26,7 +26,6 @@ constexpr std::array<DhRow, kJointCount> kDh = {{
     {0.0, 0.0, 0.0996},
 }};
 
-constexpr double kJointLimit = 2 * M_PI;
 constexpr double kTolerance = 1e-11;  // m and rad, well inside the promised 1e-9
 constexpr int kMaxIterations = 200;
 
@@ -87,6 +86,16 @@ double wrapAngle(double a) {
 
 }  // namespace
 
+DhTable dhTable() {
+  DhTable table;
+  for (const DhRow& row : kDh) {
+    table.a.push_back(row.a);
+    table.alpha.push_back(row.alpha);
+    table.d.push_back(row.d);
+  }
+  return table;
+}
+
 double reach() { return std::fabs(kDh[1].a) + std::fabs(kDh[2].a) + kDh[3].d + kDh[4].d + kDh[5].d; }
 
 std::vector<double> forward(const std::vector<double>& q, const std::vector<double>& tcp_offset) {
@@ -115,6 +124,10 @@ IkResult inverse(const std::vector<double>& seed, const std::vector<double>& tar
   pose::requirePose(tcp_offset, "tcp_offset");
   const Eigen::Isometry3d target = pose::toTransform(target_pose);
   const Eigen::Isometry3d tcp = pose::toTransform(tcp_offset);
+  const Eigen::Vector3d shoulder(0.0, 0.0, kDh[0].d);
+  if ((target.translation() - shoulder).norm() > reach() + tcp.translation().norm() + 1e-6) {
+    return {seed, kIkNoConverge};  // farther than the stretched arm: no need to search
+  }
 
   // Levenberg-Marquardt on the six-dimensional pose error: the damping grows
   // when a step makes things worse and shrinks towards Gauss-Newton otherwise.

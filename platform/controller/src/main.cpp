@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
 
   args->options.log = logLine;
+  args->options.max_recorded_requests = 10000;  // nothing reads the record of a program run
   try {
     telm::sim::SimController controller(args->options);
     const int port = controller.startRpcTcp(args->rpc_port.value_or(args->base_port + 4));

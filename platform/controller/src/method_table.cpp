@@ -29,6 +29,7 @@ MethodTable buildMethodTable() {
   addIoMethods(table);
   addStateMethods(table);
   addAlgorithmMethods(table);
+  addConfigMethods(table);
   return table;
 }
 

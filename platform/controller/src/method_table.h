@@ -76,5 +76,6 @@ void addModbusMethods(MethodTable& table);
 void addIoMethods(MethodTable& table);
 void addStateMethods(MethodTable& table);
 void addAlgorithmMethods(MethodTable& table);
+void addConfigMethods(MethodTable& table);
 
 }  // namespace telm::sim

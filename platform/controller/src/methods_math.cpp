@@ -12,6 +12,8 @@ namespace {
 using nlohmann::json;
 using Pose = std::vector<double>;
 
+constexpr int kSingular = -17;  // the poses do not determine the answer
+
 // A pose function of two poses keyed p1 and p2.
 template <class F>
 MethodHandler twoPoses(F f) {
@@ -49,6 +51,16 @@ void addMathMethods(MethodTable& table) {
   });
   add("poseEqual", [](CallContext&, const json& p) {
     return json(pose::equal(sixParam(p, "p1"), sixParam(p, "p2"), numberParam(p, "eps")));
+  });
+  add("tcpOffsetIdentify", [](CallContext&, const json& p) {
+    std::vector<Pose> poses;
+    try {
+      poses = paramValue(p, "poses").get<std::vector<Pose>>();
+    } catch (const json::exception&) {
+      throw invalidParams("parameter \"poses\" must be a list of poses");
+    }
+    const Pose offset = pose::tcpOffsetIdentify(poses);
+    return offset.empty() ? json::array({Pose(6, 0.0), kSingular}) : json::array({offset, kResultOk});
   });
   add("rpyToQuaternion", [](CallContext&, const json& p) {
     const Pose rpy = numbersParam(p, "rpy");

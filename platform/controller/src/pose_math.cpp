@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <Eigen/QR>
+
 #include "pose_math_eigen.h"
 
 namespace telm::sim::pose {
@@ -126,6 +128,30 @@ double angleDistance(const Pose& p1, const Pose& p2) {
 
 bool equal(const Pose& p1, const Pose& p2, double eps) {
   return distance(p1, p2) <= eps && angleDistance(p1, p2) <= eps;
+}
+
+std::vector<double> tcpOffsetIdentify(const std::vector<Pose>& flange_poses) {
+  if (flange_poses.size() < 3) {
+    return {};
+  }
+  // R_i * t + p_i = c for every pose: unknowns t (TCP in the flange) and c (the fixed point).
+  Eigen::MatrixXd a = Eigen::MatrixXd::Zero(3 * static_cast<Eigen::Index>(flange_poses.size()), 6);
+  Eigen::VectorXd b(a.rows());
+  for (std::size_t i = 0; i < flange_poses.size(); ++i) {
+    requirePose(flange_poses[i], "poses");
+    const Eigen::Isometry3d t = toTransform(flange_poses[i]);
+    const auto row = 3 * static_cast<Eigen::Index>(i);
+    a.block<3, 3>(row, 0) = t.linear();
+    a.block<3, 3>(row, 3) = -Eigen::Matrix3d::Identity();
+    b.segment<3>(row) = -t.translation();
+  }
+  Eigen::ColPivHouseholderQR<Eigen::MatrixXd> qr(a);
+  qr.setThreshold(1e-6);
+  if (qr.rank() < 6) {
+    return {};
+  }
+  const Eigen::VectorXd x = qr.solve(b);
+  return {x[0], x[1], x[2], 0.0, 0.0, 0.0};
 }
 
 std::vector<double> rpyToQuaternion(const std::vector<double>& rpy) {

@@ -8,13 +8,16 @@ void RequestLog::add(RecordedRequest request) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     requests_.push_back(std::move(request));
+    while (requests_.size() > capacity_) {
+      requests_.pop_front();
+    }
   }
   cv_.notify_all();
 }
 
 std::vector<RecordedRequest> RequestLog::all() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return requests_;
+  return {requests_.begin(), requests_.end()};
 }
 
 std::vector<RecordedRequest> RequestLog::of(const std::string& method) const {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ namespace telm::sim {
 
 class RequestLog {
  public:
+  explicit RequestLog(std::size_t capacity) : capacity_(capacity) {}
   void add(RecordedRequest request);
   std::vector<RecordedRequest> all() const;
   std::vector<RecordedRequest> of(const std::string& method) const;
@@ -25,7 +27,8 @@ class RequestLog {
 
   mutable std::mutex mutex_;
   mutable std::condition_variable cv_;
-  std::vector<RecordedRequest> requests_;
+  std::size_t capacity_;
+  std::deque<RecordedRequest> requests_;
 };
 
 }  // namespace telm::sim

@@ -53,7 +53,7 @@ class RpcSession {
  private:
   void log(const std::string& line) const {
     if (endpoint_.log) {
-      endpoint_.log("conn " + std::to_string(connection_.id()) + ": " + line);
+      endpoint_.log(connection_.label() + ": " + line);
     }
   }
 
@@ -182,37 +182,56 @@ class RpcSession {
     return reply;
   }
 
-  // Frames (payload and version) to send for one request, after the plan's changes.
+  // One request in, its reply out as the plan says. False ends the connection.
   bool handle(const Frame& frame) {
     json request;
     const RecordedRequest r = record(frame, request);
     logRequest(r);
     endpoint_.requests.add(r);
     const std::optional<ReplyPlan> plan = endpoint_.scripts.take(r.method);
-    const ReplyFault fault = plan ? plan->fault : ReplyFault::None;
+    const std::optional<std::vector<std::string>> payloads = replyPayloads(request, r, plan);
+    previous_id_ = r.id;
+    return !payloads || deliver(*payloads, frame.version, plan);
+  }
 
+  // The payloads that answer a request after the plan's changes; empty for a notification.
+  std::optional<std::vector<std::string>> replyPayloads(const json& request, const RecordedRequest& r,
+                                                        const std::optional<ReplyPlan>& plan) {
+    const ReplyFault fault = plan ? plan->fault : ReplyFault::None;
     std::vector<std::string> payloads;
     if (r.method == kLoginPrefix || r.method == kShutdownText) {
       payloads.push_back(answerSpecial(r));
     } else {
       json reply = answerJson(request, r, plan);
       if (reply.is_null()) {
-        return true;
+        return std::nullopt;
       }
       if (fault == ReplyFault::StaleId || fault == ReplyFault::StaleIdOnly) {
         json stale = reply;
-        stale["id"] = previous_id_.empty() || previous_id_ == r.id ? "stale-" + r.id : previous_id_;
+        stale["id"] = !plan->stale_id.empty()                         ? plan->stale_id
+                      : previous_id_.empty() || previous_id_ == r.id ? "stale-" + r.id
+                                                                     : previous_id_;
         payloads.push_back(stale.dump());
       }
       if (fault == ReplyFault::MissingId) {
         reply.erase("id");
       }
       if (fault != ReplyFault::StaleIdOnly) {
-        payloads.push_back(fault == ReplyFault::NonJson ? plan->raw_reply : reply.dump());
+        payloads.push_back(reply.dump());
       }
     }
-    previous_id_ = r.id;
+    if (fault == ReplyFault::NonJson) {
+      payloads.back() = plan->raw_reply;
+    }
+    if (plan) {
+      payloads.insert(payloads.end(), plan->trailing_payloads.begin(), plan->trailing_payloads.end());
+    }
+    return payloads;
+  }
 
+  // Frames the payloads and writes them after the plan's delay, in the plan's way.
+  bool deliver(const std::vector<std::string>& payloads, int request_version, const std::optional<ReplyPlan>& plan) {
+    const ReplyFault fault = plan ? plan->fault : ReplyFault::None;
     if (plan && plan->delay.count() > 0 && !connection_.sleepFor(plan->delay)) {
       return false;
     }
@@ -223,7 +242,7 @@ class RpcSession {
       log("dropping the connection as scripted");
       return false;
     }
-    const int version = plan && plan->frame_version ? *plan->frame_version : frame.version;
+    const int version = plan && plan->frame_version ? *plan->frame_version : request_version;
     std::string bytes;
     for (const std::string& payload : payloads) {
       bytes += encodeFrame(payload, version == 0 && payload.size() <= 0xFFFF ? 0 : 1);

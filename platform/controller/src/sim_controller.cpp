@@ -17,6 +17,7 @@ struct SimController::Impl {
       : options(std::move(opts)),
         model(options.robots),
         methods(buildMethodTable()),
+        requests(options.max_recorded_requests),
         interface_version_code(options.interface_version_code),
         rpc{model, methods, scripts, requests, options.log, options.user, options.password,
             refuse_login, interface_version_code, shutdown_requests} {}

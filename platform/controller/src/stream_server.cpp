@@ -21,12 +21,14 @@ std::runtime_error systemError(const std::string& what) {
   return std::runtime_error(what + ": " + std::strerror(errno));
 }
 
+std::atomic<int> next_connection_id{1};
+
 void setNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL, 0) | O_NONBLOCK); }
 
 }  // namespace
 
-Connection::Connection(int fd, int id, int wake_fd, const StopSignal& stop)
-    : fd_(fd), id_(id), wake_fd_(wake_fd), stop_(stop) {}
+Connection::Connection(int fd, int id, std::string label, int wake_fd, const StopSignal& stop)
+    : fd_(fd), id_(id), label_(std::move(label)), wake_fd_(wake_fd), stop_(stop) {}
 
 Connection::~Connection() { close(); }
 
@@ -179,6 +181,11 @@ void StreamServer::acceptLoop() {
     }
     const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) {
+      if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED) {
+        // Out of descriptors or memory: back off instead of spinning on the ready listener.
+        log(std::string("accept failed: ") + std::strerror(errno));
+        stop_.sleepFor(std::chrono::milliseconds(50));
+      }
       continue;
     }
     const int on = 1;
@@ -186,11 +193,11 @@ void StreamServer::acceptLoop() {
     reapFinished();
     auto worker = std::make_unique<Worker>();
     Worker* raw = worker.get();
-    const int id = next_id_++;
+    const int id = next_connection_id++;
     ++open_connections_;
     raw->thread = std::thread([this, raw, fd, id] {
       {
-        Connection connection(fd, id, wake_pipe_[0], stop_);
+        Connection connection(fd, id, name_ + "#" + std::to_string(id), wake_pipe_[0], stop_);
         try {
           handler_(connection);
         } catch (const std::exception& e) {

@@ -21,12 +21,15 @@ using LogSink = std::function<void(const std::string&)>;
 // One accepted connection, used only by its own thread.
 class Connection {
  public:
-  Connection(int fd, int id, int wake_fd, const StopSignal& stop);
+  Connection(int fd, int id, std::string label, int wake_fd, const StopSignal& stop);
   ~Connection();
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
+  // Unique in the process, counted from 1 over all endpoints.
   int id() const { return id_; }
+  // The endpoint's name and the id, for log lines ("rpc#3").
+  const std::string& label() const { return label_; }
   // Waits for bytes; returns how many were read, 0 when the peer closed, the
   // connection was closed or the server stops, -1 on an error.
   long readSome(char* buffer, std::size_t size);
@@ -43,6 +46,7 @@ class Connection {
 
   int fd_;
   int id_;
+  std::string label_;
   int wake_fd_;
   const StopSignal& stop_;
 };
@@ -85,7 +89,6 @@ class StreamServer {
   std::mutex workers_mutex_;
   std::list<std::unique_ptr<Worker>> workers_;
   std::atomic<int> open_connections_{0};
-  int next_id_ = 1;
 };
 
 }  // namespace telm::sim

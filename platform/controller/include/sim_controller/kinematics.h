@@ -10,7 +10,7 @@
 //   5        0        -pi/2        0.0997
 //   6        0         0           0.0996
 //
-// Joint limits are +-2*pi on every joint. The flange pose is the product of
+// Joint limits are +-2*pi on every joint (kJointLimit). The flange pose is the product of
 // the six DH transforms; a TCP offset (a pose in the flange frame) follows it.
 
 #include <vector>
@@ -18,6 +18,7 @@
 namespace telm::sim::arm {
 
 inline constexpr int kJointCount = 6;
+inline constexpr double kJointLimit = 2 * 3.14159265358979323846;
 
 // Status codes of the kinematics answers (0 success, negated controller result codes).
 inline constexpr int kOk = 0;
@@ -25,7 +26,15 @@ inline constexpr int kDimensionError = -16;
 inline constexpr int kIkNoConverge = -23;
 inline constexpr int kIkOutOfRange = -24;
 
-// The arm's reach from the shoulder axis, for a quick unreachable test.
+// The DH table above, one value per joint.
+struct DhTable {
+  std::vector<double> a;
+  std::vector<double> alpha;
+  std::vector<double> d;
+};
+DhTable dhTable();
+
+// The arm's reach from the shoulder (the origin of joint 2): the sum of its link lengths.
 double reach();
 
 // Pose of the TCP for joint positions q (six values); throws std::invalid_argument on a wrong size.

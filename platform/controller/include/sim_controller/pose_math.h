@@ -26,6 +26,10 @@ double distance(const Pose& p1, const Pose& p2);       // of the positions, metr
 double angleDistance(const Pose& p1, const Pose& p2);  // between orientations, [0, pi]
 // Absolute comparison: positions within eps metres and orientations within eps radians.
 bool equal(const Pose& p1, const Pose& p2, double eps);
+// The TCP position in the flange frame from flange poses that all put the TCP
+// on one fixed point (least squares); empty when the poses do not determine it
+// (fewer than three, or orientations too alike).
+std::vector<double> tcpOffsetIdentify(const std::vector<Pose>& flange_poses);
 std::vector<double> rpyToQuaternion(const std::vector<double>& rpy);
 std::vector<double> quaternionToRpy(const std::vector<double>& q);
 

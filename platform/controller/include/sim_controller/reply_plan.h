@@ -6,6 +6,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -18,8 +19,9 @@ enum class ReplyFault {
   StaleId,         // first a reply carrying a foreign id, then the right reply
   StaleIdOnly,     // only the reply carrying a foreign id
   MissingId,       // the reply object has no "id" member
-  NonJson,         // the reply payload is not JSON (see ReplyPlan::raw_reply)
-  SplitWrites,     // the reply frame is written in many small writes
+  NonJson,         // the reply payload is ReplyPlan::raw_reply (not JSON by default)
+  SplitWrites,     // the reply frame goes out in many small writes about 2 ms apart:
+                   // one byte at a time through the first 12 bytes, then 16 at a time
   PackWithNext,    // held back and written in one write with the next reply frame
   DropConnection,  // close the connection instead of answering
 };
@@ -32,7 +34,9 @@ struct RpcError {
 };
 
 // One scripted behaviour. Result and error replace what the robot model would
-// answer (the model is then not touched); delay and fault apply to any reply.
+// answer (the model is then not touched, and no login is needed for them);
+// delay and fault apply to any reply.
+// For the login and shutdown texts, result, error and the id faults do not apply.
 struct ReplyPlan {
   std::optional<nlohmann::json> result;
   std::optional<RpcError> error;
@@ -40,6 +44,11 @@ struct ReplyPlan {
   ReplyFault fault = ReplyFault::None;
   // Payload sent for ReplyFault::NonJson.
   std::string raw_reply = "<this reply is not json>";
+  // Id of the foreign reply of the StaleId faults; empty = the previous request's
+  // id on the connection (or "stale-" and the request's id when there is none).
+  std::string stale_id;
+  // Payloads framed and written in the same write right after the reply.
+  std::vector<std::string> trailing_payloads;
   // Frame version of the reply; empty = the version of the request's frame.
   std::optional<int> frame_version;
   // How many requests the plan serves before it is dropped; negative = until cleared.

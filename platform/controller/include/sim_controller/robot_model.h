@@ -59,6 +59,13 @@ struct RobotData {
   std::string safety_mode = "Normal";   // SafetyModeType name
   bool power_on = true;
   int slow_down_level = 0;
+  std::string operational_mode = "Manual";  // OperationalModeType name
+  bool link_mode = false;
+  bool freedrive = false;
+  std::vector<double> gravity = {0.0, 0.0, -9.81};  // m/s^2 in the base frame
+  // Mass (kg), centre of gravity (3), axes of mass (3), inertia (6), as it travels.
+  nlohmann::json payload = nlohmann::json::array({0.0, {0.0, 0.0, 0.0}, {0.0, 0.0, 0.0},
+                                                  {0.0, 0.0, 0.0, 0.0, 0.0, 0.0}});
   RobotIo io;
 };
 
@@ -123,6 +130,7 @@ struct ModbusData {
 
 struct ModelState {
   std::vector<RobotData> robots;
+  std::string runtime_state = "Stopped";  // RuntimeState name of the script runtime
   std::vector<std::string> axis_names;  // external axes (none by default)
   Registers registers;
   std::map<std::string, NamedVariable> variables;

@@ -29,6 +29,8 @@ struct ControllerOptions {
   int robots = 1;                         // robots "R1" .. "R<n>", at least 1
   int interface_version_code = 25000;     // major*1000000 + minor*1000 + patch: 0.25.0
   std::string bind_address = "127.0.0.1";  // numeric IPv4 address of the TCP endpoints
+  // The record keeps the newest requests up to this many (a long demo run must not grow without end).
+  std::size_t max_recorded_requests = 1000000;
   // Receives one line per request and per protocol problem; empty = silent.
   // Login and shutdown requests are quoted masked. Called from endpoint threads.
   std::function<void(const std::string&)> log;
