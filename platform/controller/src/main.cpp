@@ -22,6 +22,8 @@ constexpr char kUsage[] =
     "  --base-port N          base port (default 30000); RPC listens on N+4\n"
     "  --rpc-port N           RPC port instead of base+4 (0 picks a free port)\n"
     "  --rpc-socket PATH      also serve RPC on a Unix socket at PATH\n"
+    "  --script-port N        also serve scripts on port N (0 picks a free port)\n"
+    "  --script-socket PATH   also serve scripts on a Unix socket at PATH\n"
     "  --host ADDR            numeric IPv4 address to listen on (default 127.0.0.1)\n"
     "  --user NAME            login user name (default orvo)\n"
     "  --password TEXT        login password (default: the built-in one)\n"
@@ -43,6 +45,8 @@ struct Arguments {
   int base_port = 30000;
   std::optional<int> rpc_port;
   std::string rpc_socket;
+  std::optional<int> script_port;
+  std::string script_socket;
 };
 
 // Parses the command line; prints the problem and returns empty on a bad one.
@@ -68,6 +72,10 @@ std::optional<Arguments> parse(int argc, char** argv) {
       args.options.robots = *number;
     } else if (flag == "--interface-version" && (number = toInt(value, 0, 2147483647))) {
       args.options.interface_version_code = *number;
+    } else if (flag == "--script-port" && (number = toInt(value, 0, 65535))) {
+      args.script_port = *number;
+    } else if (flag == "--script-socket") {
+      args.script_socket = value;
     } else if (flag == "--rpc-socket") {
       args.rpc_socket = value;
     } else if (flag == "--host") {
@@ -120,6 +128,13 @@ int main(int argc, char** argv) {
     if (!args->rpc_socket.empty()) {
       controller.startRpcUnix(args->rpc_socket);
       ready += " rpc-socket=" + args->rpc_socket;
+    }
+    if (args->script_port) {
+      ready += " script=" + std::to_string(controller.scriptEndpoint().startTcp(*args->script_port));
+    }
+    if (!args->script_socket.empty()) {
+      controller.scriptEndpoint().startUnix(args->script_socket);
+      ready += " script-socket=" + args->script_socket;
     }
     std::cout << ready << std::endl;
     logLine(ready + " robots=" + std::to_string(args->options.robots));

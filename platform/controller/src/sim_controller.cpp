@@ -36,6 +36,7 @@ struct SimController::Impl {
   std::atomic<int> interface_version_code;
   std::atomic<int> shutdown_requests{0};
   RpcEndpoint rpc;
+  ScriptEndpoint script_endpoint{options.bind_address, options.log};
 
   mutable std::mutex servers_mutex;
   std::unique_ptr<StreamServer> rpc_tcp;
@@ -89,9 +90,11 @@ void SimController::stop() {
     uds = std::move(impl_->rpc_unix);
   }
   // Destroying a server stops it and joins its threads.
+  impl_->script_endpoint.stop();
 }
 
 RobotModel& SimController::model() { return impl_->model; }
+ScriptEndpoint& SimController::scriptEndpoint() { return impl_->script_endpoint; }
 
 void SimController::script(const std::string& method, ReplyPlan plan) { impl_->scripts.add(method, std::move(plan)); }
 

@@ -19,6 +19,7 @@
 
 #include "sim_controller/reply_plan.h"
 #include "sim_controller/robot_model.h"
+#include "sim_controller/script_endpoint.h"
 
 namespace telm::sim {
 
@@ -54,6 +55,8 @@ class SimController {
   void stop();
 
   RobotModel& model();
+  // The script endpoint (started separately; stop() stops it too).
+  ScriptEndpoint& scriptEndpoint();
 
   // Scripting. Plans of one method queue up in the order given: the first one
   // serves its `times` requests and is then dropped; a plan with negative
