@@ -339,12 +339,6 @@ TEST_P(ScriptClientTest, ScriptErrorsReachTheInstalledCallback) {
 
 TEST_P(ScriptClientTest, BadEventsAreLoggedAndTheRestOfTheBatchDelivered) {
   connectAndLogin(*client_);
-  client_->subscribeVariableUpdate([this](const std::string& name, const std::string& value) {
-    if (name == "throws") throw std::runtime_error("callback failed");
-    recorder_.install(*client_);  // no-op for the order; keeps the recorder's callback
-    (void)value;
-  });
-  recorder_.install(*client_);
   const std::string batch = std::string(R"({"event":"updateVariable","name":"no_value"})") + "\n" +
                             R"({"event":"updateVariable","name":5,"value":1})" + "\n" +
                             R"({"event":"updateVariable","name":"broken",})" + "\n" +
