@@ -358,6 +358,20 @@ TEST_P(RpcTransportTest, ReplyLargerThanTheReceiveBufferArrivesWhole) {
   EXPECT_GE(recorder_.count(telm::LOGLEVEL_DEBUG, "Read more ..."), 1);
 }
 
+TEST_P(RpcTransportTest, RequestLargerThanTheSocketBufferIsWrittenWhole) {
+  // Far beyond the initial send buffers (16 KiB TCP, 208 KiB Unix); the
+  // generous timeout only bounds a failure on a slow (sanitized) build.
+  connectAndLogin();
+  transport_->setRequestTimeout(30000);
+  const std::string big =
+      json{{"id", "huge"}, {"jsonrpc", "2.0"}, {"method", kNamesMethod}, {"params", {{"blob", std::string(2 << 20, 'b')}}}}
+          .dump();
+  EXPECT_EQ(json::parse(transport_->Send(big))["id"], "huge");
+  const auto seen = controller_->requests(kNamesMethod);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].raw.size(), big.size());
+}
+
 TEST_P(RpcTransportTest, ReplyFaultsTheTransportCopesWith) {
   struct Case {
     const char* name;
