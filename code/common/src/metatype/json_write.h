@@ -3,7 +3,6 @@
 // to the target only at the end, so that a failure leaves the target as it was.
 
 #include <iostream>
-
 #include <nlohmann/json.hpp>
 
 namespace weld_json {
@@ -11,20 +10,20 @@ namespace weld_json {
 // Any failure is dropped silently.
 template <class Build>
 void assignBuilt(nlohmann::json& target, Build build) {
-  try {
-    target = build();
-  } catch (...) {
-  }
+    try {
+        target = build();
+    } catch (...) {
+    }
 }
 
 // A JSON error is reported as `signature` followed by the library's text.
 template <class Build>
 void assignReported(nlohmann::json& target, const char* signature, Build build) {
-  try {
-    target = build();
-  } catch (const nlohmann::json::exception& e) {
-    std::cerr << signature << e.what() << std::endl;
-  }
+    try {
+        target = build();
+    } catch (const nlohmann::json::exception& e) {
+        std::cerr << signature << e.what() << std::endl;
+    }
 }
 
 }  // namespace weld_json

@@ -18,10 +18,13 @@ constexpr NameRow<WeldingMachineModelType> kModelNames[] = {
 
 }  // namespace
 
-void to_json(nlohmann::json& j, const WeldingMachineModelType& model) { j = weld_json::nameOf(kModelNames, model); }
+void to_json(nlohmann::json& j, const WeldingMachineModelType& model) {
+    j = weld_json::nameOf(kModelNames, model);
+}
 
 void from_json(const nlohmann::json& j, WeldingMachineModelType& model) {
-  const auto* row = weld_json::findRow(kModelNames, j);
-  model = row ? row->value : kModelNames[0].value;
-  if (!row && ReadCheck::active()) ReadCheck::note("unknown welding machine model " + j.dump() + " read as M500");
+    const auto* row = weld_json::findRow(kModelNames, j);
+    model = row ? row->value : kModelNames[0].value;
+    if (!row && ReadCheck::active())
+        ReadCheck::note("unknown welding machine model " + j.dump() + " read as M500");
 }

@@ -12,21 +12,21 @@
 #include <vector>
 
 class ReadCheck {
- public:
-  ReadCheck();
-  ~ReadCheck();
-  ReadCheck(const ReadCheck&) = delete;
-  ReadCheck& operator=(const ReadCheck&) = delete;
+public:
+    ReadCheck();
+    ~ReadCheck();
+    ReadCheck(const ReadCheck&) = delete;
+    ReadCheck& operator=(const ReadCheck&) = delete;
 
-  bool ok() const { return problems_.empty(); }
-  const std::vector<std::string>& problems() const { return problems_; }
+    bool ok() const { return problems_.empty(); }
+    const std::vector<std::string>& problems() const { return problems_; }
 
-  // Records a problem in the innermost open check of this thread, if any.
-  static void note(const std::string& problem);
-  // True when a check is open on this thread (lets readers skip building texts).
-  static bool active();
+    // Records a problem in the innermost open check of this thread, if any.
+    static void note(const std::string& problem);
+    // True when a check is open on this thread (lets readers skip building texts).
+    static bool active();
 
- private:
-  std::vector<std::string> problems_;
-  ReadCheck* outer_;
+private:
+    std::vector<std::string> problems_;
+    ReadCheck* outer_;
 };

@@ -6,28 +6,29 @@
 #include <unordered_map>
 
 enum class WeldingMachineModelType : int {
-  M500 = 0,
-  M350 = 1,
-  AOTAI500 = 2,
-  AOTAI350 = 3,
-  CLOOSM500 = 4,
-  UNKNOWN = 5,
+    M500 = 0,
+    M350 = 1,
+    AOTAI500 = 2,
+    AOTAI350 = 3,
+    CLOOSM500 = 4,
+    UNKNOWN = 5,
 };
 
 enum WelderType : int {
-  WelderType_Unknown = -1,
-  WelderType_AoTai = 0,
-  WelderType_Megmeet = 1,
-  WelderType_Cloos = 2,
+    WelderType_Unknown = -1,
+    WelderType_AoTai = 0,
+    WelderType_Megmeet = 1,
+    WelderType_Cloos = 2,
 };
 
 // Name text of each supported model; UNKNOWN has no row.
-inline const std::unordered_map<WeldingMachineModelType, std::string> WeldingMachineModelTypeToStr = {
-    {WeldingMachineModelType::M500, "M500"},
-    {WeldingMachineModelType::M350, "M350"},
-    {WeldingMachineModelType::AOTAI500, "AOTAI500"},
-    {WeldingMachineModelType::AOTAI350, "AOTAI350"},
-    {WeldingMachineModelType::CLOOSM500, "CLOOSM500"},
+inline const std::unordered_map<WeldingMachineModelType, std::string> WeldingMachineModelTypeToStr =
+    {
+        {WeldingMachineModelType::M500, "M500"},
+        {WeldingMachineModelType::M350, "M350"},
+        {WeldingMachineModelType::AOTAI500, "AOTAI500"},
+        {WeldingMachineModelType::AOTAI350, "AOTAI350"},
+        {WeldingMachineModelType::CLOOSM500, "CLOOSM500"},
 };
 
 // Maker family of each supported model; UNKNOWN has no row.
@@ -40,13 +41,13 @@ inline const std::unordered_map<WeldingMachineModelType, WelderType> welder_type
 };
 
 struct Range {
-  double min;
-  double max;
+    double min;
+    double max;
 };
 
 struct ProcessParameterRange {
-  Range frequency;
-  Range amplitude;
+    Range frequency;
+    Range amplitude;
 };
 
 // Ranges of the weave process parameters.

@@ -1,0 +1,116 @@
+// Decoding of the record parameters of the remote methods: the service's own
+// readers (stop parameters, model name) and the data model's (IO recipe,
+// event, curve) as the dispatcher applies them.
+
+#include <gtest/gtest.h>
+
+#include "welding_service/service_param_codecs.h"
+#include "welding_service/welding_rpc_service.h"
+
+namespace {
+
+using nlohmann::json;
+using namespace welding_service;
+
+class ParamCodecs : public ::testing::Test {
+protected:
+    ParamCodecs() {
+        auto& table = service_.dispatcher();
+        table.addMethod("stop", {"stop_parameters"}, [](const StopParameters& s) {
+            return json{s.line_number, s.rebound_distance, s.tcp_pose, s.q};
+        });
+        table.addMethod("model", {"welding_machine_brand"},
+                        [](WeldingMachineModelType m) { return static_cast<int>(m); });
+        table.addMethod("ports", {"ports"}, [](const IoWaypointPort& p) {
+            return json{p.air_move_port, p.line_port,  p.arc_port,
+                        p.start_port,   p.reset_port, p.stop_program_port,
+                        p.execution_successful, p.execution_failed};
+        });
+        table.addMethod("event", {"event"}, [](const ProgramEvent& e) { return json(e); });
+    }
+
+    // The result, or the error object.
+    json call(const std::string& method, const std::string& params) {
+        std::string reply;
+        service_.HandleRequest2(R"({"jsonrpc":"2.0","id":1,"method":")" + method + R"(","params":)" + params + "}",
+                                [&](const std::string& r) { reply = r; });
+        const json parsed = json::parse(reply);
+        return parsed.contains("result") ? parsed["result"] : parsed["error"];
+    }
+
+    WeldingRpcService service_;
+};
+
+TEST_F(ParamCodecs, StopParameters) {
+    const json zeros = json::array({0.0, 0.0, 0.0, 0.0, 0.0, 0.0});
+    struct Case {
+        const char* params;
+        json expected;
+    };
+    const Case cases[] = {
+        {R"({"stop_parameters":{}})", json{-1, 0.0, zeros, zeros}},
+        {R"({"stop_parameters":{"line_number":12,"rebound_distance":0.005,"tcp_pose":[1,2,3,0.1,0.2,0.3],"q":[0,1,2,3,4,5]}})",
+         json{12, 0.005, {1.0, 2.0, 3.0, 0.1, 0.2, 0.3}, {0.0, 1.0, 2.0, 3.0, 4.0, 5.0}}},
+        {R"([{"rebound_distance":2,"extra":true}])", json{-1, 2.0, zeros, zeros}},
+        {R"([{"line_number":3,"tcp_pose":[1,2,3,4,5]}])",
+         json{{"code", -32602}, {"message", R"(invalid parameter: stop_parameters: "tcp_pose" must hold 6 numbers, not 5)"}}},
+        {R"([{"line_number":3,"q":[]}])",
+         json{{"code", -32602}, {"message", R"(invalid parameter: stop_parameters: "q" must hold 6 numbers, not 0)"}}},
+        {R"([{"line_number":3,"tcp_pose":[1,2,3,4,5,"x"]}])",
+         json{{"code", -32602}, {"message", "invalid parameter: stop_parameters: [json.exception.type_error.302] type must be number, but is string"}}},
+        {R"([{"line_number":"3"}])",
+         json{{"code", -32602}, {"message", "invalid parameter: stop_parameters: [json.exception.type_error.302] type must be number, but is string"}}},
+        {R"([{"line_number":1.5}])",
+         json{{"code", -32602}, {"message", R"(invalid parameter: stop_parameters: "line_number" must be an integer)"}}},
+        {R"([{"line_number":4294967295}])",
+         json{{"code", -32602}, {"message", R"(invalid parameter: stop_parameters: "line_number" exceeds the range of a 32-bit integer)"}}},
+        {R"([{"line_number":-2147483649}])",
+         json{{"code", -32602}, {"message", R"(invalid parameter: stop_parameters: "line_number" exceeds the range of a 32-bit integer)"}}},
+        {R"([[]])",
+         json{{"code", -32602}, {"message", R"(invalid parameter: must be object, but is array for parameter "stop_parameters")"}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(call("stop", c.params), c.expected) << c.params;
+}
+
+TEST_F(ParamCodecs, ModelNameWithUnknownNamesAsM500) {
+    struct Case {
+        const char* params;
+        json expected;
+    };
+    const Case cases[] = {
+        {R"(["M500"])", 0},     {R"(["M350"])", 1},      {R"(["AOTAI500"])", 2},
+        {R"(["AOTAI350"])", 3}, {R"(["CLOOSM500"])", 4}, {R"(["UNKNOWN"])", 5},
+        {R"(["XYZ"])", 0},      {R"(["m350"])", 0},
+        {R"([3])", json{{"code", -32602}, {"message", R"(invalid parameter: must be string, but is unsigned integer for parameter "welding_machine_brand")"}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(call("model", c.params), c.expected) << c.params;
+}
+
+TEST_F(ParamCodecs, IoRecipeLeavesUnnamedPortsUnused) {
+    // An incomplete recipe must not arm inputs or outputs by default.
+    EXPECT_EQ(call("ports", R"({"ports":{}})"), json({-1, -1, -1, -1, -1, -1, -1, -1}));
+    EXPECT_EQ(call("ports", R"([{"air_move_port":0,"line_port":1,"arc_port":2,"start_port":3,"reset_port":4,"stop_program_port":5,"execution_successful":6,"execution_failed":7}])"),
+              json({0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(call("ports", R"([{"line_port":9}])"), json({-1, 9, -1, -1, -1, -1, -1, -1}));
+}
+
+TEST_F(ParamCodecs, EventWithDefaults) {
+    EXPECT_EQ(call("event", R"({"event":{"type":"Line","timestamp":1700000000000}})"),
+              json({{"code", 1}, {"timestamp", 1700000000000}, {"type", "Line"}, {"uuid", ""}}));
+}
+
+TEST(UnavailableMethods, DecodeTheirParametersFirst) {
+    // A damaged parameter is refused before the missing operation is reached.
+    WeldingRpcService service;
+    service.registerInterface(nullptr);
+    std::string reply;
+    service.HandleRequest2(
+        R"({"jsonrpc":"2.0","id":2,"method":"getWeldSeamInstruction","params":[{},{"tcp_pose":[1]},"XYZ"]})",
+        [&](const std::string& r) { reply = r; });
+    EXPECT_EQ(json::parse(reply)["error"]["code"], -32602);
+    service.HandleRequest2(R"({"jsonrpc":"2.0","id":2,"method":"getWeldSeamInstruction","params":[{},{},"XYZ"]})",
+                           [&](const std::string& r) { reply = r; });
+    EXPECT_EQ(reply, R"({"error":{"code":-32603,"message":"internal server error: getWeldSeamInstruction is not available"},"id":2,"jsonrpc":"2.0"})");
+}
+
+}  // namespace
