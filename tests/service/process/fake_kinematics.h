@@ -4,6 +4,8 @@
 // solved from the previous one carries the running sum of the poses. Every
 // request is recorded; one chosen request can fail.
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <memory>
 #include <vector>
@@ -75,6 +77,12 @@ inline std::vector<RoadPointSimple> roadPointsOf(const std::vector<MetaInstructi
     for (const MetaInstruction& ins : instructions)
         points.insert(points.end(), ins.action_.roadpoints.begin(), ins.action_.roadpoints.end());
     return points;
+}
+
+// The road points of instruction or action number `i` stand at `poses`.
+inline void expectPoses(const std::vector<RoadPointSimple>& points, const std::vector<Six>& poses, std::size_t i) {
+    ASSERT_EQ(points.size(), poses.size()) << "number " << i;
+    for (std::size_t k = 0; k < poses.size(); ++k) EXPECT_EQ(points[k].tcp_pose, poses[k]) << i << "/" << k;
 }
 
 }  // namespace process_test

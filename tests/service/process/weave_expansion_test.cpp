@@ -35,9 +35,7 @@ void expectMoves(const std::vector<MetaInstruction>& instructions, const std::ve
     ASSERT_EQ(instructions.size(), moves.size());
     for (std::size_t i = 0; i < moves.size(); ++i) {
         EXPECT_EQ(instructions[i].types_, moves[i].types) << "instruction " << i;
-        ASSERT_EQ(instructions[i].action_.roadpoints.size(), moves[i].poses.size()) << "instruction " << i;
-        for (std::size_t k = 0; k < moves[i].poses.size(); ++k)
-            EXPECT_EQ(instructions[i].action_.roadpoints[k].tcp_pose, moves[i].poses[k]) << i << "/" << k;
+        expectPoses(instructions[i].action_.roadpoints, moves[i].poses, i);
     }
 }
 
