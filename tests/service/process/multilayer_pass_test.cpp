@@ -120,6 +120,16 @@ TEST(PathOrganization, ArcThenLinesGiveArcAndJoiningLine) {
         EXPECT_EQ(arc[k].q, SeedRevealingKinematics::solution(seam[0].roadpoints[k].q, arc[k].tcp_pose)) << k;
 }
 
+TEST(PathOrganization, AnArcClosingTheSeamIsWelded) {
+    KinematicsScope link;
+    PassRun pass;
+    pass.run({lineAt(2, kP1), weldAction(kArc, 5, {kP2, kVia, kP3})});
+    ASSERT_EQ(pass.planner->offered.size(), 1u);
+    ASSERT_EQ(pass.planner->offered[0].size(), 2u);
+    EXPECT_FALSE(pass.planner->offered[0][1].line);
+    expectPass(pass.actions_q, {{kLine, {shifted(kP1)}}, {kArc, {shifted(kP2), shifted(kVia), shifted(kP3)}}});
+}
+
 TEST(PathOrganization, AirMovesSplitTheSeamAndAreCopied) {
     for (bool automatic : {false, true}) {
         KinematicsScope link;
@@ -163,6 +173,7 @@ TEST(PathOrganization, FailuresLeaveThePassEmpty) {
         {"no actions", {}, false, "", -1},
         {"arc with two points", {lineAt(2, kP1), weldAction(kArc, 5, {kP2, kP3}), lineAt(6, kP4)}, false, "", -1},
         {"arc with four points", {weldAction(kArc, 5, {kP1, kVia, kP2, kP3}), lineAt(6, kP4)}, false, "", -1},
+        {"closing arc with two points", {lineAt(2, kP1), weldAction(kArc, 5, {kP2, kP3})}, false, "", -1},
         {"line without a road point", {lineAt(2, kP1), weldAction(kLine, 3), lineAt(4, kP3)}, false, "", -1},
         {"arc followed by a line without a road point", {weldAction(kArc, 5, {kP1, kVia, kP2}), weldAction(kLine, 6)}, false, "", -1},
         {"no offset path", {lineAt(2, kP1), lineAt(3, kP2)}, false, "pathOffset", -1},

@@ -31,15 +31,17 @@ void addIfLongEnough(const LineArcSegment& segment, std::vector<LineArcSegment>&
     if (isStraightLineSegment(segment, kShortestLine)) src_seg.push_back(segment);
 }
 
-// The seam segments that actions[i] starts (actions[i + 1] exists). False for
-// a line or arc action without the road points it needs.
+// The seam segments that actions[i] starts. A line needs the action after it
+// (the last line of the seam only ends the segment before it); an arc is a
+// segment of its own, joined by a line to a line action after it. False for a
+// line or arc action without the road points it needs.
 bool collectSegments(const std::vector<Action>& actions, std::size_t i, std::vector<LineArcSegment>& src_seg) {
     const Action& action = actions[i];
-    const Action& next = actions[i + 1];
+    const Action* next = i + 1 < actions.size() ? &actions[i + 1] : nullptr;
     if (action.event == ActionType::ActionType_Line) {
-        if (isAirMove(next)) return true;
-        if (action.roadpoints.empty() || next.roadpoints.empty()) return false;
-        addIfLongEnough(straightSegment(action.roadpoints[0], next.roadpoints[0]), src_seg);
+        if (!next || isAirMove(*next)) return true;
+        if (action.roadpoints.empty() || next->roadpoints.empty()) return false;
+        addIfLongEnough(straightSegment(action.roadpoints[0], next->roadpoints[0]), src_seg);
         return true;
     }
     if (action.event == ActionType::ActionType_Arc) {
@@ -54,9 +56,9 @@ bool collectSegments(const std::vector<Action>& actions, std::size_t i, std::vec
         arc.end = p[2].tcp_pose;
         arc.end_j = p[2].q;
         src_seg.push_back(arc);
-        if (next.event == ActionType::ActionType_Line) {
-            if (next.roadpoints.empty()) return false;
-            addIfLongEnough(straightSegment(p[2], next.roadpoints[0]), src_seg);
+        if (next && next->event == ActionType::ActionType_Line) {
+            if (next->roadpoints.empty()) return false;
+            addIfLongEnough(straightSegment(p[2], next->roadpoints[0]), src_seg);
         }
     }
     return true;
@@ -150,7 +152,11 @@ void pathOrganization(multipass::MultiPassPlannerPtr PB_multi_pass_planner, cons
     for (std::size_t i = 0; i < execute_actions.size(); ++i) {
         for (; i < last && !isAirMove(execute_actions[i]); ++i)
             if (!collectSegments(execute_actions, i, src_seg)) return fail();
-        // An air move or the last action closes the stretch.
+        // An air move or the last action closes the stretch; an arc in the
+        // last place is welded too.
+        if (i == last && execute_actions[i].event == ActionType::ActionType_Arc &&
+            !collectSegments(execute_actions, i, src_seg))
+            return fail();
         if (derive_frame && mcp.mp_is_auto_mode && i != 0 && planner->trySetRefFrame(src_seg, mcp.mp_is_h_plane) != 0)
             return fail();
         if (!src_seg.empty()) {
