@@ -147,8 +147,11 @@ TEST(WeldFlowJson, NodeReaderCases) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         WeldNodeInfo n;
+        ReadCheck check;
         from_json(row.in, n);
         row.check(n);
+        // Only a pose list that is neither empty nor six values long is reported.
+        EXPECT_EQ(check.ok(), row.in["tcp_pose"].size() != 3U);
     }
 }
 
@@ -326,6 +329,19 @@ TEST(WeldFlowJson, FlowReaderCases) {
         row.check(f);
         EXPECT_EQ(check.ok(), row.ok) << (check.ok() ? "" : check.problems().front());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A pass built in memory may hold bytes that are not UTF-8; reporting it must not throw.
+TEST(WeldFlowJson, PassReportSurvivesInvalidText) {
+    nlohmann::json bad = {{"bead", 2}, {"y", std::string("\xff\xfe")}};
+    ChannelParameter c;
+    const std::string err = capturedStderr([&] { EXPECT_NO_THROW(from_json(bad, c)); });
+    EXPECT_TRUE(startsWith(err, "[ERROR] ChannelParameter parsing failed: ")) << err;
+    EXPECT_EQ(c.bead, 2U);
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ namespace fs = std::filesystem;
 using namespace welding_service::testing;
 
 const char* kCall = R"({"jsonrpc":"2.0","method":"Welder.getAllWeldingCurve","params":[],"id":"p"})";
-const char* kCallReply =
-    R"({"error":{"code":-32603,"message":"internal server error: Welder.getAllWeldingCurve is not available"},"id":"p","jsonrpc":"2.0"})";
+// The service's HOME holds no user curve file: the user's curve list is empty.
+const char* kCallReply = R"({"id":"p","jsonrpc":"2.0","result":[]})";
 
 std::vector<fs::path> crashLogs(const fs::path& dir) {
     std::vector<fs::path> logs;
@@ -94,7 +94,7 @@ TEST(ServiceProcess, ServesBothTransportsLogsAndEndsWithACrashLogOnSigterm) {
         std::regex(stamp + R"(INFO Torchd - main\.cpp:\d+ ===================ORVO Welding Service Startup!===================\n)"),
         std::regex(stamp + R"(INFO Torchd - main\.cpp:\d+ Welding Service Version:\d+\.\d+\.\d+-[0-9A-Za-z.]+\+[0-9a-f]+\n)"),
         std::regex(stamp + R"(INFO Torchd - server_manager\.cpp:\d+ >> Request: \{"jsonrpc":"2\.0".*\n)"),
-        std::regex(stamp + R"(INFO Torchd - server_manager\.cpp:\d+ << Response: \{"error".*\n)"),
+        std::regex(stamp + R"(INFO Torchd - server_manager\.cpp:\d+ << Response: \{"id":"p".*\n)"),
     };
     for (const auto& line : lines) EXPECT_TRUE(std::regex_search(log, line)) << log;
 
@@ -143,6 +143,39 @@ TEST(ServiceProcess, SegfaultWritesASymbolisedCrashLogAndKeepsTheNewestTwenty) {
     EXPECT_GT(frames, 1);
     EXPECT_NE(text.find("crash_handler.cpp:"), std::string::npos) << text;
     EXPECT_TRUE(fs::exists(service.logDirectory() / "welding.log"));
+}
+
+TEST(ServiceProcess, EachCaughtSignalWritesItsCrashLogOthersDoNot) {
+    struct Case {
+        int sig;
+        const char* first_line;  // nullptr: no crash log, no exit status
+        bool remove_log_directory;
+    };
+    const Case cases[] = {
+        {SIGABRT, "Caught signal 6 (Aborted)", false},
+        // A missing crash directory is created again (and said so).
+        {SIGTERM, "Caught signal 15 (Terminated)", true},
+        {SIGINT, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        ServiceProcess service("signal" + std::to_string(c.sig));
+        ASSERT_TRUE(service.start());
+        ASSERT_TRUE(service.waitUntilServing());
+        if (c.remove_log_directory) fs::remove_all(service.logDirectory());
+        service.sendSignal(c.sig);
+        const auto status = service.waitExit();
+        const auto logs = crashLogs(service.logDirectory());
+        if (!c.first_line) {
+            EXPECT_FALSE(status.has_value()) << c.sig;
+            EXPECT_TRUE(logs.empty()) << c.sig;
+            continue;
+        }
+        EXPECT_EQ(status, 1) << c.sig;
+        ASSERT_EQ(logs.size(), 1u) << c.sig;
+        EXPECT_EQ(firstLine(service.readFile(logs[0])), c.first_line);
+        const std::string created = "Directory created1: \"" + service.logDirectory().string() + "\"\n";
+        EXPECT_EQ(service.standardOutput().find(created) != std::string::npos, c.remove_log_directory) << c.sig;
+    }
 }
 
 TEST(ServiceProcess, TakenPortEndsStartUpWithStatusOne) {

@@ -9,7 +9,7 @@
 #include <future>
 #include <thread>
 
-#include "client/server_manager.h"
+#include "running_server.h"
 #include "loopback_client.h"
 #include "rpc_test_methods.h"
 
@@ -18,31 +18,7 @@ namespace {
 using namespace welding_service;
 using namespace welding_service::testing;
 
-class ServerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        loop_ = std::make_shared<asio::io_context>();
-        server_ = std::make_unique<ServerManager>(loop_);
-        ASSERT_TRUE(server_->init(probe_.shared, ListenEndpoint{"127.0.0.1", 0}));
-        port_ = server_->listeningPort();
-        ASSERT_NE(port_, 0);
-        thread_ = std::thread([this] { loop_->run(); });
-    }
-    void TearDown() override {
-        server_->shutdown();
-        // The loop ends once nothing is left to do; never wait forever.
-        auto done = std::async(std::launch::async, [this] { thread_.join(); });
-        if (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready) loop_->stop();
-        done.wait();
-        server_.reset();
-    }
-
-    ProbeService probe_;
-    std::shared_ptr<asio::io_context> loop_;
-    std::unique_ptr<ServerManager> server_;
-    std::uint16_t port_ = 0;
-    std::thread thread_;
-};
+using ServerTest = RunningServer;
 
 const char* kAddCall = R"({"jsonrpc":"2.0","method":"test.add","params":[2,3],"id":4})";
 const char* kAddReply = R"({"id":4,"jsonrpc":"2.0","result":5})";
