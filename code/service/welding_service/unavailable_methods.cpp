@@ -14,7 +14,7 @@ void throwMethodUnavailable(const char* method) {
 
 void registerWeldSeamMethods(JsonRpcDispatcher& table) {
     using Points = std::vector<std::vector<double>>;
-    addUnavailableMethod<WeldFlowParam, StopParameters, WeldingMachineModelType>(
+    addUnavailableMethod<WeldFlowInfo, StopParameters, WeldingMachineModelType>(
         table, "getWeldSeamInstruction", {"weld_flow_info", "stop_parameters", "welding_machine_brand"});
     addUnavailableMethod<int, int, std::vector<double>, Points, Points>(
         table, "calibrateHandEye",
