@@ -329,3 +329,16 @@ TEST(WeldFlowJson, FlowReaderCases) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pass built in memory may hold bytes that are not UTF-8; reporting it must not throw.
+TEST(WeldFlowJson, PassReportSurvivesInvalidText) {
+    nlohmann::json bad = {{"bead", 2}, {"y", std::string("\xff\xfe")}};
+    ChannelParameter c;
+    const std::string err = capturedStderr([&] { EXPECT_NO_THROW(from_json(bad, c)); });
+    EXPECT_TRUE(startsWith(err, "[ERROR] ChannelParameter parsing failed: ")) << err;
+    EXPECT_EQ(c.bead, 2U);
+}
+
+}  // namespace

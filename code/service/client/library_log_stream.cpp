@@ -7,6 +7,7 @@
 #include <mutex>
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 #include "logger/log_text.h"
 #include "logger/logger.h"
@@ -19,50 +20,67 @@ constexpr std::size_t kFileBytes = 1024 * 1024;
 constexpr std::size_t kBackups = 3;
 constexpr std::size_t kLineLimit = 1024;
 
-spdlog::sink_ptr makeSink() {
+// A plain (synchronous) logger of its own: registered, so that the periodic
+// flush of the service's logs covers its file too.
+std::shared_ptr<spdlog::logger> makeLogger() {
+    spdlog::sink_ptr sink;
     try {
-        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
+        sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
             serviceLogDirectory() + "/" + kLibraryLogFile, kFileBytes, kBackups, false);
-        sink->set_formatter(std::make_unique<spdlog::pattern_formatter>("%v"));
-        return sink;
     } catch (const std::exception&) {
-        return std::make_shared<spdlog::sinks::null_sink_mt>();
+        sink = std::make_shared<spdlog::sinks::null_sink_mt>();
     }
+    auto logger = std::make_shared<spdlog::logger>(kLibraryLoggerName, std::move(sink));
+    logger->set_formatter(std::make_unique<spdlog::pattern_formatter>("%v"));
+    try {
+        spdlog::register_logger(logger);
+    } catch (const spdlog::spdlog_ex&) {
+        // Registered already: this one still writes, it is just not flushed periodically.
+    }
+    return logger;
 }
 
 class LineBuffer final : public std::streambuf {
 public:
-    LineBuffer() : sink_(makeSink()) {}
+    LineBuffer() : logger_(makeLogger()) {}
 
 protected:
     int_type overflow(int_type ch) override {
         if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);
-        std::lock_guard<std::mutex> lock(mtx_);
         const char c = traits_type::to_char_type(ch);
-        if (c == '\n') emit();
-        else if (line_.size() <= kLineLimit) line_ += c;
+        xsputn(&c, 1);
         return ch;
     }
     std::streamsize xsputn(const char* s, std::streamsize n) override {
-        for (std::streamsize i = 0; i < n; ++i) overflow(traits_type::to_int_type(s[i]));
+        std::lock_guard<std::mutex> lock(mtx_);
+        const std::string_view text(s, static_cast<std::size_t>(n));
+        std::size_t start = 0, newline;
+        while ((newline = text.find('\n', start)) != std::string_view::npos) {
+            append(text.substr(start, newline - start));
+            emit();
+            start = newline + 1;
+        }
+        append(text.substr(start));
         return n;
     }
 
 private:
+    void append(std::string_view part) {
+        if (line_.size() <= kLineLimit) line_.append(part.substr(0, kLineLimit + 1 - line_.size()));
+    }
     void emit() {
         const std::string text = printableExcerpt(line_, kLineLimit);
-        spdlog::details::log_msg msg(spdlog::source_loc{}, "websocketpp", spdlog::level::info, text);
+        line_.clear();
         try {
-            sink_->log(msg);
+            logger_->log(spdlog::level::info, spdlog::string_view_t(text));
         } catch (const std::exception&) {
             // A full disk loses library log lines, nothing else.
         }
-        line_.clear();
     }
 
     std::mutex mtx_;
     std::string line_;
-    spdlog::sink_ptr sink_;
+    std::shared_ptr<spdlog::logger> logger_;
 };
 
 }  // namespace

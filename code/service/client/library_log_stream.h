@@ -8,6 +8,7 @@
 namespace welding_service {
 
 inline constexpr const char* kLibraryLogFile = "websocket.log";
+inline constexpr const char* kLibraryLoggerName = "websocketpp";
 
 // Process-wide stream; each line it receives becomes one line of the file,
 // escaped and capped. Thread-safe per line.

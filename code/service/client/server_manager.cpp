@@ -68,11 +68,24 @@ std::string peerAddress(const std::string& remote) {
     return remote;
 }
 
+// Runs a handler body; nothing it throws may reach the network library, whose
+// loop would otherwise end with it.
+template <typename Body>
+void guarded(const char* handler, Body&& body) noexcept {
+    try {
+        body();
+    } catch (const std::exception& e) {
+        LOG_ERROR("{} handler failed: {}", handler, e.what());
+    } catch (...) {
+        LOG_ERROR("{} handler failed", handler);
+    }
+}
+
 nlohmann::json requestIdForErrors(const std::string& text) {
     std::string parse_error;
     nlohmann::json id = peekRequestId(text, &parse_error);
     if (!parse_error.empty())
-        std::cout << "Invalid id of request string \"" << printableExcerpt(text) << "\": " << parse_error
+        std::cout << "Invalid id of request string \"" << printableExcerpt(text) << "\": " << printableExcerpt(parse_error)
                   << std::endl;
     return id;
 }
@@ -124,10 +137,11 @@ bool ServerManager::Impl::init(std::shared_ptr<WeldingRpcService> rpc_service, c
         web_server_.clear_access_channels(websocketpp::log::alevel::frame_payload);
         web_server_.init_asio(loop_.get());
         web_server_.set_reuse_addr(true);
-        web_server_.set_open_handler([this](Handle hdl) { onOpen(hdl); });
-        web_server_.set_close_handler([this](Handle hdl) { onClose(hdl); });
-        web_server_.set_message_handler([this](Handle hdl, Server::message_ptr msg) { onMessage(hdl, msg); });
-        web_server_.set_http_handler([this](Handle hdl) { onHttp(hdl); });
+        web_server_.set_open_handler([this](Handle hdl) { guarded("open", [&] { onOpen(hdl); }); });
+        web_server_.set_close_handler([this](Handle hdl) { guarded("close", [&] { onClose(hdl); }); });
+        web_server_.set_message_handler(
+            [this](Handle hdl, Server::message_ptr msg) { guarded("message", [&] { onMessage(hdl, msg); }); });
+        web_server_.set_http_handler([this](Handle hdl) { guarded("http", [&] { onHttp(hdl); }); });
         web_server_.set_fail_handler([this](Handle hdl) { onFail(hdl); });
         web_server_.set_validate_handler([](Handle) { return true; });
 

@@ -145,6 +145,39 @@ TEST(ServiceProcess, SegfaultWritesASymbolisedCrashLogAndKeepsTheNewestTwenty) {
     EXPECT_TRUE(fs::exists(service.logDirectory() / "welding.log"));
 }
 
+TEST(ServiceProcess, EachCaughtSignalWritesItsCrashLogOthersDoNot) {
+    struct Case {
+        int sig;
+        const char* first_line;  // nullptr: no crash log, no exit status
+        bool remove_log_directory;
+    };
+    const Case cases[] = {
+        {SIGABRT, "Caught signal 6 (Aborted)", false},
+        // A missing crash directory is created again (and said so).
+        {SIGTERM, "Caught signal 15 (Terminated)", true},
+        {SIGINT, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        ServiceProcess service("signal" + std::to_string(c.sig));
+        ASSERT_TRUE(service.start());
+        ASSERT_TRUE(service.waitUntilServing());
+        if (c.remove_log_directory) fs::remove_all(service.logDirectory());
+        service.sendSignal(c.sig);
+        const auto status = service.waitExit();
+        const auto logs = crashLogs(service.logDirectory());
+        if (!c.first_line) {
+            EXPECT_FALSE(status.has_value()) << c.sig;
+            EXPECT_TRUE(logs.empty()) << c.sig;
+            continue;
+        }
+        EXPECT_EQ(status, 1) << c.sig;
+        ASSERT_EQ(logs.size(), 1u) << c.sig;
+        EXPECT_EQ(firstLine(service.readFile(logs[0])), c.first_line);
+        const std::string created = "Directory created1: \"" + service.logDirectory().string() + "\"\n";
+        EXPECT_EQ(service.standardOutput().find(created) != std::string::npos, c.remove_log_directory) << c.sig;
+    }
+}
+
 TEST(ServiceProcess, TakenPortEndsStartUpWithStatusOne) {
     const int blocker = ::socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_GE(blocker, 0);

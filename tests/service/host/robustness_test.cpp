@@ -9,7 +9,7 @@
 #include <future>
 #include <thread>
 
-#include "client/server_manager.h"
+#include "running_server.h"
 #include "loopback_client.h"
 #include "request_fuzzer.h"
 #include "rpc_test_methods.h"
@@ -63,28 +63,7 @@ TEST(Robustness, OversizedAndBinaryBodiesInProcess) {
         EXPECT_TRUE(isWellFormedReply(answer(probe, request))) << request.substr(0, 80);
 }
 
-class ServerRobustness : public ::testing::Test {
-protected:
-    void SetUp() override {
-        loop_ = std::make_shared<asio::io_context>();
-        server_ = std::make_unique<ServerManager>(loop_);
-        ASSERT_TRUE(server_->init(probe_.shared, ListenEndpoint{"127.0.0.1", 0}));
-        port_ = server_->listeningPort();
-        thread_ = std::thread([this] { loop_->run(); });
-    }
-    void TearDown() override {
-        server_->shutdown();
-        auto done = std::async(std::launch::async, [this] { thread_.join(); });
-        if (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready) loop_->stop();
-        done.wait();
-    }
-
-    ProbeService probe_;
-    std::shared_ptr<asio::io_context> loop_;
-    std::unique_ptr<ServerManager> server_;
-    std::uint16_t port_ = 0;
-    std::thread thread_;
-};
+using ServerRobustness = RunningServer;
 
 TEST_F(ServerRobustness, MutatedRequestsOverHttpAndWebSocket) {
     RequestFuzzer fuzzer(4242);

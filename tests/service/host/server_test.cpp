@@ -9,7 +9,8 @@
 #include <future>
 #include <thread>
 
-#include "client/server_manager.h"
+#include "logger/logger.h"
+#include "running_server.h"
 #include "loopback_client.h"
 #include "rpc_test_methods.h"
 
@@ -18,31 +19,7 @@ namespace {
 using namespace welding_service;
 using namespace welding_service::testing;
 
-class ServerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        loop_ = std::make_shared<asio::io_context>();
-        server_ = std::make_unique<ServerManager>(loop_);
-        ASSERT_TRUE(server_->init(probe_.shared, ListenEndpoint{"127.0.0.1", 0}));
-        port_ = server_->listeningPort();
-        ASSERT_NE(port_, 0);
-        thread_ = std::thread([this] { loop_->run(); });
-    }
-    void TearDown() override {
-        server_->shutdown();
-        // The loop ends once nothing is left to do; never wait forever.
-        auto done = std::async(std::launch::async, [this] { thread_.join(); });
-        if (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready) loop_->stop();
-        done.wait();
-        server_.reset();
-    }
-
-    ProbeService probe_;
-    std::shared_ptr<asio::io_context> loop_;
-    std::unique_ptr<ServerManager> server_;
-    std::uint16_t port_ = 0;
-    std::thread thread_;
-};
+using ServerTest = RunningServer;
 
 const char* kAddCall = R"({"jsonrpc":"2.0","method":"test.add","params":[2,3],"id":4})";
 const char* kAddReply = R"({"id":4,"jsonrpc":"2.0","result":5})";
@@ -174,6 +151,30 @@ TEST(ServerSettings, UnusableAddressFailsInit) {
     ServerManager server(loop);
     EXPECT_FALSE(server.init(probe.shared, ListenEndpoint{"not-an-address", 0}));
     EXPECT_EQ(server.listeningPort(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ServerTest, RequestsAreQuotedCappedAndEscapedInDiagnostics) {
+    const std::string marker = "quoted-marker-" + std::to_string(::getpid());
+    const std::string body = R"({"jsonrpc":"2.0","method":"test.name","params":[")" + marker +
+                             R"(\n"],"id":1,"pad":")" + std::string(100000, 'p') + "\"}\r\n\x1b[31m";
+    ::testing::internal::CaptureStdout();
+    const auto response = postJsonRpc(port_, body);
+    // The logger writes on its own thread: give it a moment before reading.
+    Singleton<Logger>::instance().flushPending();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(response.status, 200);
+
+    std::size_t quoted = 0;
+    for (std::size_t at = out.find(marker); at != std::string::npos; at = out.find(marker, at + 1)) ++quoted;
+    EXPECT_GE(quoted, 3u) << out.substr(0, 3000);  // ">> Request", the request line, "<< Response"
+    EXPECT_LT(out.size(), 20000u) << out.substr(0, 4000);
+    EXPECT_EQ(out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(out.find('\r'), std::string::npos);
+    EXPECT_NE(out.find("...(" + std::to_string(body.size()) + " bytes)"), std::string::npos);
 }
 
 }  // namespace

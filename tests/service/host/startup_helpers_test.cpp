@@ -6,10 +6,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 
+#include "client/library_log_stream.h"
 #include "crash_handler.h"
+#include "logger/logger.h"
 #include "logger/log_text.h"
 #include "uuid.h"
 
@@ -156,6 +159,27 @@ TEST(PrintableExcerpt, EscapesAndCaps) {
         {"ab\xc3\xa4", 3, "ab\\xc3...(4 bytes)"},
     };
     for (const auto& c : cases) EXPECT_EQ(printableExcerpt(c.text, c.limit), c.shown) << c.text;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LibraryLog, LinesGoToTheirOwnFileEscapedAndCapped) {
+    auto& out = welding_service::libraryLogStream();
+    out << "[marker-1] split " << 42 << " across" << " writes\n" << std::flush;
+    out << "[marker-2] tab\there \x01 and \xff\n[marker-3] second line in one write\n";
+    out << "[marker-4] " << std::string(5000, 'L') << "\n";
+    spdlog::get(welding_service::kLibraryLoggerName)->flush();
+
+    std::ifstream in(serviceLogDirectory() + "/" + welding_service::kLibraryLogFile);
+    std::map<std::string, std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("[marker-", 0) == 0) lines[line.substr(0, 10)] = line;
+    EXPECT_EQ(lines["[marker-1]"], "[marker-1] split 42 across writes");
+    EXPECT_EQ(lines["[marker-2]"], "[marker-2] tab\\there \\x01 and \\xff");
+    EXPECT_EQ(lines["[marker-3]"], "[marker-3] second line in one write");
+    EXPECT_EQ(lines["[marker-4]"].size(), 1024u + std::string("...(1025 bytes)").size());
 }
 
 }  // namespace

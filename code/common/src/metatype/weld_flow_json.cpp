@@ -187,7 +187,8 @@ void from_json(const json& j, ChannelParameter& c) {
         readSkill(j, c.skill_ptr);
     } catch (const json::exception& e) {
         std::cerr << "[ERROR] ChannelParameter parsing failed: " << e.what()
-                  << "\n  JSON content: " << j.dump(2) << std::endl;
+                  << "\n  JSON content: " << j.dump(2, ' ', false, json::error_handler_t::replace)
+                  << std::endl;
         noteFailure("pass", e);
     }
 }

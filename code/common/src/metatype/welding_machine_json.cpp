@@ -26,5 +26,7 @@ void from_json(const nlohmann::json& j, WeldingMachineModelType& model) {
     const auto* row = weld_json::findRow(kModelNames, j);
     model = row ? row->value : kModelNames[0].value;
     if (!row && ReadCheck::active())
-        ReadCheck::note("unknown welding machine model " + j.dump() + " read as M500");
+        ReadCheck::note("unknown welding machine model " +
+                        j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+                        " read as M500");
 }
