@@ -182,7 +182,7 @@ TEST_F(CurveStoreWrites, ConversionWithOnePointKeepsThePiecesItCameWith) {
     curve.actual_voltage_to_sim_voltage.data_points = {{1.0, 10.0}};
     curve.actual_voltage_to_sim_voltage.data_curves = {{50.0, 0.0, 0.2, 0.0}};
     ASSERT_TRUE(store.addWeldingCurve(curve));
-    const auto& stored = store.getExternalWeldingCurve().at(0).actual_voltage_to_sim_voltage;
+    const ConversionConfig stored = store.getExternalWeldingCurve().at(0).actual_voltage_to_sim_voltage;
     ASSERT_EQ(stored.data_curves.size(), 1u);
     EXPECT_DOUBLE_EQ(stored.data_curves[0].k, 0.2);
 }

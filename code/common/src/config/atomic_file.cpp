@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,13 +33,23 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
+// Makes the rename itself durable across a power loss; best effort.
+void syncParentFolder(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 }  // namespace
 
 bool writeFileAtomically(const std::string& path, const std::string& text) {
     std::string pattern = path + ".tmp-XXXXXX";
     std::vector<char> temp(pattern.begin(), pattern.end());
     temp.push_back('\0');
-    const int fd = ::mkstemp(temp.data());
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
     const std::string temp_path(temp.data());
 
@@ -51,8 +62,12 @@ bool writeFileAtomically(const std::string& path, const std::string& text) {
     ok = (::close(fd) == 0) && ok;
     if (ok && faultHook()) ok = faultHook()(temp_path);
     if (ok) ok = std::rename(temp_path.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(temp_path.c_str());
-    return ok;
+    if (!ok) {
+        std::remove(temp_path.c_str());
+        return false;
+    }
+    syncParentFolder(path);
+    return true;
 }
 
 void setFaultHookForTesting(FaultHook hook) { faultHook() = std::move(hook); }
