@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -64,6 +65,9 @@ Logger::Logger() {
     initFileDirectory();
     if (!spdlog::thread_pool()) spdlog::init_thread_pool(kQueueSize, 1);
     initLogSystem(workspace_, "welding.log");
+    // The back end writes lines as they come but the file is buffered: make
+    // what was logged readable within a second.
+    spdlog::flush_every(std::chrono::seconds(1));
 }
 
 void Logger::initFileDirectory() {
@@ -112,4 +116,20 @@ std::shared_ptr<spdlog::logger> Logger::getLogger(const std::string& name) {
         if (auto existing = spdlog::get(name)) return existing;
     }
     return logger;
+}
+
+void Logger::flushPending(std::chrono::milliseconds limit) {
+    try {
+        if (auto logger = spdlog::get(kServiceLoggerName)) logger->flush();
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        if (auto pool = spdlog::thread_pool()) {
+            while (pool->queue_size() > 0 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        // The back end may still be writing the last message it took.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (file_handler_) file_handler_->flush();
+    } catch (const std::exception&) {
+        // Nothing more can be saved.
+    }
 }

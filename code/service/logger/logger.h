@@ -4,6 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -20,6 +21,10 @@ public:
     std::shared_ptr<spdlog::logger> getLogger(const std::string& name);
 
     const std::string& workspace() const { return workspace_; }
+
+    // Waits (at most `limit`) until the back end has written what was logged
+    // so far, then flushes the file. For the last moments of the process.
+    void flushPending(std::chrono::milliseconds limit = std::chrono::milliseconds(2000));
 
 private:
     void initFileDirectory();

@@ -1,0 +1,22 @@
+#pragma once
+// JSON form of actions, meta instructions and the seam-instruction reply
+// (a two-element array: the instructions, then the point table).
+
+#include <nlohmann/json.hpp>
+
+#include "common/metatype/meta_instruction.h"
+
+void to_json(nlohmann::json& j, const ActionType& type);
+void from_json(const nlohmann::json& j, ActionType& type);
+void to_json(nlohmann::json& j, const MetaInstructionType& type);
+void from_json(const nlohmann::json& j, MetaInstructionType& type);
+
+void to_json(nlohmann::json& j, const Action& action);
+void from_json(const nlohmann::json& j, Action& action);
+// Report their failures on the standard error stream.
+void to_json(nlohmann::json& j, const MetaInstruction& instruction);
+void from_json(const nlohmann::json& j, MetaInstruction& instruction);
+
+// The reply itself converts through the library's pair conversion, so that
+// `json j = reply;` and `j.get<WeldSeamInstructions>()` work. Reading a reply
+// that is not [array, object] throws the library's error to the caller.

@@ -1,0 +1,292 @@
+#include "common/metatype/craft_param_json.h"
+
+#include "common/metatype/read_check.h"
+#include "json_read.h"
+#include "json_write.h"
+
+using weld_json::assignBuilt;
+using weld_json::booleanOr;
+using weld_json::int32;
+using weld_json::int32Or;
+using weld_json::json;
+using weld_json::lowByte;
+using weld_json::member;
+using weld_json::number;
+using weld_json::numberOr;
+using weld_json::required;
+
+namespace {
+
+void noteFailure(const char* what, const std::exception& e) {
+    if (ReadCheck::active()) ReadCheck::note(std::string(what) + ": " + e.what());
+}
+
+std::uint8_t lowByteOr(const json& j, const char* key) {
+    const json* v = member(j, key);
+    return v ? lowByte(*v) : 0;
+}
+
+// Table M: the motion members of a skill, in the reader's order.
+void readMotion(const json& m, CraftParam& p) {
+    p.welding_speed = numberOr(m, "welding_speed", 10.0);
+    p.weave = lowByteOr(m, "weave");
+    p.frequency = numberOr(m, "frequency", 1.0);
+    p.amplitude = numberOr(m, "amplitude", 10.0);
+    p.standing_time = numberOr(m, "standing_time", -1.0);
+    p.left_standing_time = numberOr(m, "left_standing_time", -1.0);
+    p.right_standing_time = numberOr(m, "right_standing_time", -1.0);
+    p.hold_distance = numberOr(m, "hold_distance", 0.0);
+    p.angle = numberOr(m, "angle", 0.0);
+    p.direction = lowByteOr(m, "direction");
+    p.spot_weld_time = numberOr(m, "spot_weld_time", 0.0);
+    p.is_intermittent_welding = booleanOr(m, "is_intermittent_welding", false);
+    p.intermittent_mode = int32Or(m, "intermittent_mode", 0);
+    p.intermittent_weld_length = numberOr(m, "intermittent_weld_length", 0.0);
+    p.intermittent_non_weld_length = numberOr(m, "intermittent_non_weld_length", 0.0);
+    p.weld_type = lowByteOr(m, "weld_type");
+    p.attenuation_ratio = lowByteOr(m, "attenuation_ratio");
+}
+
+// Table W: "plate_thickness" and the arc members.
+void readWelder(const json& w, CraftParam& p) {
+    p.plate_thickness = numberOr(w, "plate_thickness", 0.0);
+    p.current = numberOr(w, "current", 180.0);
+    p.voltage = numberOr(w, "voltage", 30.0);
+    p.arc_voltage = numberOr(w, "arc_voltage", p.voltage);
+    p.arc_current = numberOr(w, "arc_current", p.current);
+    p.starting_arc_time = numberOr(w, "starting_arc_time", 0.0);
+    p.off_voltage = numberOr(w, "off_voltage", 0.0);
+    p.off_current = numberOr(w, "off_current", 0.0);
+    p.arc_extinguishing_time = numberOr(w, "arc_extinguishing_time", 0.0);
+    p.delivery_time = numberOr(w, "delivery_time", 0.0);
+}
+
+}  // namespace
+
+json createMotionJson(const CraftParam& p) {
+    try {
+        json m = json::object();
+        m["welding_speed"] = p.welding_speed;
+        m["weave"] = static_cast<unsigned>(p.weave);
+        m["frequency"] = p.frequency;
+        m["amplitude"] = p.amplitude;
+        m["standing_time"] = p.standing_time;
+        m["left_standing_time"] = p.left_standing_time;
+        m["right_standing_time"] = p.right_standing_time;
+        m["hold_distance"] = p.hold_distance;
+        m["angle"] = p.angle;
+        m["direction"] = static_cast<unsigned>(p.direction);
+        m["spot_weld_time"] = p.spot_weld_time;
+        m["is_intermittent_welding"] = p.is_intermittent_welding;
+        m["intermittent_mode"] = p.intermittent_mode;
+        m["intermittent_weld_length"] = p.intermittent_weld_length;
+        m["intermittent_non_weld_length"] = p.intermittent_non_weld_length;
+        m["attenuation_ratio"] = static_cast<unsigned>(p.attenuation_ratio);
+        m["weld_type"] = static_cast<unsigned>(p.weld_type);
+        return m;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+json createWelderJson(const CraftParam& p, bool isArcWelding) {
+    try {
+        json w = {{"plate_thickness", p.plate_thickness}};
+        json part = json::object();
+        if (isArcWelding) {
+            part["current"] = p.current;
+            part["voltage"] = p.voltage;
+            part["arc_voltage"] = p.arc_voltage;
+            part["arc_current"] = p.arc_current;
+            part["starting_arc_time"] = p.starting_arc_time;
+            part["off_voltage"] = p.off_voltage;
+            part["off_current"] = p.off_current;
+            part["arc_extinguishing_time"] = p.arc_extinguishing_time;
+            part["delivery_time"] = p.delivery_time;
+        } else {
+            part["power"] = p.power;
+            part["las_frequency"] = p.las_frequency;
+            part["ramp_time"] = p.ramp_time;
+            part["slow_descent_time"] = p.slow_descent_time;
+        }
+        w.update(part);
+        return w;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+json createWeldParameterJson(const CraftParam& p, bool isArcWelding) {
+    try {
+        json s = json::object();
+        s["name"] = p.name;
+        s["uuid"] = p.uuid;
+        s["motion"] = createMotionJson(p);
+        s["welder"] = createWelderJson(p, isArcWelding);
+        return s;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void to_json(json& j, const CraftParam& param) { j = createWeldParameterJson(param, true); }
+
+void from_json(const json& j, CraftParam& param) {
+    try {
+        param.uuid = weld_json::textOr(j, "uuid", "");
+        param.name = weld_json::textOr(j, "name", "");
+        readMotion(required(j, "motion"), param);
+        readWelder(required(j, "welder"), param);
+    } catch (const json::exception& e) {
+        noteFailure("skill", e);
+    }
+}
+
+void to_json(json& j, const LaserParam& p) {
+    assignBuilt(j, [&] {
+        json o = json::object();
+        o["laser_channel"] = static_cast<unsigned>(p.laser_channel_);
+        o["laser_seek_holdtime"] = p.laser_seek_holdtime;
+        o["laser_until_speed"] = p.laser_until_speed;
+        o["laser_track_compensation_period"] = p.laser_track_compensation_period;
+        return o;
+    });
+}
+
+void from_json(const json& j, LaserParam& p) {
+    try {
+        p.laser_channel_ = lowByteOr(j, "laser_channel");
+        p.laser_seek_holdtime = numberOr(j, "laser_seek_holdtime", 0.0);
+        p.laser_until_speed = numberOr(j, "laser_until_speed", 0.0);
+        p.laser_track_compensation_period = numberOr(j, "laser_track_compensation_period", 0.0);
+    } catch (const std::exception& e) {
+        noteFailure("laser settings", e);
+    } catch (...) {
+    }
+}
+
+void to_json(json& j, const ShareMotionParameters& p) {
+    assignBuilt(j, [&] {
+        json o = json::object();
+        o["joint_speed"] = static_cast<double>(p.joint_speed);
+        o["joint_acc"] = static_cast<double>(p.joint_acc);
+        o["tool_speed"] = static_cast<double>(p.tool_speed);
+        o["tool_acc"] = static_cast<double>(p.tool_acc);
+        return o;
+    });
+}
+
+void from_json(const json& j, ShareMotionParameters& p) {
+    try {
+        p.joint_speed = static_cast<float>(numberOr(j, "joint_speed", 60.0));
+        p.joint_acc = static_cast<float>(numberOr(j, "joint_acc", 80.0));
+        p.tool_speed = static_cast<float>(numberOr(j, "tool_speed", 250.0));
+        p.tool_acc = static_cast<float>(numberOr(j, "tool_acc", 1200.0));
+    } catch (const std::exception& e) {
+        noteFailure("shared motion parameters", e);
+    } catch (...) {
+    }
+}
+
+void to_json(json& j, const SharedParameters& p) {
+    assignBuilt(j, [&] {
+        json o = json::object();
+        o["share_motion_parameters"] = p.share_motion_parameters;
+        o["offset_distance"] = static_cast<double>(p.offset_distance);
+        o["blend_radius"] = static_cast<double>(p.blend_radius);
+        o["back_off_distance"] = static_cast<double>(p.back_off_distance);
+        return o;
+    });
+}
+
+void from_json(const json& j, SharedParameters& p) {
+    try {
+        if (j.is_object()) {
+            const auto it = j.find("share_motion_parameters");
+            if (it != j.end()) {
+                if (it->is_null()) {
+                    p.share_motion_parameters = ShareMotionParameters{};
+                } else {
+                    from_json(*it, p.share_motion_parameters);
+                }
+            }
+        }
+        p.offset_distance = static_cast<float>(numberOr(j, "offset_distance", 20.0));
+        p.blend_radius = static_cast<float>(numberOr(j, "blend_radius", 5.0));
+        p.back_off_distance = static_cast<float>(numberOr(j, "back_off_distance", 10.0));
+    } catch (const std::exception& e) {
+        noteFailure("shared parameters", e);
+    } catch (...) {
+    }
+}
+
+void to_json(json& j, const MotionParam& p) {
+    assignBuilt(j, [&] {
+        json o = json::object();
+        o["welding_speed"] = p.welding_speed;
+        o["weave"] = static_cast<int>(p.weave);
+        o["frequency"] = p.frequency;
+        o["amplitude"] = p.amplitude;
+        o["standing_time"] = p.standing_time;
+        o["left_standing_time"] = p.left_standing_time;
+        o["right_standing_time"] = p.right_standing_time;
+        o["hold_distance"] = p.hold_distance;
+        o["angle"] = p.angle;
+        o["direction"] = static_cast<unsigned>(p.direction);
+        o["is_intermittent_welding"] = p.is_intermittent_welding;
+        o["intermittent_mode"] = p.intermittent_mode;
+        o["intermittent_weld_length"] = p.intermittent_weld_length;
+        o["intermittent_non_weld_length"] = p.intermittent_non_weld_length;
+        return o;
+    });
+}
+
+void from_json(const json& j, MotionParam& p) {
+    try {
+        p.welding_speed = number(required(j, "welding_speed"));
+        p.weave = static_cast<WeaveType>(lowByte(required(j, "weave")));
+        p.frequency = number(required(j, "frequency"));
+        p.amplitude = number(required(j, "amplitude"));
+        p.standing_time = numberOr(j, "standing_time", -1.0);
+        p.left_standing_time = numberOr(j, "left_standing_time", -1.0);
+        p.right_standing_time = numberOr(j, "right_standing_time", -1.0);
+        p.hold_distance = number(required(j, "hold_distance"));
+        p.angle = number(required(j, "angle"));
+        p.direction = lowByte(required(j, "direction"));
+        p.is_intermittent_welding = weld_json::boolean(required(j, "is_intermittent_welding"));
+        p.intermittent_mode = int32(required(j, "intermittent_mode"));
+        p.intermittent_weld_length = number(required(j, "intermittent_weld_length"));
+        p.intermittent_non_weld_length = number(required(j, "intermittent_non_weld_length"));
+    } catch (const std::exception& e) {
+        noteFailure("motion parameters", e);
+    } catch (...) {
+    }
+}
+
+void to_json(json& j, const WelderParam& p) {
+    assignBuilt(j, [&] {
+        json o = json::object();
+        o["current"] = p.current;
+        o["voltage"] = p.voltage;
+        o["arc_voltage"] = p.arc_voltage;
+        o["arc_current"] = p.arc_current;
+        o["starting_arc_time"] = p.starting_arc_time;
+        o["off_voltage"] = p.off_voltage;
+        o["off_current"] = p.off_current;
+        o["arc_extinguishing_time"] = p.arc_extinguishing_time;
+        o["delivery_time"] = p.delivery_time;
+        return o;
+    });
+}
+
+void from_json(const json& j, WelderParam& p) {
+    p.current = numberOr(j, "current", 180.0);
+    p.voltage = numberOr(j, "voltage", 30.0);
+    p.arc_voltage = numberOr(j, "arc_voltage", p.voltage);
+    p.arc_current = numberOr(j, "arc_current", p.current);
+    p.starting_arc_time = numberOr(j, "starting_arc_time", 0.0);
+    p.off_voltage = numberOr(j, "off_voltage", 0.0);
+    p.off_current = numberOr(j, "off_current", 0.0);
+    p.arc_extinguishing_time = numberOr(j, "arc_extinguishing_time", 0.0);
+    p.delivery_time = numberOr(j, "delivery_time", 0.0);
+}

@@ -1,0 +1,138 @@
+#include "common/metatype/meta_instruction_json.h"
+
+#include <iostream>
+
+#include "common/metatype/craft_param_json.h"
+#include "common/metatype/read_check.h"
+#include "common/metatype/weld_flow_json.h"
+#include "json_read.h"
+#include "json_write.h"
+#include "name_table.h"
+
+using weld_json::json;
+using weld_json::NameRow;
+using weld_json::required;
+
+namespace {
+
+constexpr NameRow<MetaInstructionType> kInstructionNames[] = {
+    {Nop, "Nop"},
+    {Robot_MoveJoint, "Robot_MoveJoint"},
+    {Robot_MoveJointToReadyPoint, "Robot_MoveJointToReadyPoint"},
+    {Robot_AirMoveLine, "Robot_AirMoveLine"},
+    {Robot_MoveLineToReadyPoint, "Robot_MoveLineToReadyPoint"},
+    {Robot_MoveLine, "Robot_MoveLine"},
+    {Robot_AirMoveArc, "Robot_AirMoveArc"},
+    {Robot_MoveArc, "Robot_MoveArc"},
+    {Robot_WaitArrival, "Robot_WaitArrival"},
+    {Robot_WaitArrivalOrFound, "Robot_WaitArrivalOrFound"},
+    {Robot_WeaveStart, "Robot_WeaveStart"},
+    {Robot_WeaveEnd, "Robot_WeaveEnd"},
+    {Robot_MoveP, "Robot_MoveP"},
+    {Welder_ArcOn, "Welder_ArcOn"},
+    {Welder_ArcOff, "Welder_ArcOff"},
+    {Welder_ArcOffPra, "Welder_ArcOffPra"},
+    {Welder_UpdateParameter, "Welder_UpdateParameter"},
+    {Sleep, "Sleep"},
+    {WaitTimeoutOrFound, "WaitTimeoutOrFound"},
+    {LineLaser_Open, "LineLaser_Open"},
+    {LineLaser_Close, "LineLaser_Close"},
+    {Collect_Start, "Collect_Start"},
+    {Collect_Stop, "Collect_Stop"},
+    {Track_Start, "Track_Start"},
+    {Track_Stop, "Track_Stop"},
+    {Robot_MoveWeave, "Robot_MoveWeave"},
+    {Robot_MoveStitchWeld, "Robot_MoveStitchWeld"},
+    {MultiLayer_Start, "MultiLayer_Start"},
+    {MultiLayer_Stop, "MultiLayer_Stop"},
+    {Calculate_Intersection, "Calculate_Intersection"},
+    {Calculate_Offset, "Calculate_Offset"},
+    {Set_Lable, "Set_Lable"},
+};
+
+}  // namespace
+
+void to_json(json& j, const ActionType& type) { j = static_cast<int>(type); }
+
+void from_json(const json& j, ActionType& type) {
+    type = static_cast<ActionType>(weld_json::int32(j));
+}
+
+void to_json(json& j, const MetaInstructionType& type) {
+    j = weld_json::nameOf(kInstructionNames, type);
+}
+
+void from_json(const json& j, MetaInstructionType& type) {
+    type = weld_json::valueOf(kInstructionNames, j);
+}
+
+void to_json(json& j, const Action& a) {
+    try {
+        json o = json::object();
+        o["index"] = a.index;
+        o["event"] = a.event;
+        json points = json::array();
+        auto& list = points.get_ref<json::array_t&>();
+        list.reserve(a.roadpoints.size());
+        for (const auto& p : a.roadpoints) {
+            list.emplace_back();
+            to_json(list.back(), p);
+        }
+        o["roadpoints"] = std::move(points);
+        o["motion_param"] = a.motion_param;
+        o["welder_param"] = a.welder_param;
+        o["multi_channel_parameters"] = a.multi_channel_parameters;
+        o["laser_point_ids"] = pointIdsToJson(a.laser_point_ids);
+        o["laser_param"] = a.laser_param;
+        o["intersection_ref_lines"] = a.intersection_ref_lines;
+        o["offset_ref_pts"] = a.offset_ref_pts;
+        j = std::move(o);
+    } catch (const json::exception&) {
+    }
+}
+
+void from_json(const json& j, Action& a) {
+    try {
+        a.index = static_cast<std::size_t>(weld_json::integer(required(j, "index")));
+        from_json(required(j, "event"), a.event);
+        const json& points = weld_json::array(required(j, "roadpoints"));
+        std::vector<RoadPointSimple> read(points.size());
+        for (std::size_t i = 0; i < read.size(); ++i) from_json(points[i], read[i]);
+        a.roadpoints = std::move(read);
+        from_json(required(j, "motion_param"), a.motion_param);
+        from_json(required(j, "welder_param"), a.welder_param);
+        from_json(required(j, "multi_channel_parameters"), a.multi_channel_parameters);
+        pointIdsFromJson(required(j, "laser_point_ids"), a.laser_point_ids);
+        from_json(required(j, "laser_param"), a.laser_param);
+        a.intersection_ref_lines = required(j, "intersection_ref_lines")
+                                       .get<std::map<std::string, std::vector<std::string>>>();
+        a.offset_ref_pts = required(j, "offset_ref_pts").get<std::map<std::string, std::string>>();
+    } catch (const json::exception& e) {
+        if (ReadCheck::active()) ReadCheck::note(std::string("action read in part: ") + e.what());
+    }
+}
+
+void to_json(json& j, const MetaInstruction& m) {
+    weld_json::assignReported(j, "void to_json(nlohmann::json&, const MetaInstruction&)", [&] {
+        json types = json::array();
+        for (const auto t : m.types_) types.push_back(weld_json::nameOf(kInstructionNames, t));
+        json o = json::object();
+        o["type_"] = std::move(types);
+        to_json(o["action_"], m.action_);
+        return o;
+    });
+}
+
+void from_json(const json& j, MetaInstruction& m) {
+    try {
+        const json& types = weld_json::array(required(j, "type_"));
+        std::vector<MetaInstructionType> read;
+        read.reserve(types.size());
+        for (const auto& t : types) read.push_back(weld_json::valueOf(kInstructionNames, t));
+        m.types_ = std::move(read);
+        from_json(required(j, "action_"), m.action_);
+    } catch (const json::exception& e) {
+        std::cerr << "void from_json(const json&, MetaInstruction&)" << e.what() << std::endl;
+        ReadCheck::note(std::string("meta instruction: ") + e.what());
+    }
+}

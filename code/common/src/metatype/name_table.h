@@ -1,0 +1,42 @@
+#pragma once
+// Enumerations that travel by name: one constant table per enumeration,
+// looked up in row order; the first row is the fallback both ways.
+
+#include <cstddef>
+#include <cstring>
+#include <nlohmann/json.hpp>
+
+namespace weld_json {
+
+template <class E>
+struct NameRow {
+    E value;
+    const char* text;
+};
+
+template <class E, std::size_t N>
+const char* nameOf(const NameRow<E> (&rows)[N], E value) {
+    for (const auto& row : rows) {
+        if (row.value == value) return row.text;
+    }
+    return rows[0].text;
+}
+
+// The row whose text equals the JSON value, or nullptr (a number never matches).
+template <class E, std::size_t N>
+const NameRow<E>* findRow(const NameRow<E> (&rows)[N], const nlohmann::json& j) {
+    if (!j.is_string()) return nullptr;
+    const auto& s = j.get_ref<const std::string&>();
+    for (const auto& row : rows) {
+        if (s == row.text) return &row;
+    }
+    return nullptr;
+}
+
+template <class E, std::size_t N>
+E valueOf(const NameRow<E> (&rows)[N], const nlohmann::json& j) {
+    const NameRow<E>* row = findRow(rows, j);
+    return row ? row->value : rows[0].value;
+}
+
+}  // namespace weld_json

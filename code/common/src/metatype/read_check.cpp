@@ -1,0 +1,20 @@
+#include "common/metatype/read_check.h"
+
+namespace {
+thread_local ReadCheck* innermost = nullptr;
+}
+
+ReadCheck::ReadCheck() : outer_(innermost) { innermost = this; }
+
+ReadCheck::~ReadCheck() {
+    innermost = outer_;
+    if (outer_) {
+        outer_->problems_.insert(outer_->problems_.end(), problems_.begin(), problems_.end());
+    }
+}
+
+void ReadCheck::note(const std::string& problem) {
+    if (innermost) innermost->problems_.push_back(problem);
+}
+
+bool ReadCheck::active() { return innermost != nullptr; }

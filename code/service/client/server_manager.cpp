@@ -1,0 +1,287 @@
+#include "client/server_manager.h"
+
+#include <websocketpp/config/debug_asio_no_tls.hpp>
+#include <websocketpp/server.hpp>
+
+#include <chrono>
+#include <iostream>
+#include <map>
+#include <regex>
+
+#include "client/library_log_stream.h"
+#include "logger/log_text.h"
+#include "logger/logger.h"
+#include "welding_service/welding_rpc_service.h"
+
+namespace welding_service {
+
+namespace {
+
+// The library's debug configuration (every log channel compiled in), except
+// that a client may take any time to finish the WebSocket handshake.
+struct debug_custom1 : public websocketpp::config::debug_asio {
+    typedef debug_custom1 type;
+    typedef debug_asio base;
+    typedef base::concurrency_type concurrency_type;
+    typedef base::request_type request_type;
+    typedef base::response_type response_type;
+    typedef base::message_type message_type;
+    typedef base::con_msg_manager_type con_msg_manager_type;
+    typedef base::endpoint_msg_manager_type endpoint_msg_manager_type;
+    typedef base::alog_type alog_type;
+    typedef base::elog_type elog_type;
+    typedef base::rng_type rng_type;
+    struct transport_config : public base::transport_config {
+        typedef type::concurrency_type concurrency_type;
+        typedef type::alog_type alog_type;
+        typedef type::elog_type elog_type;
+        typedef type::request_type request_type;
+        typedef type::response_type response_type;
+        typedef websocketpp::transport::asio::basic_socket::endpoint socket_type;
+    };
+    typedef websocketpp::transport::asio::endpoint<transport_config> transport_type;
+    static const long timeout_open_handshake = 0;
+};
+
+using Server = websocketpp::server<debug_custom1>;
+using Handle = websocketpp::connection_hdl;
+using Clock = std::chrono::system_clock;
+
+double secondsSince(Clock::time_point start) {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+    return static_cast<double>(ns) / 1e9;
+}
+
+// Diagnostic lines go to standard output without line ends, as the service
+// always wrote them; each is flushed so that none is lost when a signal ends
+// the process.
+
+// The client's IPv4 address without the port: "[::ffff:1.2.3.4]:port" (an
+// IPv4 client of an IPv6 socket) or "1.2.3.4:port" give "1.2.3.4"; other
+// forms stay as they are.
+std::string peerAddress(const std::string& remote) {
+    static const std::regex mapped(
+        R"(\[\s*::ffff:([0-9]{1,3}\.[0-9]{1,3}\.[0-9]{1,3}\.[0-9]{1,3})\s*\])");
+    static const std::regex plain(R"(([0-9]{1,3}\.[0-9]{1,3}\.[0-9]{1,3}\.[0-9]{1,3}):[0-9]+)");
+    std::smatch match;
+    if (std::regex_search(remote, match, mapped) || std::regex_match(remote, match, plain)) return match[1].str();
+    return remote;
+}
+
+// Runs a handler body; nothing it throws may reach the network library, whose
+// loop would otherwise end with it.
+template <typename Body>
+void guarded(const char* handler, Body&& body) noexcept {
+    try {
+        body();
+    } catch (const std::exception& e) {
+        LOG_ERROR("{} handler failed: {}", handler, e.what());
+    } catch (...) {
+        LOG_ERROR("{} handler failed", handler);
+    }
+}
+
+nlohmann::json requestIdForErrors(const std::string& text) {
+    std::string parse_error;
+    nlohmann::json id = peekRequestId(text, &parse_error);
+    if (!parse_error.empty())
+        std::cout << "Invalid id of request string \"" << printableExcerpt(text) << "\": " << printableExcerpt(parse_error)
+                  << std::endl;
+    return id;
+}
+
+std::string failureLine(const std::string& text, const char* what) {
+    return "HandleRequest \"" + printableExcerpt(text) + "\" failed because: (" + printableExcerpt(what) + ")";
+}
+
+}  // namespace
+
+class ServerManager::Impl {
+public:
+    explicit Impl(std::shared_ptr<asio::io_context> loop) : loop_(std::move(loop)) {}
+
+    bool init(std::shared_ptr<WeldingRpcService> rpc_service, const ListenEndpoint& where);
+    std::uint16_t port() const { return port_; }
+    void shutdown();
+
+private:
+    void onOpen(Handle hdl);
+    void onClose(Handle hdl);
+    void onMessage(Handle hdl, Server::message_ptr msg);
+    void onHttp(Handle hdl);
+    void onFail(Handle hdl);
+
+    int connectionIdOf(const Handle& hdl) const {
+        const auto it = connections_.find(hdl);
+        return it == connections_.end() ? -1 : it->second;
+    }
+    // Runs the request; on a failure of the service itself answers with the
+    // error reply the server builds, through the same send path.
+    template <typename Send>
+    void handleRequest(const std::string& text, const nlohmann::json& id, const std::string& line_prefix,
+                       const std::string& library_error_prefix, Send&& send);
+
+    std::shared_ptr<asio::io_context> loop_;
+    Server web_server_;
+    std::shared_ptr<WeldingRpcService> rpc_service_;
+    std::map<Handle, int, std::owner_less<Handle>> connections_;
+    std::uint16_t port_ = 0;
+};
+
+bool ServerManager::Impl::init(std::shared_ptr<WeldingRpcService> rpc_service, const ListenEndpoint& where) {
+    rpc_service_ = std::move(rpc_service);
+    try {
+        web_server_.get_alog().set_ostream(&libraryLogStream());
+        web_server_.get_elog().set_ostream(&libraryLogStream());
+        web_server_.set_access_channels(websocketpp::log::alevel::all);
+        web_server_.clear_access_channels(websocketpp::log::alevel::frame_payload);
+        web_server_.init_asio(loop_.get());
+        web_server_.set_reuse_addr(true);
+        web_server_.set_open_handler([this](Handle hdl) { guarded("open", [&] { onOpen(hdl); }); });
+        web_server_.set_close_handler([this](Handle hdl) { guarded("close", [&] { onClose(hdl); }); });
+        web_server_.set_message_handler(
+            [this](Handle hdl, Server::message_ptr msg) { guarded("message", [&] { onMessage(hdl, msg); }); });
+        web_server_.set_http_handler([this](Handle hdl) { guarded("http", [&] { onHttp(hdl); }); });
+        web_server_.set_fail_handler([this](Handle hdl) { onFail(hdl); });
+        web_server_.set_validate_handler([](Handle) { return true; });
+
+        std::error_code ec;
+        const auto address = asio::ip::make_address(where.address, ec);
+        if (!ec) web_server_.listen(asio::ip::tcp::endpoint(address, where.port), ec);
+        if (ec) {
+            LOG_ERROR("Another Welding Service is running({}): {}", where.port, ec.message());
+            return false;
+        }
+        port_ = web_server_.get_local_endpoint(ec).port();
+        web_server_.start_accept();
+        return true;
+    } catch (const websocketpp::exception& e) {
+        std::cerr << e.what() << std::endl;
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << std::endl;
+    } catch (...) {
+        std::cerr << "other exception" << std::endl;
+    }
+    return false;
+}
+
+void ServerManager::Impl::shutdown() {
+    asio::post(*loop_, [this] {
+        std::error_code ec;
+        if (web_server_.is_listening()) web_server_.stop_listening(ec);
+        for (const auto& entry : connections_)
+            web_server_.close(entry.first, websocketpp::close::status::going_away, "", ec);
+    });
+}
+
+void ServerManager::Impl::onOpen(Handle hdl) {
+    const int id = rpc_service_->getConnId();
+    const auto con = web_server_.get_con_from_hdl(hdl);
+    std::cout << "[conn_id:" << id << "]Create RPC Wss connection " << con->get_remote_endpoint()
+              << " and add to connection pool." << std::flush;
+    connections_.emplace(hdl, id);
+}
+
+void ServerManager::Impl::onClose(Handle hdl) {
+    const auto it = connections_.find(hdl);
+    if (it == connections_.end()) return;
+    const auto con = web_server_.get_con_from_hdl(hdl);
+    std::cout << "[conn_id:" << it->second << "]Erase RPC Wss connection " << con->get_remote_endpoint()
+              << " from connection pool: " << printableExcerpt(con->get_remote_close_reason()) << std::flush;
+    rpc_service_->eraseConnection(it->second);
+    connections_.erase(it);
+}
+
+void ServerManager::Impl::onFail(Handle hdl) {
+    try {
+        int id = -1;
+        const auto it = connections_.find(hdl);
+        if (it != connections_.end()) {
+            id = it->second;
+            rpc_service_->eraseConnection(id);
+            connections_.erase(it);
+        }
+        const auto con = web_server_.get_con_from_hdl(hdl);
+        const auto ec = con->get_ec();
+        std::cout << "[conn_id:" << id << "]Fail handler: " << ec << " " << ec.message() << std::flush;
+    } catch (...) {
+        // A failing connection must not take the loop down.
+    }
+}
+
+template <typename Send>
+void ServerManager::Impl::handleRequest(const std::string& text, const nlohmann::json& id,
+                                        const std::string& line_prefix,
+                                        const std::string& library_error_prefix, Send&& send) {
+    std::string reply;
+    try {
+        const auto start = Clock::now();
+        rpc_service_->HandleRequest2(text, [&](const std::string& answer) {
+            std::cout << line_prefix << secondsSince(start) << "s req: " << printableExcerpt(text)
+                      << " rep: " << printableExcerpt(answer) << std::flush;
+            send(answer);
+        });
+        return;
+    } catch (const websocketpp::exception& e) {
+        std::cout << library_error_prefix << failureLine(text, e.what()) << std::flush;
+        reply = failureReplyText(jsonrpc_code::kInvalidParams, "server error: ", e.what(), id);
+    } catch (const std::exception& e) {
+        std::cout << failureLine(text, e.what()) << std::flush;
+        reply = failureReplyText(jsonrpc_code::kParseError, "parse error: ", e.what(), id);
+    } catch (...) {
+        std::cout << "HandleRequest unkonw exception" << std::flush;
+        reply = failureReplyText(jsonrpc_code::kParseError, "parse error: unkonw exception", "", id);
+    }
+    if (!reply.empty()) send(reply);
+}
+
+void ServerManager::Impl::onMessage(Handle hdl, Server::message_ptr msg) {
+    const std::string text = msg->get_payload();
+    const int id = connectionIdOf(hdl);
+    const nlohmann::json request_id = requestIdForErrors(text);
+    const auto opcode = msg->get_opcode();
+    handleRequest(text, request_id, "[conn_id:" + std::to_string(id) + "] ", "",
+                  [&](const std::string& reply) {
+                      std::error_code ec;
+                      web_server_.send(hdl, reply, opcode, ec);  // a failed send only loses this reply
+                  });
+}
+
+void ServerManager::Impl::onHttp(Handle hdl) {
+    const auto con = web_server_.get_con_from_hdl(hdl);
+    con->append_header("Access-Control-Allow-Origin", "*");
+    const int id = connectionIdOf(hdl);
+    const std::string body = con->get_request_body();
+    LOG_INFO(">> Request: {}", printableExcerpt(body));
+    const nlohmann::json request_id = requestIdForErrors(body);
+    if (con->get_request().get_method() != "POST" || con->get_resource() != "/jsonrpc") return;
+
+    const std::string conn = "[conn_id:" + std::to_string(id) + "]";
+    const std::string prefix = conn + "[http_ip:" + peerAddress(con->get_remote_endpoint()) + "] ";
+    handleRequest(body, request_id, prefix, conn, [&](const std::string& reply) {
+        LOG_INFO("<< Response: {}", printableExcerpt(reply));
+        con->set_body(reply);
+        con->set_status(websocketpp::http::status_code::ok);
+    });
+}
+
+ServerManager::ServerManager() : ServerManager(Singleton<asio::io_context>::shared_ptr()) {}
+
+ServerManager::ServerManager(std::shared_ptr<asio::io_context> loop)
+    : impl_(std::make_unique<Impl>(std::move(loop))) {}
+
+ServerManager::~ServerManager() = default;
+
+bool ServerManager::init(std::shared_ptr<WeldingRpcService> rpc_service) {
+    return init(std::move(rpc_service), configuredListenEndpoint());
+}
+
+bool ServerManager::init(std::shared_ptr<WeldingRpcService> rpc_service, const ListenEndpoint& endpoint) {
+    return impl_->init(std::move(rpc_service), endpoint);
+}
+
+std::uint16_t ServerManager::listeningPort() const { return impl_->port(); }
+
+void ServerManager::shutdown() { impl_->shutdown(); }
+
+}  // namespace welding_service

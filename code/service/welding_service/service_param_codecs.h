@@ -1,0 +1,49 @@
+#pragma once
+// The parameter types of the service's remote methods. Records decode through
+// the weld data model's readers; a method gets the right codec just by naming
+// the type in its operation.
+//
+// The weld flow and the stop parameters carry poses and joint positions that
+// reach the robot. Their readers report damage (a value of the wrong type, a
+// pose that is not six numbers, a restart point without its pose) instead of
+// making up zeros; the service refuses such a call with -32602. The other
+// records keep their readers' lenient behaviour (defaults, unused ports).
+
+#include <string>
+#include <vector>
+
+#include "common/metatype/json_parsing.h"
+#include "common/metatype/metatype.h"
+#include "common/metatype/stop_parameters_json.h"
+#include "common/metatype/weld_flow_json.h"
+#include "welding_service/jsonrpc_params.h"
+
+namespace welding_service {
+
+// -32602 "invalid parameter: <label>: <problem>; <problem>...".
+[[noreturn]] void refuseDamagedRecord(const char* label, const std::vector<std::string>& problems);
+
+template <typename T, const char* kLabel>
+struct RefusingRecordCodec : ParamCodec<JsonObjectParam> {
+    static T decode(const nlohmann::json& x) {
+        ReadCheck check;
+        T value = x.get<T>();
+        if (!check.ok()) refuseDamagedRecord(kLabel, check.problems());
+        return value;
+    }
+};
+
+inline constexpr char kWeldFlowLabel[] = "weld_flow_info";
+inline constexpr char kStopParametersLabel[] = "stop_parameters";
+
+template <>
+struct ParamCodec<WeldFlowInfo> : RefusingRecordCodec<WeldFlowInfo, kWeldFlowLabel> {};
+template <>
+struct ParamCodec<StopParameters> : RefusingRecordCodec<StopParameters, kStopParametersLabel> {};
+
+// A model name; a name not in the table reads as M500.
+template <>
+struct ParamCodec<WeldingMachineModelType>
+    : ExactTypeCodec<WeldingMachineModelType, nlohmann::json::value_t::string> {};
+
+}  // namespace welding_service

@@ -1,0 +1,156 @@
+#include "welding_service/welding_rpc_service.h"
+
+#include "swing/linestitchpath.h"
+#include "welding_service/method_groups.h"
+
+namespace welding_service {
+
+using nlohmann::json;
+using namespace jsonrpc_code;
+
+namespace {
+
+const json kEmptyJsonString = "";
+const json kNoParams = json::array();
+
+bool isValidId(const json& id) { return id.is_number() || id.is_string() || id.is_null(); }
+
+// Copying and writing JSON values recurse once per level, so a request nested
+// deeply enough would exhaust the stack; no real request nests more than a
+// few levels.
+constexpr int kMaxNesting = 256;
+
+bool nestsTooDeep(const std::string& text) {
+    int depth = 0;
+    bool in_string = false, escaped = false;
+    for (const char c : text) {
+        if (in_string) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxNesting) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+WeldingRpcService::WeldingRpcService() : line_stitch_path_(std::make_unique<LineStitchPath>()) {}
+
+WeldingRpcService::~WeldingRpcService() { running_ = false; }
+
+void WeldingRpcService::registerInterface(const std::shared_ptr<WelderManager>& welder_ptr) {
+    registerWeldSeamMethods(dispatcher_);
+    registerWelderMethods(dispatcher_, welder_ptr.get());
+    registerProgramSignalMethods(dispatcher_);
+}
+
+int WeldingRpcService::getConnId() { return conn_id_++; }
+
+void WeldingRpcService::eraseConnection(int id) { tp_connections_.erase(id); }
+
+void WeldingRpcService::HandleRequest(const std::string& requestString, std::int32_t,
+                                      const ReplyCallback& callback) {
+    HandleRequest2(requestString, callback);
+}
+
+void WeldingRpcService::HandleRequest2(const std::string& requestString, const ReplyCallback& callback) {
+    json reply;
+    json id;
+    try {
+        if (nestsTooDeep(requestString))
+            throw std::length_error("values nested deeper than " + std::to_string(kMaxNesting) + " levels");
+        const json request = json::parse(requestString);
+        if (request.is_array()) {
+            reply = json::array();
+            for (const auto& element : request) {
+                if (element.is_object() && element.contains("id") && isValidId(element["id"]))
+                    id = element["id"];
+                json single = HandleSingleRequest(element);
+                if (!single.is_null()) reply.push_back(std::move(single));
+            }
+        } else if (request.is_object()) {
+            if (request.contains("id") && isValidId(request["id"])) id = request["id"];
+            reply = HandleSingleRequest(request);
+            if (reply.is_null()) reply = kEmptyJsonString;
+        } else {
+            reply = makeErrorReply(kInvalidRequest, "invalid request: expected array or object", id);
+        }
+    } catch (const json::parse_error& e) {
+        reply = makeErrorReply(kParseError, std::string("parse error: ") + e.what(), nullptr);
+    } catch (const std::exception& e) {
+        reply = makeErrorReply(kParseError, std::string("parse error: ") + e.what(), id);
+    } catch (...) {
+        reply = makeErrorReply(kParseError, "parse error: unkonw exception", id);
+    }
+    if (callback) callback(reply.dump());
+}
+
+json WeldingRpcService::HandleSingleRequest(const json& request) {
+    const json id = requestIdOf(request);
+    try {
+        return ProcessSingleRequest(request);
+    } catch (const JsonRpcException& e) {
+        return makeErrorReply(e.toJson(), id);
+    } catch (const std::exception& e) {
+        return makeErrorReply(kInternalError, std::string("internal server error: ") + e.what(), id);
+    } catch (...) {
+        return makeErrorReply(kInternalError, "internal server error", id);
+    }
+}
+
+json WeldingRpcService::ProcessSingleRequest(const json& request) {
+    const auto field = [&request](const char* key) -> const json* {
+        if (!request.is_object()) return nullptr;
+        const auto it = request.find(key);
+        return it == request.end() ? nullptr : &*it;
+    };
+    const json* version = field("jsonrpc");
+    if (!version || !version->is_string() || version->get_ref<const std::string&>() != "2.0")
+        throw JsonRpcException(kInvalidRequest, "invalid request: missing jsonrpc field set to \"2.0\"");
+    const json* method = field("method");
+    if (!method || !method->is_string())
+        throw JsonRpcException(kInvalidRequest, "invalid request: method field must be a string");
+    const json* id = field("id");
+    if (id && !isValidId(*id))
+        throw JsonRpcException(kInvalidRequest, "invalid request: id field must be a number, string or null");
+    const json* given_params = field("params");
+    if (given_params && !given_params->is_array() && !given_params->is_object() && !given_params->is_null())
+        throw JsonRpcException(kInvalidRequest,
+                               "invalid request: params field must be an array, object or null");
+    const json& params = given_params && !given_params->is_null() ? *given_params : kNoParams;
+
+    if (id) return makeResultReply(dispatcher_.invoke(method->get<std::string>(), params), *id);
+    // A notification: no notification handlers exist, so nothing runs and
+    // nothing is answered.
+    return nullptr;
+}
+
+std::string failureReplyText(int code, const std::string& prefix, const std::string& what,
+                             const json& id) {
+    try {
+        return makeErrorReply(code, prefix + what, id)
+            .dump(-1, ' ', false, json::error_handler_t::replace);
+    } catch (...) {
+        return R"({"error":{"code":-32700,"message":"parse error: unkonw exception"},"id":null,"jsonrpc":"2.0"})";
+    }
+}
+
+json peekRequestId(const std::string& text, std::string* parse_error) {
+    try {
+        return requestIdOf(json::parse(text));
+    } catch (const json::exception& e) {
+        if (parse_error) *parse_error = e.what();
+    } catch (const std::exception& e) {
+        if (parse_error) *parse_error = e.what();
+    }
+    return nullptr;
+}
+
+}  // namespace welding_service

@@ -1,0 +1,74 @@
+#pragma once
+// The service's JSON-RPC 2.0 endpoint logic: request validation, batches,
+// notifications, error replies, and the table of the remote methods.
+// Every call comes from the server's event-loop thread, one at a time.
+
+#include <nlohmann/json.hpp>
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "welding_service/jsonrpc_dispatcher.h"
+
+class LineStitchPath;
+
+namespace welding_service {
+
+class WelderManager;
+
+class WeldingRpcService {
+public:
+    using ReplyCallback = std::function<void(const std::string& reply)>;
+
+    WeldingRpcService();
+    virtual ~WeldingRpcService();
+    WeldingRpcService(const WeldingRpcService&) = delete;
+    WeldingRpcService& operator=(const WeldingRpcService&) = delete;
+
+    // Fills the method table (all remote methods, in their fixed order). The
+    // welder manager is used, not owned: it is a process-wide singleton.
+    void registerInterface(const std::shared_ptr<WelderManager>& welder_ptr);
+
+    // 0, 1, 2, ... over the life of the service.
+    int getConnId();
+    void eraseConnection(int id);
+
+    // Turns one request text (single or batch) into one reply text and hands it
+    // to callback (when set). Throws only when the reply cannot be written
+    // (a string with invalid UTF-8) or callback throws.
+    void HandleRequest2(const std::string& requestString, const ReplyCallback& callback);
+    void HandleRequest(const std::string& requestString, std::int32_t id, const ReplyCallback& callback);
+
+    // One request value -> its reply value (null for a notification).
+    nlohmann::json HandleSingleRequest(const nlohmann::json& request);
+    nlohmann::json ProcessSingleRequest(const nlohmann::json& request);
+
+    JsonRpcDispatcher& dispatcher() { return dispatcher_; }
+
+private:
+    JsonRpcDispatcher dispatcher_;
+    std::set<std::int32_t> tp_connections_;
+    std::int32_t conn_id_ = 0;
+    bool running_ = true;
+    std::mutex mtx_;
+    std::condition_variable cond_;
+    // Held for the weave and stitch expansion; no method calls it yet.
+    std::unique_ptr<LineStitchPath> line_stitch_path_;
+};
+
+// The error reply the server sends itself when HandleRequest2 throws:
+// -32602 "server error: " for a network-library error, -32700 "parse error: "
+// for other exceptions. Never throws; the text is always valid JSON.
+std::string failureReplyText(int code, const std::string& prefix, const std::string& what,
+                             const nlohmann::json& id);
+
+// The id the server quotes in its own error replies; null when the text is not
+// a JSON object with a number, string or null "id".
+nlohmann::json peekRequestId(const std::string& text, std::string* parse_error = nullptr);
+
+}  // namespace welding_service

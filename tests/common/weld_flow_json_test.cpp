@@ -1,0 +1,347 @@
+// Weld flows, nodes, points and layer layouts in JSON.
+
+#include <gtest/gtest.h>
+
+#include "common/metatype/json_parsing.h"
+#include "golden_texts.h"
+#include "json_edit.h"
+#include "record_equality.h"
+#include "sample_records.h"
+#include "stderr_capture.h"
+
+namespace {
+
+using nlohmann::json;
+
+// A flow with one bare node of every kind: each kind shows the keys it carries.
+WeldFlowInfo goldenFlow() {
+    WeldFlowInfo f;
+    f.name = "G";
+    for (int k = 0; k <= 18; ++k) {
+        WeldNodeInfo n;
+        n.node_type = static_cast<WeldNodeType>(k);
+        n.line_no = static_cast<std::size_t>(k);
+        n.name = std::to_string(k);
+        f.nodes.push_back(n);
+    }
+    f.nodes[5].tcp_pose = {0.5, 0.0, 0.25, 3.0, 0.0, 0.0};
+    f.nodes[5].q = {1.0};
+    f.nodes[5].tcp_offset = {0.0, 0.0, 0.125, 0.0, 0.0, 0.0};
+    f.nodes[8].multi_channel_parameters.mp_is_auto_mode = true;
+    f.nodes[10].laser_point_ids = {{Laser_Photo_Point, "P1"}, {Laser_Target_Point, "T1"}};
+    f.nodes[17].intersection_ref_lines = {{"ref_line1", {"A", "B"}}};
+    f.nodes[18].offset_ref_pts = {{"ref_pt1", "A"}};
+    RoadPointSimple t1;
+    t1.type = Laser_Target_Point;
+    t1.name = "T1";
+    t1.tcp_pose = {1.0, 2.0, 3.0, 0.0, 0.0, 0.5};
+    f.laser_points_db["T1"] = t1;
+    return f;
+}
+
+TEST(WeldFlowJson, GoldenFlowWithEveryNodeKind) {
+    EXPECT_EQ(json(goldenFlow()).dump(), golden::kFlowWithEveryNodeKind);
+}
+
+TEST(WeldFlowJson, GoldenLayerLayout) {
+    LayersParameter l{};
+    l.uuid = "ly";
+    l.name = "L";
+    l.transition_radius = 2.5;
+    l.path_weldtype = FilletWeld;
+    ChannelParameter second;
+    second.bead = 2;
+    second.y = 1.5;
+    second.enable = false;
+    l.channel_parameter = {ChannelParameter{}, second};
+    EXPECT_EQ(
+        json(l).dump(),
+        R"({"channel_parameter":[{"A":0.0,"B":0.0,"bead":1,"craft_param":null,"enable":true,"weld_parameter":0,)"
+        R"("y":0.0,"z":0.0},{"A":0.0,"B":0.0,"bead":2,"craft_param":null,"enable":false,"weld_parameter":0,)"
+        R"("y":1.5,"z":0.0}],"name":"L","path_weldtype":1,"transition_radius":2.5,"uuid":"ly"})");
+}
+
+TEST(WeldFlowJson, GoldenPoint) {
+    RoadPointSimple p;
+    p.type = Offset_Output;
+    p.name = "O";
+    p.uuid = "u";
+    p.tcp_offset = {0, 0, 0.5, 0, 0, 0};
+    EXPECT_EQ(
+        json(p).dump(),
+        R"({"name":"O","pose_offset":[0.0,0.0,0.0,0.0,0.0,0.0],"q":[0.0,0.0,0.0,0.0,0.0,0.0],)"
+        R"("tcp":[0.0,0.0,0.5,0.0,0.0,0.0],"tcp_pose":[0.0,0.0,0.0,0.0,0.0,0.0],"type":"Offset_Output","uuid":"u"})");
+    p.type = static_cast<RoadPointType>(6);
+    EXPECT_EQ(json(p)["type"], "Common");
+}
+
+TEST(WeldFlowJson, FlowRoundTripIsExact) {
+    const WeldFlowInfo written = samples::flowWithEveryKind();
+    const WeldFlowInfo read = json::parse(json(written).dump()).get<WeldFlowInfo>();
+    EXPECT_TRUE(read == written);
+    // Skills come back as objects of their own.
+    EXPECT_NE(read.nodes[5].skill_param_ptr.get(), written.nodes[5].skill_param_ptr.get());
+}
+
+// Everything a node of each kind holds comes back exactly, whatever its kind.
+TEST(WeldFlowJson, NodeRoundTripForEveryKind) {
+    for (int k = 0; k <= 18; ++k) {
+        const WeldNodeInfo written = samples::node(static_cast<WeldNodeType>(k), 40 + k);
+        EXPECT_TRUE(json(written).get<WeldNodeInfo>() == written) << k;
+    }
+}
+
+TEST(WeldFlowJson, EnumNames) {
+    for (int k = 0; k <= 18; ++k) {
+        const auto type = static_cast<WeldNodeType>(k);
+        EXPECT_EQ(json(json(type).get<std::string>()).get<WeldNodeType>(), type);
+    }
+    EXPECT_EQ(json(WeldNodeType::LaserIntersectionCalc), "LaserIntersectionCalc");
+    EXPECT_EQ(json(static_cast<WeldNodeType>(19)), "StartNode");
+    EXPECT_EQ(json(Intersection_OutPut_Global_Point), "Intersection_OutPut_Global_Point");
+}
+
+struct NodeRow {
+    const char* name;
+    json in;
+    void (*check)(const WeldNodeInfo&);
+};
+
+TEST(WeldFlowJson, NodeReaderCases) {
+    const json base =
+        json::parse(R"({"line_no":3,"node_type":"LineNode","name":"n","q":[],"tcp_pose":[],)"
+                    R"("tcp_offset":[],"craft_param":null})");
+    json laserSeek = withMember(base, "node_type", "LaserSeek");
+    laserSeek["laser_param"] = {{"laser_channel", 2}};
+    const NodeRow rows[] = {
+        {"kind by name", base,
+         [](const WeldNodeInfo& n) { EXPECT_EQ(n.node_type, WeldNodeType::LineNode); }},
+        {"kind as number", withMember(base, "node_type", 5),
+         [](const WeldNodeInfo& n) { EXPECT_EQ(n.node_type, WeldNodeType::StartNode); }},
+        {"unknown kind", withMember(base, "node_type", "Line"),
+         [](const WeldNodeInfo& n) { EXPECT_EQ(n.node_type, WeldNodeType::StartNode); }},
+        {"no skill", base, [](const WeldNodeInfo& n) { EXPECT_FALSE(n.skill_param_ptr); }},
+        {"multi-layer on a line", withMember(base, "multi_channel", samples::multiChannel()),
+         [](const WeldNodeInfo& n) {
+             EXPECT_TRUE(n.multi_channel_parameters == samples::multiChannel());
+         }},
+        {"laser settings on a line are ignored", withMember(base, "laser_param", samples::laser()),
+         [](const WeldNodeInfo& n) { EXPECT_TRUE(n.laser_param == LaserParam{}); }},
+        {"laser settings of a seek, missing members zero", laserSeek,
+         [](const WeldNodeInfo& n) {
+             EXPECT_TRUE(n.laser_param == (LaserParam{2, 0.0, 0.0, 0.0}));
+         }},
+        {"poses of any length", withMember(base, "tcp_pose", {1.0, 2.0, 3.0}),
+         [](const WeldNodeInfo& n) {
+             EXPECT_EQ(n.tcp_pose, (std::vector<double>{1.0, 2.0, 3.0}));
+         }},
+        {"first pair of a repeated role wins, unknown role is Common",
+         withMember(
+             base, "laser_point_ids",
+             json::parse(R"([["Laser_Target_Point","A"],["Laser_Target_Point","B"],["X","C"]])")),
+         [](const WeldNodeInfo& n) {
+             EXPECT_EQ(n.laser_point_ids, (std::map<RoadPointType, std::string>{
+                                              {Common, "C"}, {Laser_Target_Point, "A"}}));
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        WeldNodeInfo n;
+        ReadCheck check;
+        from_json(row.in, n);
+        row.check(n);
+        // Only a pose list that is neither empty nor six values long is reported.
+        EXPECT_EQ(check.ok(), row.in["tcp_pose"].size() != 3U);
+    }
+}
+
+TEST(WeldFlowJson, NodeKeysDependOnKind) {
+    WeldNodeInfo n = samples::node(WeldNodeType::LineNode, 1);
+    n.multi_channel_parameters = samples::multiChannel();
+    n.laser_point_ids = {{Laser_Target_Point, "P1"}};
+    json j = n;
+    EXPECT_TRUE(j["craft_param"].is_object());
+    EXPECT_FALSE(j.contains("multi_channel"));
+    EXPECT_FALSE(j.contains("laser_param"));
+    EXPECT_EQ(j["laser_point_ids"].dump(), R"([["Laser_Target_Point","P1"]])");
+    EXPECT_EQ(j["tcp_offset"].size(), 6U);
+    n.skill_param_ptr.reset();
+    j = n;
+    EXPECT_TRUE(j["craft_param"].is_null());
+
+    // Reading keeps the reference maps when the keys are absent, clears the point ids.
+    WeldNodeInfo target = samples::node(WeldNodeType::IntersectionNode, 2);
+    from_json(json(samples::node(WeldNodeType::LineNode, 3)), target);
+    EXPECT_TRUE(target.laser_point_ids.empty());
+    EXPECT_EQ(target.intersection_ref_lines.size(), 2U);
+}
+
+TEST(WeldFlowJson, PointReaderCases) {
+    const json good = samples::point("A");
+    const std::array<double, 6> zero{};
+    struct Row {
+        const char* name;
+        json in;
+        bool posesKept;
+        RoadPointType type;
+        const char* pointName;
+    };
+    const Row rows[] = {
+        {"complete", good, true, Laser_Target_Point, "A"},
+        {"no type", withoutMember(good, "type"), true, Common, "A"},
+        {"photo point", withMember(good, "type", "Laser_Photo_Point"), true, Laser_Photo_Point,
+         "A"},
+        {"no name", withoutMember(good, "name"), true, Laser_Target_Point, ""},
+        {"long pose reads its first six",
+         withMember(good, "tcp_pose", {0.4, -0.1, 0.3, 3.14, 0.0, 1.57, 99.0}), true,
+         Laser_Target_Point, "A"},
+        {"short tool offset", withMember(good, "tcp", {0.0, 0.0, 0.2, 0.0, 0.0}), false, Common,
+         ""},
+        {"no joints", withoutMember(good, "q"), false, Common, ""},
+        {"text in pose", withMember(good, "tcp_pose", {"0.4", -0.1, 0.3, 3.14, 0.0, 1.57}), false,
+         Common, ""},
+        {"name not a text", withMember(good, "name", 3), false, Laser_Target_Point, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        RoadPointSimple p = samples::point("old", Offset_Output);
+        ReadCheck check;
+        from_json(row.in, p);
+        EXPECT_EQ(check.ok(), row.posesKept);
+        EXPECT_EQ(p.type, row.type);
+        EXPECT_EQ(p.name, row.pointName);
+        if (row.posesKept) {
+            EXPECT_EQ(p.tcp_pose, samples::point("A").tcp_pose);
+            EXPECT_EQ(p.tcp_offset, samples::point("A").tcp_offset);
+        } else {
+            EXPECT_EQ(p.tcp_pose, zero);
+            EXPECT_EQ(p.q, zero);
+            EXPECT_EQ(p.tcp_offset, zero);
+            EXPECT_EQ(p.pose_offset, zero);
+        }
+    }
+}
+
+TEST(WeldFlowJson, PassReader) {
+    ChannelParameter empty;
+    empty.skill_ptr = std::make_shared<CraftParam>();
+    EXPECT_EQ(capturedStderr([&] { from_json(json::object(), empty); }), "");
+    EXPECT_TRUE(empty == ChannelParameter{});
+
+    ChannelParameter c;
+    c.z = 7.0;
+    c.weld_parameter = 7;
+    const json bad = json::parse(R"({"bead":3,"y":"1"})");
+    const std::string err = capturedStderr([&] { from_json(bad, c); });
+    EXPECT_EQ(err,
+              "[ERROR] ChannelParameter parsing failed: [json.exception.type_error.302] type must "
+              "be number, "
+              "but is string\n  JSON content: {\n  \"bead\": 3,\n  \"y\": \"1\"\n}\n");
+    EXPECT_EQ(c.bead, 3U);
+    EXPECT_EQ(c.z, 7.0);
+    EXPECT_EQ(c.weld_parameter, 7);
+}
+
+TEST(WeldFlowJson, LayoutReader) {
+    LayersParameter l{};
+    l.channel_parameter.push_back(ChannelParameter{});
+    const json in = json::parse(
+        R"({"name":"L","channel_parameter":[{"bead":2},{"bead":3,"enable":1},{"bead":4}]})");
+    const std::string err = capturedStderr([&] { from_json(in, l); });
+    EXPECT_EQ(lines(err).size(), 5U) << err;  // one report of the bad pass, its JSON on four lines
+    EXPECT_EQ(l.transition_radius, 20.0);
+    ASSERT_EQ(l.channel_parameter.size(), 4U);
+    EXPECT_EQ(l.channel_parameter[1].bead, 2U);
+    EXPECT_EQ(l.channel_parameter[2].bead, 3U);
+    EXPECT_TRUE(l.channel_parameter[2].enable);
+    EXPECT_EQ(l.channel_parameter[3].bead, 4U);
+    EXPECT_TRUE(json(samples::layout()).get<LayersParameter>() == samples::layout());
+}
+
+TEST(WeldFlowJson, MultiLayerReaderStopsSilently) {
+    json in = samples::multiChannel();
+    in.erase("mp_is_return_mode");
+    MultiChannelParameters m;
+    const std::string err = capturedStderr([&] { from_json(in, m); });
+    EXPECT_EQ(err, "");
+    EXPECT_TRUE(m.mp_is_auto_mode);
+    EXPECT_FALSE(m.mp_is_return_mode);
+    EXPECT_TRUE(m.mp_is_h_plane);
+    EXPECT_FALSE(m.layers_parameter_ptr);
+    EXPECT_TRUE(json(samples::multiChannel()).get<MultiChannelParameters>() ==
+                samples::multiChannel());
+}
+
+TEST(WeldFlowJson, FlowReaderCases) {
+    const json good = samples::flowWithEveryKind();
+    json noName = good;
+    noName.erase("name");
+    json badNode = good;
+    badNode["nodes"][5].erase("tcp_pose");
+    json badPoint = good;
+    badPoint["laser_points_db"]["T1"]["tcp"] = {1, 2, 3, 4, 5};
+    struct Row {
+        const char* name;
+        json in;
+        bool ok;
+        void (*check)(const WeldFlowInfo&);
+    };
+    const Row rows[] = {
+        {"complete", good, true,
+         [](const WeldFlowInfo& f) { EXPECT_TRUE(f == samples::flowWithEveryKind()); }},
+        {"no name leaves the flow", noName, false,
+         [](const WeldFlowInfo& f) { EXPECT_EQ(f.name, "old"); }},
+        {"nodes not a list", withMember(good, "nodes", json::object()), false,
+         [](const WeldFlowInfo& f) {
+             EXPECT_EQ(f.name, "Seam_1");
+             EXPECT_EQ(f.nodes.size(), 1U);
+         }},
+        {"node read in part stays in the list", badNode, false,
+         [](const WeldFlowInfo& f) {
+             ASSERT_EQ(f.nodes.size(), 19U);
+             EXPECT_EQ(f.nodes[5].q.size(), 6U);
+             EXPECT_TRUE(f.nodes[5].tcp_pose.empty());
+             EXPECT_FALSE(f.nodes[5].skill_param_ptr);
+         }},
+        {"damaged point", badPoint, false,
+         [](const WeldFlowInfo& f) {
+             EXPECT_EQ(f.laser_points_db.at("T1").tcp_pose, (std::array<double, 6>{}));
+             EXPECT_EQ(f.laser_points_db.at("X1").tcp_pose, samples::point("X1").tcp_pose);
+         }},
+        {"shared values not an object", withMember(good, "shared_parameters", 3), false,
+         [](const WeldFlowInfo& f) { EXPECT_EQ(f.shared_parameters.blend_radius, 20.0F); }},
+        {"no points, no shared values", json{{"name", "N"}, {"nodes", json::array()}}, true,
+         [](const WeldFlowInfo& f) {
+             EXPECT_TRUE(f.nodes.empty());
+             EXPECT_EQ(f.laser_points_db.size(), 1U);
+             EXPECT_EQ(f.shared_parameters.offset_distance, 9.0F);
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        WeldFlowInfo f;
+        f.name = "old";
+        f.nodes.resize(1);
+        f.laser_points_db["old"] = RoadPointSimple();
+        f.shared_parameters.offset_distance = 9.0F;
+        ReadCheck check;
+        from_json(row.in, f);
+        row.check(f);
+        EXPECT_EQ(check.ok(), row.ok) << (check.ok() ? "" : check.problems().front());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A pass built in memory may hold bytes that are not UTF-8; reporting it must not throw.
+TEST(WeldFlowJson, PassReportSurvivesInvalidText) {
+    nlohmann::json bad = {{"bead", 2}, {"y", std::string("\xff\xfe")}};
+    ChannelParameter c;
+    const std::string err = capturedStderr([&] { EXPECT_NO_THROW(from_json(bad, c)); });
+    EXPECT_TRUE(startsWith(err, "[ERROR] ChannelParameter parsing failed: ")) << err;
+    EXPECT_EQ(c.bead, 2U);
+}
+
+}  // namespace
