@@ -46,10 +46,7 @@ ConnectorScriptTcp::ConnectorScriptTcp() : ScriptStreamConnector(kTcpWording) {}
 
 int ConnectorScriptTcp::connect(const std::string& ip, int port) {
   auto lock = lockConnection();
-  if (hasConnected()) {
-    TELM_LOG(logHandler(), LOGLEVEL_WARNING) << "SCRIPT client already connected";
-    return 1;
-  }
+  if (alreadyConnected("SCRIPT client already connected")) return 1;
   sockaddr_in address{};
   address.sin_family = AF_INET;
   if (::inet_pton(AF_INET, ip.c_str(), &address.sin_addr) != 1) {

@@ -36,10 +36,7 @@ ConnectorScriptUds::ConnectorScriptUds() : ScriptStreamConnector(kUdsWording) {}
 int ConnectorScriptUds::connect(const std::string& sock_file, int port) {
   (void)port;
   auto lock = lockConnection();
-  if (hasConnected()) {
-    TELM_LOG(logHandler(), LOGLEVEL_WARNING) << "SCRIPT Uds client already connected";
-    return 1;
-  }
+  if (alreadyConnected("SCRIPT Uds client already connected")) return 1;
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   std::error_code ec;

@@ -244,6 +244,12 @@ bool ScriptStreamConnector::hasConnected() {
   return false;
 }
 
+bool ScriptStreamConnector::alreadyConnected(const char* warning) {
+  if (!hasConnected()) return false;
+  TELM_LOG(logHandler(), LOGLEVEL_WARNING) << warning;
+  return true;
+}
+
 int ScriptStreamConnector::disconnect() {
   auto lock = lockConnection();
   if (!dropLink(nullptr, false)) {

@@ -76,6 +76,9 @@ class ORVO_API ScriptStreamConnector : public ConnectorScript {
 
   using ConnectionLock = std::unique_lock<std::recursive_mutex>;
   ConnectionLock lockConnection() { return ConnectionLock(mtx_); }
+  /// The start of every connect: true (after logging `warning`) when the
+  /// probe finds the link up, so that connect answers 1 and changes nothing.
+  bool alreadyConnected(const char* warning);
   /// Opens a stream socket of `family`, lets `configure` tune it, connects it
   /// (blocking) to `address` and makes it the new link. Drops what is left of
   /// an earlier link first, without an event.

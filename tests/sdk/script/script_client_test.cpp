@@ -502,11 +502,22 @@ TEST(ScriptClientTcp, AddressesThatCannotWork) {
 }
 
 TEST(ScriptClientUds, MissingSocketFailsNamingItsPath) {
-  Recorder recorder;
-  ScriptClient client(1, "/nonexistent/orvo/script.socket");
-  recorder.install(client);
-  EXPECT_EQ(client.connect("127.0.0.1", 30002), -1);
-  EXPECT_TRUE(recorder.logged("Connect to /nonexistent/orvo/script.socket FAILED: "));
+  const struct {
+    std::function<std::unique_ptr<ScriptClient>()> make;
+    const char* path;
+  } clients[] = {
+      {[] { return std::make_unique<ScriptClient>(1, "/nonexistent/orvo/script.socket"); },
+       "/nonexistent/orvo/script.socket"},
+      {[] { return std::make_unique<ScriptClient>(1); }, telm::orvo_sdk::kDefaultScriptSocketPath},
+  };
+  for (const auto& c : clients) {
+    SCOPED_TRACE(c.path);
+    Recorder recorder;
+    auto client = c.make();
+    recorder.install(*client);
+    EXPECT_EQ(client->connect("127.0.0.1", 30002), -1);
+    EXPECT_TRUE(recorder.logged(std::string("Connect to ") + c.path + " FAILED: "));
+  }
 }
 
 TEST(ScriptClientMode, UnknownModeHasNoLink) {

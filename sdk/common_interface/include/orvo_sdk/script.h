@@ -88,6 +88,7 @@ class ORVO_API ScriptClient {
   int sendString(const std::string& script);
   /// Sends the chunk "def <chunck_name>() ... end" that `cb` composes; the
   /// name must be a Lua identifier, and the text is checked like sendString's.
+  /// The composer runs on the calling thread; what it throws reaches the caller.
   int send(const std::string& chunck_name, ScriptComposer cb);
   int subscribeVariableUpdate(VariableUpdateCallback cb);
   int subscribeScriptError(ScriptErrorCallback cb);
