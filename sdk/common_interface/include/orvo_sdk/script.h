@@ -10,8 +10,10 @@
 // script-error callbacks run on it; the event handler runs on the thread that
 // noticed the loss of the link (a caller of connect, hasConnected, login,
 // disconnect or a send operation, or the receive thread). Callbacks must not
-// destroy the client. Operations may be called from any thread; connect,
-// disconnect and the send operations are serialised by the client.
+// destroy the client, and login from a callback on the receive thread cannot
+// succeed (login waits for that thread). Operations may be called from any
+// thread; connect, disconnect and the send operations are serialised by the
+// client.
 
 #include <cstddef>
 #include <functional>
