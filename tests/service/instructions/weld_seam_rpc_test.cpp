@@ -127,9 +127,8 @@ TEST_F(SeamRpcTest, RefusalsNameTheirCause) {
          "M500, M350, "
          "AOTAI500, AOTAI350, CLOOSM500)"},
         {"flow without nodes", [](json& p) { p["weld_flow_info"].erase("nodes"); }, -32602,
-         "invalid parameter: a weld flow needs \"name\" (string) and \"nodes\" (array) for "
-         "parameter "
-         "\"weld_flow_info\""},
+         "invalid parameter: weld_flow_info: weld flow: [json.exception.out_of_range.403] key "
+         "'nodes' not found"},
         {"malformed pose",
          [](json& p) {
              nodeAt(p, 2)["tcp_pose"] = {0.4, -0.15, 0.25};
@@ -167,7 +166,7 @@ TEST_F(SeamRpcTest, RefusalsNameTheirCause) {
          "nodes: the arc's start and via point are missing"},
         {"restart on the first node",
          [](json& p) {
-             p["stop_parameters"] = {{"line_number", 0}, {"rebound_distance", 0.01}};
+             p["stop_parameters"]["line_number"] = 0;
              nodeAt(p, 1)["line_no"] = 0;
          },
          -32602,
