@@ -10,9 +10,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "common/metatype/json_parsing.h"
 #include "welder/welder_manager.h"
 #include "welding_service/welding_rpc_service.h"
 #include "weldingbusiness/robot_kinematics.h"
+#include "weldingbusiness/weld_seam_instruction.h"
 
 namespace {
 
@@ -96,12 +98,45 @@ void seamInstructions(benchmark::State& state, bool restart) {
     weldingbusiness::setRobotKinematics(nullptr);
 }
 
+// The generation alone, on an already decoded flow: no JSON either way.
+void generationOnly(benchmark::State& state, bool restart) {
+    welding_service::WelderManager welder(
+        SimulationCurveIo(TELM_BUILTIN_CURVE_FILE, "/nonexistent/simulation_curve_io.json"));
+    welder.setWeldingMachineType("M500");
+    InstantController controller;
+    const json params = seamRequest(static_cast<int>(state.range(0)), restart);
+    const auto flow = params["weld_flow_info"].get<WeldFlowInfo>();
+    const auto stop = params["stop_parameters"].get<StopParameters>();
+    std::size_t instructions = 0;
+    for (auto _ : state) {
+        auto reply = weldingbusiness::getWeldSeamInstruction(
+            flow, stop, WeldingMachineModelType::M500, welder, &controller);
+        instructions = reply.first.size();
+        benchmark::DoNotOptimize(reply);
+    }
+    state.counters["instructions"] = static_cast<double>(instructions);
+}
+
 void BM_SeamInstructions(benchmark::State& state) { seamInstructions(state, false); }
+void BM_GenerationOnly(benchmark::State& state) { generationOnly(state, false); }
+void BM_GenerationOnlyWithRestart(benchmark::State& state) { generationOnly(state, true); }
 void BM_SeamInstructionsWithRestart(benchmark::State& state) { seamInstructions(state, true); }
 
 }  // namespace
 
 BENCHMARK(BM_SeamInstructions)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GenerationOnly)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GenerationOnlyWithRestart)
     ->Arg(10)
     ->Arg(100)
     ->Arg(1000)
