@@ -129,12 +129,16 @@ TEST_F(SeamRpcTest, RefusalsNameTheirCause) {
         {"flow without nodes", [](json& p) { p["weld_flow_info"].erase("nodes"); }, -32602,
          "invalid parameter: weld_flow_info: weld flow: [json.exception.out_of_range.403] key "
          "'nodes' not found"},
-        {"malformed pose",
+        {"short pose",
          [](json& p) {
              nodeAt(p, 2)["tcp_pose"] = {0.4, -0.15, 0.25};
          },
          -32602,
-         "invalid parameter: the node at line 2 (LineNode): its tcp_pose holds 3 values, not 6"},
+         "invalid parameter: weld_flow_info: node \"LineNode 2\": \"tcp_pose\" has 3 values, not "
+         "6"},
+        {"untaught pose on a weld move", [](json& p) { nodeAt(p, 2)["tcp_pose"] = json::array(); },
+         -32602,
+         "invalid parameter: the node at line 2 (LineNode): its tcp_pose holds 0 values, not 6"},
         {"start node", [](json& p) { nodeAt(p, 1)["node_type"] = "StartNode"; }, -32602,
          "invalid parameter: the node at line 1 (StartNode): Invalid WeldNodeType StartNode"},
         {"kind without a row", [](json& p) { nodeAt(p, 7)["node_type"] = "LaserIntersectionCalc"; },
