@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_links.h"
+#include "recording_backend.h"
 #include "seam_request.h"
 #include "welder/welder_manager.h"
 #include "welding_service/welding_rpc_service.h"
@@ -217,4 +218,19 @@ TEST_F(SeamRpcTest, TheRequestsFlowAndPointsComeBackUnchanged) {
     json no_stop = params;
     no_stop["stop_parameters"]["line_number"] = -1;
     EXPECT_EQ(result(no_stop)[0][0]["action_"]["index"], 1);
+}
+
+TEST_F(SeamRpcTest, WithoutAnotherLinkTheRestartUsesTheServicesRobotLink) {
+    weldingbusiness::setRobotKinematics(nullptr);
+    RobotLinkScope link;
+    link.backend().ik_answer = {{0.6, 0.5, 0.4, 0.3, 0.2, 0.1}, 0};
+    const json reply = result(loadExample("seam_restart_line.json"));
+    ASSERT_FALSE(reply[0].empty());
+    EXPECT_EQ(reply[0][0]["action_"]["roadpoints"][0]["q"], json({0.6, 0.5, 0.4, 0.3, 0.2, 0.1}));
+    const auto calls = link.backend().calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "interpolatePose"), 1);
+
+    link.backend().ik_answer.second = -3;  // the controller finds no solution
+    const json refused = call(loadExample("seam_restart_line.json"));
+    EXPECT_EQ(refused["error"]["code"], -32603);
 }

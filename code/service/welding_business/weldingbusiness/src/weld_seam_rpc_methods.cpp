@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "common/metatype/json_parsing.h"
+#include "robot/robot.h"
 #include "welder/welder_manager.h"
 #include "welding_service/method_groups.h"
 #include "welding_service/service_param_codecs.h"
@@ -30,15 +31,22 @@ WeldingMachineModelType decodeModel(const std::string& name) {
                                "\" for parameter \"welding_machine_brand\"");
 }
 
+// The service's own link to the controller, once start-up has plugged in its
+// controller calls; a link set through setRobotKinematics takes precedence.
+weldingbusiness::RobotKinematics* serviceRobotLink() {
+    static weldingbusiness::RobotKinematicsOf<Robot> robot_link(Robot::instance());
+    return Robot::instance().linked() ? &robot_link : nullptr;
+}
+
 json weldSeamInstruction(const WeldFlowInfo& weld_flow_info, const StopParameters& stop,
                          const std::string& brand) {
     WelderManager* welder = WelderManager::instance();
     if (!welder) throw std::runtime_error("getWeldSeamInstruction is not available");
     const WeldingMachineModelType model = decodeModel(brand);
     try {
-        const auto link = weldingbusiness::robotKinematics();
+        std::shared_ptr<weldingbusiness::RobotKinematics> link = weldingbusiness::robotKinematics();
         return weldingbusiness::getWeldSeamInstruction(weld_flow_info, stop, model, *welder,
-                                                       link.get());
+                                                       link ? link.get() : serviceRobotLink());
     } catch (const WeldSeamError& e) {
         if (e.kind() == WeldSeamError::Kind::BadSeam)
             throw JsonRpcException(jsonrpc_code::kInvalidParams,
