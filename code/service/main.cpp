@@ -12,6 +12,7 @@
 #include "crash_handler.h"
 #include "logger/logger.h"
 #include "service_version.h"
+#include "welder/welder_manager.h"
 #include "welding_service/welding_rpc_service.h"
 
 int main() {
@@ -36,8 +37,8 @@ int main() {
     });
 
     auto rpc_service = std::make_shared<welding_service::WeldingRpcService>();
-    // The welder manager joins here once it is part of the build.
-    rpc_service->registerInterface(nullptr);
+    // Constructing the welder manager reads both curve files.
+    rpc_service->registerInterface(Singleton<welding_service::WelderManager>::shared_ptr());
 
     auto server = Singleton<welding_service::ServerManager>::shared_ptr();
     if (!server->init(rpc_service)) {

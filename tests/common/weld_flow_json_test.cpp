@@ -147,8 +147,11 @@ TEST(WeldFlowJson, NodeReaderCases) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         WeldNodeInfo n;
+        ReadCheck check;
         from_json(row.in, n);
         row.check(n);
+        // Only a pose list that is neither empty nor six values long is reported.
+        EXPECT_EQ(check.ok(), row.in["tcp_pose"].size() != 3U);
     }
 }
 

@@ -12,27 +12,6 @@ void throwMethodUnavailable(const char* method) {
     throw std::runtime_error(std::string(method) + " is not available");
 }
 
-void registerWeldSeamMethods(JsonRpcDispatcher& table) {
-    using Points = std::vector<std::vector<double>>;
-    addUnavailableMethod<WeldFlowInfo, StopParameters, WeldingMachineModelType>(
-        table, "getWeldSeamInstruction", {"weld_flow_info", "stop_parameters", "welding_machine_brand"});
-    addUnavailableMethod<int, int, std::vector<double>, Points, Points>(
-        table, "calibrateHandEye",
-        {"handeye_type", "sensor_type", "fp_in_base", "robot_pose_list", "sensor_point_list"});
-}
-
-void registerWelderMethods(JsonRpcDispatcher& table, WelderManager*) {
-    addUnavailableMethod<std::string>(table, "Welder.setWeldingMachineType", {"type"});
-    addUnavailableMethod<double>(table, "Welder.convertCurrentToAnalogVoltage", {"actual_current"});
-    addUnavailableMethod<double>(table, "Welder.convertVoltageToAnalogVoltage", {"actual_voltage"});
-    addUnavailableMethod<>(table, "Welder.getWeldingParameterControlMethod", {});
-    addUnavailableMethod<>(table, "Welder.getAllWeldingMachineModel", {});
-    addUnavailableMethod<WeldingCurve>(table, "Welder.updateWeldingCurve", {"curve"});
-    addUnavailableMethod<std::string>(table, "Welder.deleteWeldingCurve", {"name"});
-    addUnavailableMethod<>(table, "Welder.getAllWeldingCurve", {});
-    addUnavailableMethod<std::string, std::string>(table, "Welder.renameWeldingCurve", {"old_name", "name"});
-}
-
 void registerProgramSignalMethods(JsonRpcDispatcher& table) {
     addUnavailableMethod<int>(table, "ProgramSignal.setSignalType", {"type"});
     addUnavailableMethod<>(table, "ProgramSignal.getSlaveEvent", {});

@@ -23,8 +23,8 @@ namespace fs = std::filesystem;
 using namespace welding_service::testing;
 
 const char* kCall = R"({"jsonrpc":"2.0","method":"Welder.getAllWeldingCurve","params":[],"id":"p"})";
-const char* kCallReply =
-    R"({"error":{"code":-32603,"message":"internal server error: Welder.getAllWeldingCurve is not available"},"id":"p","jsonrpc":"2.0"})";
+// The service's HOME holds no user curve file: the user's curve list is empty.
+const char* kCallReply = R"({"id":"p","jsonrpc":"2.0","result":[]})";
 
 std::vector<fs::path> crashLogs(const fs::path& dir) {
     std::vector<fs::path> logs;
@@ -94,7 +94,7 @@ TEST(ServiceProcess, ServesBothTransportsLogsAndEndsWithACrashLogOnSigterm) {
         std::regex(stamp + R"(INFO Torchd - main\.cpp:\d+ ===================ORVO Welding Service Startup!===================\n)"),
         std::regex(stamp + R"(INFO Torchd - main\.cpp:\d+ Welding Service Version:\d+\.\d+\.\d+-[0-9A-Za-z.]+\+[0-9a-f]+\n)"),
         std::regex(stamp + R"(INFO Torchd - server_manager\.cpp:\d+ >> Request: \{"jsonrpc":"2\.0".*\n)"),
-        std::regex(stamp + R"(INFO Torchd - server_manager\.cpp:\d+ << Response: \{"error".*\n)"),
+        std::regex(stamp + R"(INFO Torchd - server_manager\.cpp:\d+ << Response: \{"id":"p".*\n)"),
     };
     for (const auto& line : lines) EXPECT_TRUE(std::regex_search(log, line)) << log;
 

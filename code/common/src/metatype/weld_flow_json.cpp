@@ -76,6 +76,15 @@ void readSix(const json& v, std::array<double, 6>& target) {
     target = tmp;
 }
 
+// A node's pose lists are empty until taught and six values long after; any
+// other length is read as it stands but must not pass unnoticed.
+void notePartialPose(const std::string& node, const char* key, const std::vector<double>& values) {
+    if (!values.empty() && values.size() != 6 && ReadCheck::active()) {
+        ReadCheck::note("node \"" + node + "\": \"" + key + "\" has " +
+                        std::to_string(values.size()) + " values, not 6");
+    }
+}
+
 void zeroPoses(RoadPointSimple& p) {
     p.tcp_pose.fill(0.0);
     p.q.fill(0.0);
@@ -292,6 +301,9 @@ void from_json(const json& j, WeldNodeInfo& node) {
         node.q = weld_json::numbers(required(j, "q"));
         node.tcp_pose = weld_json::numbers(required(j, "tcp_pose"));
         node.tcp_offset = weld_json::numbers(required(j, "tcp_offset"));
+        notePartialPose(node.name, "q", node.q);
+        notePartialPose(node.name, "tcp_pose", node.tcp_pose);
+        notePartialPose(node.name, "tcp_offset", node.tcp_offset);
         readSkill(j, node.skill_param_ptr);
         if (const auto it = j.find("multi_channel"); it != j.end()) {
             MultiChannelParameters m;

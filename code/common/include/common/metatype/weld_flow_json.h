@@ -27,6 +27,8 @@ void from_json(const nlohmann::json& j, MultiChannelParameters& params);
 
 // isArcWelding selects the skill's welder variant (true: arc welding).
 void to_json(nlohmann::json& j, const WeldNodeInfo& node, bool isArcWelding = true);
+// Pose lists of any length are read as they stand; an open ReadCheck records
+// one that is neither empty nor six values long, and a node read only in part.
 void from_json(const nlohmann::json& j, WeldNodeInfo& node);
 void to_json(nlohmann::json& j, const WeldFlowInfo& flow);
 void from_json(const nlohmann::json& j, WeldFlowInfo& flow);

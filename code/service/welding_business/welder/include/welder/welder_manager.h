@@ -1,0 +1,80 @@
+#pragma once
+// The welding service's holder of the current power-source driver, the
+// selected conversion curve and the curve store. It answers the "Welder."
+// remote methods and gives the instruction generation the driver family and
+// the analog voltages of set current and voltage.
+// Not thread-safe: every call comes from the service's event-loop thread.
+
+#include "common/metatype/welding_curve.h"
+#include "common/metatype/welding_machine.h"
+#include "welder/abstract_welder.h"
+#include "welder/simulation_curve_io.h"
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace welding_service {
+
+// The control method of each model as the power sources document it; the
+// method the service reports comes from the curves instead.
+inline const std::map<std::string, std::string> WELDING_MACHINE_CONTROL_METHODS = {
+    {"M500", "Individual adjustment mode"},   {"M350", "Individual adjustment mode"},
+    {"AOTAI500", "Individual adjustment mode"}, {"AOTAI350", "Individual adjustment mode"},
+    {"CLOOSM500", "Unified control mode"},
+};
+
+class WelderManager {
+public:
+    // Results of the conversions besides analog voltages.
+    static constexpr double kValueOutOfRange = -1.0;
+    static constexpr double kNoCurveSelected = -2.0;
+
+    // Reads both curve files of the default paths.
+    WelderManager();
+    // Works on the given curve store (its files already read).
+    explicit WelderManager(SimulationCurveIo curves);
+    ~WelderManager();
+    WelderManager(const WelderManager&) = delete;
+    WelderManager& operator=(const WelderManager&) = delete;
+
+    // The manager constructed last and still alive; null when there is none.
+    static WelderManager* instance();
+
+    // Selects the curve of exactly that name: 1, or 0 (selection unchanged).
+    int setWeldingMachineType(const std::string& name);
+    // Analog voltage of a set current / voltage through the selected curve;
+    // kNoCurveSelected before any selection, kValueOutOfRange when no piece
+    // of the conversion holds the value.
+    double convertCurrentToAnalogVoltage(const double& actual_current);
+    double convertVoltageToAnalogVoltage(const double& actual_voltage);
+    // (mode, name) of every curve of the merged list, in its order.
+    std::vector<std::pair<ConverterMode, std::string>> getWeldingParameterControlMethod();
+    // (0, names of the merged list in its order).
+    std::pair<int, std::vector<std::string>> getAllWeldingMachineModel();
+    // Stores the curve in the user's file; a stored curve of the selected
+    // name becomes the selection again.
+    bool updateWeldingCurve(const WeldingCurve& curve);
+    bool deleteWeldingCurve(const std::string& name);
+    // The curves of the user's file only.
+    std::vector<WeldingCurve> getAllWeldingCurve();
+    bool renameWeldingCurve(const std::string& old_name, const std::string& name);
+
+    // Family of the current driver; WelderType_Unknown without one.
+    WelderType type() const;
+    // Makes the driver of the family current: 0, or -1 (then no driver) for a
+    // value that is none of the three families.
+    int setWelderType(WelderType type);
+
+    const WeldingCurve& selectedCurve() const { return welding_curve_; }
+
+private:
+    double convert(const ConversionConfig& conversion, double value) const;
+
+    AbstractWelderPtr welder_;
+    WeldingCurve welding_curve_;
+    SimulationCurveIo simulation_curveio_;
+};
+
+}  // namespace welding_service

@@ -1,0 +1,72 @@
+#include "welder/json_config_manager.h"
+
+#include "common/metatype/welding_curve_json.h"
+#include "config/atomic_file.h"
+#include "logger/logger.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+std::vector<std::string> JsonConfigManager::getWeldingCurveNames() const {
+    std::vector<std::string> names;
+    names.reserve(curves_.size());
+    for (const auto& curve : curves_) names.push_back(curve.welder_name);
+    return names;
+}
+
+namespace {
+
+// The whole file, or nothing when it cannot be read (missing, a folder, no
+// permission, an I/O error).
+std::optional<std::string> readWholeFile(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return text.str();
+}
+
+}  // namespace
+
+std::vector<WeldingCurve> JsonConfigManager::readWeldingCurves() {
+    const std::optional<std::string> text = readWholeFile(config_path_);
+    if (!text) {
+        LOG_ERROR("Config file not found,creating empty vector");
+        return {};
+    }
+    try {
+        // The curve reader never throws; a top level that is no array does.
+        auto curves = nlohmann::json::parse(*text).get<std::vector<WeldingCurve>>();
+        curves_ = curves;
+        return curves;
+    } catch (const nlohmann::json::exception& e) {
+        LOG_ERROR(" Parse error:{}", e.what());
+        return {};
+    }
+}
+
+bool JsonConfigManager::writeWeldingCurves(const std::vector<WeldingCurve>& curves) {
+    try {
+        const std::string text = nlohmann::json(curves).dump(4);
+        const std::filesystem::path parent = std::filesystem::path(config_path_).parent_path();
+        if (!parent.empty() && !std::filesystem::exists(parent)) std::filesystem::create_directories(parent);
+        if (!atomic_file::writeFileAtomically(config_path_, text)) {
+            LOG_ERROR("Failed to create config file: {}", config_path_);
+            return false;
+        }
+    } catch (const std::exception& e) {
+        // Folder creation, or a name that is no valid UTF-8.
+        LOG_ERROR("Error writing config file {}", e.what());
+        return false;
+    }
+    curves_ = curves;
+    LOG_INFO("Successfully wrote");
+    return true;
+}

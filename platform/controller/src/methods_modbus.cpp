@@ -1,0 +1,192 @@
+// "RegisterControl." Modbus signal, device and virtual encoder methods.
+
+#include <algorithm>
+
+#include "method_params.h"
+#include "method_table.h"
+
+namespace telm::sim {
+namespace {
+
+using nlohmann::json;
+
+// Result codes of the Modbus methods beyond 0 success.
+constexpr int kSignalExists = 13;
+constexpr int kUnknownDevice = -1;
+
+void addGlobal(MethodTable& table, const std::string& name, MethodHandler handler) {
+  table.add(MethodScope::Global, "RegisterControl." + name, std::move(handler));
+}
+
+// Devices are named "address,port" when signals are added and "address:port"
+// when their status is asked; both forms name the same device.
+std::string deviceName(std::string device) {
+  std::replace(device.begin(), device.end(), ',', ':');
+  return device;
+}
+
+int deviceStatus(const ModbusData& modbus, const std::string& device) {
+  const std::string name = deviceName(device);
+  if (const auto it = modbus.device_status.find(name); it != modbus.device_status.end()) {
+    return it->second;
+  }
+  const bool used = std::any_of(modbus.signals.begin(), modbus.signals.end(),
+                                [&name](const ModbusSignal& s) { return deviceName(s.device) == name; });
+  return used ? kResultOk : kUnknownDevice;
+}
+
+ModbusSignal* findSignal(ModbusData& modbus, const std::string& name) {
+  const auto it = std::find_if(modbus.signals.begin(), modbus.signals.end(),
+                               [&name](const ModbusSignal& s) { return s.name == name; });
+  return it == modbus.signals.end() ? nullptr : &*it;
+}
+
+bool writable(const ModbusSignal& signal) { return signal.type == 1 || signal.type == 3; }
+
+// A list answer with one member per signal.
+template <class F>
+MethodHandler signalList(F member) {
+  return [member](CallContext& c, const json&) {
+    json out = json::array();
+    for (const ModbusSignal& s : c.state.modbus.signals) {
+      out.push_back(member(s));
+    }
+    return out;
+  };
+}
+
+// An answer about one named signal, or `missing` when there is none.
+template <class F>
+MethodHandler aboutSignal(int missing, F answer) {
+  return [missing, answer](CallContext& c, const json& p) {
+    const ModbusSignal* signal = findSignal(c.state.modbus, stringParam(p, "signal_name"));
+    return json(signal == nullptr ? missing : answer(*signal));
+  };
+}
+
+json writeSignal(CallContext& c, const json& p) {
+  const long long value = intParam(p, "value");
+  if (value < 0 || value > 0xFFFF) {
+    throw invalidParams("parameter \"value\" must be an unsigned 16-bit number");
+  }
+  ModbusSignal* signal = findSignal(c.state.modbus, stringParam(p, "signal_name"));
+  if (signal == nullptr || !writable(*signal) || deviceStatus(c.state.modbus, signal->device) != kResultOk) {
+    return json(kResultInvalidArgument);
+  }
+  signal->value = signal->type == 1 ? (value != 0 ? 1 : 0) : static_cast<int>(value);
+  return json(kResultOk);
+}
+
+// Binds a signal to a robot's input action or output run state.
+MethodHandler bindSignal(const char* key, std::string ModbusSignal::*field) {
+  return [key, field](CallContext& c, const json& p) {
+    const std::string robot = stringParam(p, "robot_name");
+    const std::string binding = stringParam(p, key);
+    ModbusSignal* signal = findSignal(c.state.modbus, stringParam(p, "signal_name"));
+    const bool robot_known = std::any_of(c.state.robots.begin(), c.state.robots.end(),
+                                         [&robot](const RobotData& r) { return r.name == robot; });
+    if (signal == nullptr || !robot_known) {
+      return json(kResultInvalidArgument);
+    }
+    signal->*field = binding;
+    return json(kResultOk);
+  };
+}
+
+}  // namespace
+
+void addModbusMethods(MethodTable& table) {
+  addGlobal(table, "modbusAddSignal", [](CallContext& c, const json& p) {
+    ModbusSignal signal;
+    signal.device = stringParam(p, "device_info");
+    signal.slave_number = static_cast<int>(intParam(p, "slave_number"));
+    signal.address = static_cast<int>(intParam(p, "signal_address"));
+    signal.type = static_cast<int>(intParam(p, "signal_type"));
+    signal.name = stringParam(p, "signal_name");
+    signal.sequential_mode = boolParam(p, "sequential_mode");
+    if (signal.name.empty() || signal.device.empty() || signal.type < 0 || signal.type > 3 ||
+        signal.address < 0 || signal.address > 0xFFFF || signal.slave_number < 0 || signal.slave_number > 255) {
+      return json(kResultInvalidArgument);
+    }
+    if (findSignal(c.state.modbus, signal.name) != nullptr) {
+      return json(kSignalExists);
+    }
+    c.state.modbus.signals.push_back(std::move(signal));
+    return json(kResultOk);
+  });
+  addGlobal(table, "modbusDeleteSignal", [](CallContext& c, const json& p) {
+    auto& signals = c.state.modbus.signals;
+    const std::string name = stringParam(p, "signal_name");
+    const auto it = std::find_if(signals.begin(), signals.end(), [&name](const ModbusSignal& s) { return s.name == name; });
+    if (it == signals.end()) {
+      return json(kResultInvalidArgument);
+    }
+    signals.erase(it);
+    return json(kResultOk);
+  });
+  addGlobal(table, "modbusDeleteAllSignals", [](CallContext& c, const json&) {
+    c.state.modbus.signals.clear();
+    return json(kResultOk);
+  });
+  addGlobal(table, "modbusGetSignalNames", signalList([](const ModbusSignal& s) { return json(s.name); }));
+  addGlobal(table, "modbusGetSignalTypes", signalList([](const ModbusSignal& s) { return json(s.type); }));
+  addGlobal(table, "modbusGetSignalValues", signalList([](const ModbusSignal& s) { return json(s.value); }));
+  addGlobal(table, "modbusGetSignalErrors", signalList([](const ModbusSignal& s) { return json(s.error); }));
+  addGlobal(table, "modbusGetSignalStatus", aboutSignal(-1, [](const ModbusSignal& s) { return s.value; }));
+  addGlobal(table, "modbusGetSignalError", aboutSignal(-1, [](const ModbusSignal& s) { return s.error; }));
+  addGlobal(table, "modbusGetSignalIndex", [](CallContext& c, const json& p) {
+    const std::string name = stringParam(p, "signal_name");
+    const auto& signals = c.state.modbus.signals;
+    const auto it = std::find_if(signals.begin(), signals.end(), [&name](const ModbusSignal& s) { return s.name == name; });
+    return json(it == signals.end() ? -1 : static_cast<int>(it - signals.begin()));
+  });
+  addGlobal(table, "modbusSetSignalUpdateFrequency", [](CallContext& c, const json& p) {
+    ModbusSignal* signal = findSignal(c.state.modbus, stringParam(p, "signal_name"));
+    const long long frequency = intParam(p, "update_frequency");
+    if (signal == nullptr || frequency <= 0) {
+      return json(kResultInvalidArgument);
+    }
+    signal->update_frequency = static_cast<int>(frequency);
+    return json(kResultOk);
+  });
+  addGlobal(table, "modbusSetOutputSignal", writeSignal);
+  addGlobal(table, "modbusSetOutputSignalPulse", [](CallContext& c, const json& p) {
+    numberParam(p, "duration");  // the simulated signal keeps the pulse value
+    return writeSignal(c, p);
+  });
+  addGlobal(table, "modbusSetDigitalInputAction", bindSignal("action", &ModbusSignal::input_action));
+  addGlobal(table, "modbusSetOutputRunstate", bindSignal("runstate", &ModbusSignal::output_runstate));
+  addGlobal(table, "getModbusDeviceStatus", [](CallContext& c, const json& p) {
+    return json(deviceStatus(c.state.modbus, stringParam(p, "device_name")));
+  });
+  addGlobal(table, "modbusSendCustomCommand", [](CallContext& c, const json& p) {
+    ModbusCommand command;
+    command.device = stringParam(p, "IP");
+    command.slave_number = static_cast<int>(intParam(p, "slave_number"));
+    command.function_code = static_cast<int>(intParam(p, "function_code"));
+    const json& data = paramValue(p, "data");
+    if (!data.is_array()) {
+      throw invalidParams("parameter \"data\" must be an array of bytes");
+    }
+    for (const json& byte : data) {
+      if (!byte.is_number_integer() || byte.get<long long>() < 0 || byte.get<long long>() > 255) {
+        throw invalidParams("parameter \"data\" must be an array of bytes");
+      }
+      command.data.push_back(byte.get<int>());
+    }
+    const int status = deviceStatus(c.state.modbus, command.device);
+    if (status != kResultOk) {
+      return json(status);
+    }
+    c.state.modbus.commands.push_back(std::move(command));
+    return json(kResultOk);
+  });
+  for (const char* name : {"addModbusEncoder", "addInt32RegEncoder", "deleteVirtualEncoder"}) {
+    addGlobal(table, name, [](CallContext&, const json& p) {
+      intParam(p, "encoder_id");
+      return json(kResultOk);
+    });
+  }
+}
+
+}  // namespace telm::sim

@@ -1,0 +1,187 @@
+// The sim-controller program: starts, serves, logs one line per request and
+// stops cleanly on SIGINT and SIGTERM.
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "raw_rpc_client.h"
+
+extern char** environ;
+
+namespace telm::sim::test {
+namespace {
+
+using std::chrono::milliseconds;
+
+// A sim-controller child process with its standard output and error on pipes.
+class Program {
+ public:
+  explicit Program(std::vector<std::string> args) {
+    int out[2];
+    int err[2];
+    if (::pipe(out) != 0 || ::pipe(err) != 0) {
+      return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, err[0]);
+    args.insert(args.begin(), SIM_CONTROLLER_PATH);
+    std::vector<char*> argv;
+    for (std::string& a : args) {
+      argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, SIM_CONTROLLER_PATH, &actions, nullptr, argv.data(), environ) != 0) {
+      pid_ = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    ::close(err[1]);
+    out_ = out[0];
+    err_ = err[0];
+  }
+
+  ~Program() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    ::close(out_);
+    ::close(err_);
+  }
+
+  // The first line of standard output, waiting at most `timeout`.
+  std::string readyLine(milliseconds timeout = milliseconds(5000)) {
+    std::string line;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+      pollfd pfd{out_, POLLIN, 0};
+      if (::poll(&pfd, 1, 50) > 0) {
+        char c[256];
+        const ssize_t n = ::read(out_, c, sizeof c);
+        if (n <= 0) {
+          break;
+        }
+        line.append(c, static_cast<std::size_t>(n));
+      }
+    }
+    return line.substr(0, line.find('\n'));
+  }
+
+  // The exit status after `signal`, or -1 when the process does not end in time.
+  int stopWith(int signal, milliseconds timeout = milliseconds(5000)) {
+    ::kill(pid_, signal);
+    return waitExit(timeout);
+  }
+
+  int waitExit(milliseconds timeout = milliseconds(5000)) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(milliseconds(10));
+    }
+    return -1;
+  }
+
+  std::string errorOutput() {
+    std::string text;
+    char c[4096];
+    ssize_t n;
+    while ((n = ::read(err_, c, sizeof c)) > 0) {
+      text.append(c, static_cast<std::size_t>(n));
+    }
+    return text;
+  }
+
+  bool started() const { return pid_ > 0; }
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  int err_ = -1;
+};
+
+int portOf(const std::string& ready) {
+  const std::size_t colon = ready.find(':');
+  return colon == std::string::npos ? 0 : std::stoi(ready.substr(colon + 1));
+}
+
+class ProgramTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(ProgramTest, ServesAndStopsCleanlyOnSignal) {
+  const std::string socket_path = ::testing::TempDir() + "sim_prog_" + std::to_string(::getpid()) + ".sock";
+  Program program({"--rpc-port", "0", "--robots", "2", "--rpc-socket", socket_path});
+  ASSERT_TRUE(program.started());
+  const std::string ready = program.readyLine();
+  ASSERT_EQ(ready.rfind("ready rpc=127.0.0.1:", 0), 0U) << ready;
+
+  RawRpcClient tcp;
+  ASSERT_TRUE(tcp.connectTcp(portOf(ready)));
+  EXPECT_EQ(tcp.login("orvo", "739048"), "__login__\nSUCCEED");
+  const auto names = tcp.call("getRobotNames");
+  ASSERT_TRUE(names);
+  EXPECT_EQ((*names)["result"], nlohmann::json({"R1", "R2"}));
+  RawRpcClient uds;
+  ASSERT_TRUE(uds.connectUnix(socket_path));
+  ASSERT_TRUE(uds.call("SystemInfo.getInterfaceVersionCode"));
+
+  EXPECT_EQ(program.stopWith(GetParam()), 0);
+  EXPECT_TRUE(tcp.waitClosed());
+  const std::string log = program.errorOutput();
+  EXPECT_NE(log.find("getRobotNames"), std::string::npos) << log;
+  EXPECT_NE(log.find("SystemInfo.getInterfaceVersionCode"), std::string::npos) << log;
+  EXPECT_NE(log.find("stopped"), std::string::npos) << log;
+  EXPECT_EQ(log.find("739048"), std::string::npos) << log;
+  EXPECT_NE(::access(socket_path.c_str(), F_OK), 0);  // the socket file is removed
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ProgramTest, ::testing::Values(SIGINT, SIGTERM),
+                         [](const auto& info) { return info.param == SIGINT ? "SIGINT" : "SIGTERM"; });
+
+TEST(ProgramOptions, UserAndPasswordAreConfigurable) {
+  Program program({"--rpc-port", "0", "--user", "welder", "--password", "s3cret"});
+  const int port = portOf(program.readyLine());
+  ASSERT_GT(port, 0);
+  RawRpcClient client;
+  ASSERT_TRUE(client.connectTcp(port));
+  EXPECT_EQ(client.login("orvo", "739048"), "__login__\nFAILED");
+  EXPECT_EQ(client.login("welder", "s3cret"), "__login__\nSUCCEED");
+  EXPECT_EQ(program.stopWith(SIGTERM), 0);
+}
+
+TEST(ProgramOptions, BadOptionsEndWithUsage) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--robots", "0"}, {"--base-port", "70000"}, {"--frobnicate", "1"}, {"--rpc-port"}}) {
+    Program program(args);
+    EXPECT_EQ(program.waitExit(), 2) << args[0];
+    EXPECT_NE(program.errorOutput().find("usage"), std::string::npos) << args[0];
+  }
+}
+
+TEST(ProgramOptions, BusyPortEndsWithStatusOne) {
+  Program first({"--rpc-port", "0"});
+  const int port = portOf(first.readyLine());
+  ASSERT_GT(port, 0);
+  Program second({"--rpc-port", std::to_string(port)});
+  EXPECT_EQ(second.waitExit(), 1);
+  EXPECT_EQ(first.stopWith(SIGINT), 0);
+}
+
+}  // namespace
+}  // namespace telm::sim::test
