@@ -21,11 +21,4 @@ void registerWeldSeamMethods(JsonRpcDispatcher& table) {
         {"handeye_type", "sensor_type", "fp_in_base", "robot_pose_list", "sensor_point_list"});
 }
 
-void registerProgramSignalMethods(JsonRpcDispatcher& table) {
-    addUnavailableMethod<int>(table, "ProgramSignal.setSignalType", {"type"});
-    addUnavailableMethod<>(table, "ProgramSignal.getSlaveEvent", {});
-    addUnavailableMethod<IoWaypointPort>(table, "ProgramSignal.setIoRecipe", {"ports"});
-    addUnavailableMethod<ProgramEvent>(table, "ProgramSignal.InstructionHostRunResult", {"event"});
-}
-
 }  // namespace welding_service
