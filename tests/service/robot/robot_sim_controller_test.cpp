@@ -47,6 +47,21 @@ TEST_F(RobotOnSimController, LoginOutcomes) {
     EXPECT_EQ(robot().login("127.0.0.1", closed, "orvo", "739048"), Robot::ConnectionFailed);
 }
 
+// The link does not reconnect by itself: while the controller is away and
+// after it is back, calls fail with false or an error (never a crash); a new
+// login brings the link back.
+TEST_F(RobotOnSimController, ControllerDropsAndComesBack) {
+    ASSERT_EQ(login(), Robot::Success);
+    controller_.stop();
+    std::vector<double> q(6, 0.0);
+    EXPECT_FALSE(robot().setStandardDigitalOutput(2, true));
+    EXPECT_THROW(robot().ik(q, q, q), RobotLinkError);
+    ASSERT_EQ(controller_.startRpcTcp(port_), port_);
+    EXPECT_FALSE(robot().setStandardDigitalOutput(2, true));
+    EXPECT_EQ(login(), Robot::Success);
+    EXPECT_TRUE(robot().setStandardDigitalOutput(2, true));
+}
+
 TEST_F(RobotOnSimController, KinematicsAndInterpolationRoundTrips) {
     ASSERT_EQ(login(), Robot::Success);
     const std::vector<double> q{0.1, -1.4, 1.5, -1.6, -1.5, 0.2};
