@@ -1,8 +1,13 @@
-// The controller calls over the robot SDK's RPC client (TCP). This build's SDK
-// carries no realtime client yet: the realtime calls answer -1 and the input
-// cache stays as it is.
+// The controller calls over the robot SDK's RPC and realtime clients (TCP).
+// An SDK without the realtime client answers -1 to the realtime calls, and
+// the input cache then stays as it is.
 
 #include <mutex>
+
+#if __has_include("orvo_sdk/rtde.h")
+#include "orvo_sdk/rtde.h"
+#define TORCHD_SDK_HAS_REALTIME 1
+#endif
 
 #include "orvo/orvo_exception.h"
 #include "orvo/rpc.h"
@@ -100,10 +105,26 @@ public:
     int getToolDigitalOutputNum() override { return sdkCall([&] { return io()->getToolDigitalOutputNum(); }); }
     bool isToolIoInput(int index) override { return sdkCall([&] { return io()->isToolIoInput(index); }); }
 
+#ifdef TORCHD_SDK_HAS_REALTIME
+    int rtdeConnect(const std::string& ip, int port) override { return rtde_.connect(ip, port); }
+    int rtdeLogin(const std::string& user, const std::string& password) override {
+        return rtde_.login(user, password);
+    }
+    int rtdeSetTopic(bool to_server, const std::vector<std::string>& names, double freq,
+                     int expected_channel) override {
+        return rtde_.setTopic(to_server, names, freq, expected_channel);
+    }
+    int rtdeSubscribe(int channel, std::function<void(std::int64_t)> callback) override {
+        return rtde_.subscribe(channel, [callback = std::move(callback)](telm::orvo_sdk::InputParser& record) {
+            callback(record.popInt64());
+        });
+    }
+#else
     int rtdeConnect(const std::string&, int) override { return -1; }
     int rtdeLogin(const std::string&, const std::string&) override { return -1; }
     int rtdeSetTopic(bool, const std::vector<std::string>&, double, int) override { return -1; }
     int rtdeSubscribe(int, std::function<void(std::int64_t)>) override { return -1; }
+#endif
 
 private:
     ci::RegisterControlPtr registers() { return rpc_.getRegisterControl(); }
@@ -115,6 +136,9 @@ private:
     ci::IoControlPtr io() { return robot()->getIoControl(); }
 
     telm::orvo_sdk::RpcClient rpc_{0};
+#ifdef TORCHD_SDK_HAS_REALTIME
+    telm::orvo_sdk::RtdeClient rtde_{0};
+#endif
     std::mutex mutex_;
     ci::RobotInterfacePtr robot_;
 };
