@@ -1,4 +1,4 @@
 #include "robot/controller_backend.h"
 
-// This build carries no robot SDK client: the link has nothing to talk to.
+// Start-up does not log in to a controller in this build.
 std::shared_ptr<RobotBackend> makeControllerBackend() { return nullptr; }
