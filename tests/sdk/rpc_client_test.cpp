@@ -218,6 +218,37 @@ TEST_F(RpcClientTest, RealCallsReachTheController) {
   EXPECT_EQ(client_->errorCode(), 0);
 }
 
+TEST_F(RpcClientTest, KinematicsAndModbusThroughTheStubs) {
+  connectAndLogin();
+  const auto alg = client_->getRobotInterface("R1")->getRobotAlgorithm();
+  const std::vector<double> q = {0.1, -0.2, 0.3, 0.1, 0.2, -0.1};
+  const auto [pose, fk_code] = alg->forwardKinematics(q);
+  ASSERT_EQ(fk_code, 0);
+  const auto [solution, ik_code] = alg->inverseKinematics(q, pose);
+  ASSERT_EQ(ik_code, 0);
+  ASSERT_EQ(solution.size(), 6u);
+  const auto [again, again_code] = alg->forwardKinematics(solution);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(again[i], pose[i], 1e-6);
+
+  const auto registers = client_->getRegisterControl();
+  EXPECT_EQ(registers->modbusAddSignal("127.0.0.1,502", 1, 16, 1, "lamp", false), 0);
+  EXPECT_EQ(registers->modbusSetOutputSignal("lamp", 1), 0);
+  EXPECT_EQ(registers->modbusGetSignalStatus("lamp"), 1);
+  EXPECT_EQ(registers->modbusGetSignalNames(), std::vector<std::string>{"lamp"});
+}
+
+// Methods the controller does not model answer their type's default; the
+// axis's own classes answer under the axis name.
+TEST_F(RpcClientTest, UnmodelledMethodsAnswerDefaults) {
+  connectAndLogin();
+  const auto robot = client_->getRobotInterface("R1");
+  EXPECT_EQ(robot->getMotionControl()->moveJoint({0, 0, 0, 0, 0, 0}, 1.0, 1.0, 0.0, 0.0), 0);
+  EXPECT_EQ(robot->getTrace()->peek(2, 0).size(), 6u);
+  EXPECT_EQ(client_->getAxisInterface("A1")->getAxisModeType(), telm::common_interface::AxisModeType::NoController);
+  EXPECT_EQ(client_->getSyncMove("A1")->frameAdd("f", {}, ""), 0);
+  EXPECT_EQ(controller_->requests("A1.SyncMove.frameAdd").size(), 1u);
+}
+
 TEST_F(RpcClientTest, UnknownModeFailsInsteadOfCrashing) {
   RpcClient client(7);
   EXPECT_EQ(client.connect("127.0.0.1", port_), -8);

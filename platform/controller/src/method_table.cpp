@@ -6,6 +6,10 @@ void MethodTable::add(MethodScope scope, const std::string& name, MethodHandler 
   (scope == MethodScope::Global ? global_ : per_robot_)[name] = std::move(handler);
 }
 
+bool MethodTable::contains(MethodScope scope, const std::string& name) const {
+  return (scope == MethodScope::Global ? global_ : per_robot_).count(name) != 0;
+}
+
 std::optional<MethodTable::Resolved> MethodTable::resolve(const std::string& wire_name) const {
   if (auto it = global_.find(wire_name); it != global_.end()) {
     return Resolved{&it->second, {}};
@@ -30,6 +34,7 @@ MethodTable buildMethodTable() {
   addStateMethods(table);
   addAlgorithmMethods(table);
   addConfigMethods(table);
+  addDefaultMethods(table);
   return table;
 }
 

@@ -53,6 +53,7 @@ enum class MethodScope { Global, Robot };
 class MethodTable {
  public:
   void add(MethodScope scope, const std::string& name, MethodHandler handler);
+  bool contains(MethodScope scope, const std::string& name) const;
 
   struct Resolved {
     const MethodHandler* handler = nullptr;
@@ -77,5 +78,11 @@ void addIoMethods(MethodTable& table);
 void addStateMethods(MethodTable& table);
 void addAlgorithmMethods(MethodTable& table);
 void addConfigMethods(MethodTable& table);
+// Default answers for every method of the robot API not registered otherwise.
+void addDefaultMethods(MethodTable& table);
+// Whether `wire_name` addresses an external axis's own methods (its
+// AxisInterface, SyncMove and Trace) under the axis name `prefix`; such
+// calls run without a robot (CallContext::robot is null).
+bool isAxisMethod(const ModelState& state, const std::string& prefix, const std::string& wire_name);
 
 }  // namespace telm::sim

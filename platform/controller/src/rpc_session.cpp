@@ -132,7 +132,7 @@ class RpcSession {
               context.robot = &robot;
             }
           }
-          if (context.robot == nullptr) {
+          if (context.robot == nullptr && !isAxisMethod(state, resolved->robot, method)) {
             return errorObject(kMethodNotFound, "Method not found: no robot " + resolved->robot);
           }
         }
