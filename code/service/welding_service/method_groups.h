@@ -9,9 +9,11 @@
 //       ...
 //   }
 //
-// Until an area is built, a placeholder registers its methods with their exact
-// names and parameters; they answer "internal server error: <name> is not
-// available".
+// A method whose backing object is missing answers "internal server error:
+// <name> is not available".
+
+#include <stdexcept>
+#include <string>
 
 #include "welding_service/jsonrpc_dispatcher.h"
 
@@ -26,7 +28,9 @@ void registerWelderMethods(JsonRpcDispatcher& table, WelderManager* welder);
 // The four "ProgramSignal." methods.
 void registerProgramSignalMethods(JsonRpcDispatcher& table);
 
-// Thrown by a placeholder method: the call ends with -32603.
-[[noreturn]] void throwMethodUnavailable(const char* method);
+// Thrown by a method whose backing object is missing: the call ends with -32603.
+[[noreturn]] inline void throwMethodUnavailable(const char* method) {
+    throw std::runtime_error(std::string(method) + " is not available");
+}
 
 }  // namespace welding_service
