@@ -1,0 +1,106 @@
+// One RPC request through the SDK transport against the simulated controller,
+// beside a raw framed echo over the same socket type, measured alternately in
+// the same run so that both see the same machine load. The same SDK request to
+// the echo peer separates the transport's own cost from the controller's.
+// Counters: the median of each (microseconds) and the ratios to the raw echo.
+
+#include <benchmark/benchmark.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "connectors/connector_asio.h"
+#include "connectors/connector_asio_uds.h"
+#include "framed_echo.h"
+#include "sim_controller/sim_controller.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr char kRequest[] =
+    R"({"id":"Ab3dEf9h-1234-5678","jsonrpc":"2.0","method":"SystemInfo.getInterfaceVersionCode"})";
+
+double medianMicros(std::vector<Clock::duration>& samples) {
+  if (samples.empty()) return 0;
+  auto middle = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);
+  std::nth_element(samples.begin(), middle, samples.end());
+  return std::chrono::duration<double, std::micro>(*middle).count();
+}
+
+std::unique_ptr<telm::orvo_sdk::StreamConnector> makeTransport(bool uds, const std::string& path) {
+  std::unique_ptr<telm::orvo_sdk::StreamConnector> t;
+  if (uds) {
+    t = std::make_unique<telm::orvo_sdk::ConnectorAsioUds>(path);
+  } else {
+    t = std::make_unique<telm::orvo_sdk::ConnectorAsio>();
+  }
+  t->setLogHandler([](int, const char*, int, const std::string&) {});
+  t->setRequestTimeout(2000);
+  return t;
+}
+
+template <typename F>
+void timeOnce(std::vector<Clock::duration>& samples, F&& call) {
+  const auto t0 = Clock::now();
+  benchmark::DoNotOptimize(call());
+  samples.push_back(Clock::now() - t0);
+}
+
+void BM_RpcRoundTrip(benchmark::State& state) {
+  const bool uds = state.range(0) == 1;
+  const std::string dir = "/tmp/orvo-bench-" + std::to_string(::getpid());
+  ::mkdir(dir.c_str(), 0700);
+  const std::string rpc_path = uds ? dir + "/rpc.socket" : std::string();
+  const std::string echo_path = uds ? dir + "/echo.socket" : std::string();
+
+  telm::sim::SimController controller;
+  const int rpc_port = uds ? (controller.startRpcUnix(rpc_path), 0) : controller.startRpcTcp(0);
+  telm::bench::FramedEchoServer echo(echo_path);
+
+  auto to_controller = makeTransport(uds, rpc_path);
+  auto to_echo = makeTransport(uds, echo_path);
+  if (to_controller->connect("127.0.0.1", rpc_port) != 0 || to_echo->connect("127.0.0.1", echo.port()) != 0) {
+    state.SkipWithError("connect failed");
+    return;
+  }
+  to_controller->login("orvo", "739048");
+  to_echo->forceSend(true);  // the echo of the request carries its id
+  telm::bench::FramedEchoClient raw(echo.port(), echo_path);
+
+  const std::string request = kRequest;
+  std::vector<Clock::duration> sdk, sdk_echo, raw_echo;
+  for (auto _ : state) {
+    timeOnce(sdk, [&] { return to_controller->Send(request); });
+    timeOnce(sdk_echo, [&] { return to_echo->Send(request); });
+    timeOnce(raw_echo, [&] { return raw.roundTrip(request); });
+    if (sdk.size() % 4096 == 0) {
+      state.PauseTiming();
+      controller.clearRequests();
+      state.ResumeTiming();
+    }
+  }
+  const double sdk_us = medianMicros(sdk);
+  const double sdk_echo_us = medianMicros(sdk_echo);
+  const double raw_us = medianMicros(raw_echo);
+  state.counters["sdk_controller_us"] = sdk_us;
+  state.counters["sdk_echo_us"] = sdk_echo_us;
+  state.counters["raw_echo_us"] = raw_us;
+  state.counters["ratio"] = raw_us > 0 ? sdk_us / raw_us : 0;
+  state.counters["transport_ratio"] = raw_us > 0 ? sdk_echo_us / raw_us : 0;
+  state.SetLabel(uds ? "unix socket" : "tcp loopback");
+  to_controller->disconnect();
+  to_echo->disconnect();
+  controller.stop();
+  ::unlink(rpc_path.c_str());
+  ::rmdir(dir.c_str());
+}
+BENCHMARK(BM_RpcRoundTrip)->Arg(0)->Arg(1)->MinTime(2.0)->UseRealTime();
+
+}  // namespace
