@@ -20,7 +20,8 @@ struct SimController::Impl {
         requests(options.max_recorded_requests),
         interface_version_code(options.interface_version_code),
         rpc{model, methods, scripts, requests, options.log, options.user, options.password,
-            refuse_login, interface_version_code, shutdown_requests} {}
+            refuse_login, interface_version_code, shutdown_requests},
+        realtime(model, options.log, options.bind_address) {}
 
   std::unique_ptr<StreamServer> makeRpcServer(const std::string& name) {
     return std::make_unique<StreamServer>(
@@ -36,6 +37,7 @@ struct SimController::Impl {
   std::atomic<int> interface_version_code;
   std::atomic<int> shutdown_requests{0};
   RpcEndpoint rpc;
+  RealtimeServer realtime;
 
   mutable std::mutex servers_mutex;
   std::unique_ptr<StreamServer> rpc_tcp;
@@ -89,9 +91,11 @@ void SimController::stop() {
     uds = std::move(impl_->rpc_unix);
   }
   // Destroying a server stops it and joins its threads.
+  impl_->realtime.stop();
 }
 
 RobotModel& SimController::model() { return impl_->model; }
+RealtimeServer& SimController::realtime() { return impl_->realtime; }
 
 void SimController::script(const std::string& method, ReplyPlan plan) { impl_->scripts.add(method, std::move(plan)); }
 

@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "sim_controller/realtime_server.h"
 #include "sim_controller/reply_plan.h"
 #include "sim_controller/robot_model.h"
 
@@ -54,6 +55,8 @@ class SimController {
   void stop();
 
   RobotModel& model();
+  // The realtime endpoint; it streams from model() and stops with stop().
+  RealtimeServer& realtime();
 
   // Scripting. Plans of one method queue up in the order given: the first one
   // serves its `times` requests and is then dropped; a plan with negative
