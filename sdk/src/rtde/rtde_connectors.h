@@ -12,7 +12,7 @@ namespace orvo_sdk {
 
 /// TCP with no-delay, keep-alive, quick acknowledgement, a ping on an idle
 /// link and a check of every subscribed topic's rate.
-class AsioTcp {
+class ORVO_API AsioTcp {
  public:
   AsioTcp();
   /// 0, 1 when already connected, -1; throws for a non-numeric address or a bad handshake.
@@ -24,7 +24,7 @@ class AsioTcp {
 };
 
 /// Unix-domain stream socket at a fixed path, for a client on the controller's computer.
-class AsioUds {
+class ORVO_API AsioUds {
  public:
   explicit AsioUds(std::string socket_path);
   int connect();
@@ -37,7 +37,7 @@ class AsioUds {
 };
 
 /// UDP: the maps come by one request datagram; no connection state.
-class AsioUdp {
+class ORVO_API AsioUdp {
  public:
   AsioUdp();
   /// Sends the map request and waits up to 3 s for the reply; 0, or throws.

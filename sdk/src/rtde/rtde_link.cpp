@@ -322,7 +322,7 @@ void RtdeLink::readOnce(const std::shared_ptr<RtdeSocket>& socket) {
 
 void RtdeLink::keepAliveTick(const std::shared_ptr<RtdeSocket>& socket) {
   if (cnt_++ <= 1) return;
-  const auto result = socket->writeAll(kPing, sizeof kPing, kSendLimit);
+  const auto result = writeBytes(*socket, kPing, sizeof kPing);
   if (result.status == RtdeSocket::WriteStatus::Failed) {
     RTDE_LOG(*this, LOGLEVEL_ERROR) << wording_.send_failed << errorText(result.error);
     disconnect();
@@ -411,11 +411,7 @@ int RtdeLink::send(const std::vector<std::uint8_t>& request) {
     RTDE_LOG(*this, LOGLEVEL_ERROR) << wording_.send_failed << errorText(ENOTCONN);
     return -1;
   }
-  RtdeSocket::WriteResult result;
-  {
-    std::lock_guard<std::mutex> write_lock(write_mtx_);
-    result = socket->writeAll(frame.data(), frame.size(), kSendLimit);
-  }
+  const auto result = writeBytes(*socket, frame.data(), frame.size());
   switch (result.status) {
     case RtdeSocket::WriteStatus::Ok:
       return 0;
@@ -429,6 +425,12 @@ int RtdeLink::send(const std::vector<std::uint8_t>& request) {
       return -1;
   }
   return -1;
+}
+
+RtdeSocket::WriteResult RtdeLink::writeBytes(RtdeSocket& socket, const char* data, std::size_t size) {
+  // Frames from any thread and pings from the receive thread never interleave.
+  std::lock_guard<std::mutex> write_lock(write_mtx_);
+  return socket.writeAll(data, size, kSendLimit);
 }
 
 int RtdeLink::publish(int chanel, const std::function<void(OutputBuilder&)>& callback) {

@@ -129,6 +129,7 @@ class ORVO_API RtdeLink {
   void pollLoop(const std::shared_ptr<RtdeSocket>& socket);
   void readOnce(const std::shared_ptr<RtdeSocket>& socket);
   void keepAliveTick(const std::shared_ptr<RtdeSocket>& socket);
+  RtdeSocket::WriteResult writeBytes(RtdeSocket& socket, const char* data, std::size_t size);
   void rateCheck();
   void reset();
   void wake();

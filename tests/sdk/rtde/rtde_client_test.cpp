@@ -364,6 +364,27 @@ TEST_P(RtdeTcpTest, AStreamingTopicDrawsNoRateWarning) {
   EXPECT_FALSE(log_.has("The chanel"));
 }
 
+TEST_P(RtdeTcpTest, ALoginThatTimesOutLeavesTheClientLoggedOut) {
+  connectAndLogin();
+  std::atomic<bool> slow{true};
+  Received<int> entered;
+  const int channel = client_->setTopic(false, {"line_number"}, 50, 1);
+  client_->subscribe(channel, [&](InputParser&) {
+    if (slow.exchange(false)) {
+      entered.add(1);
+      std::this_thread::sleep_for(1300ms);  // the receive thread cannot take up a new login meanwhile
+    }
+  });
+  ASSERT_TRUE(entered.waitForCount(1));
+  client_->logout();
+  EXPECT_EQ(client_->login("a", "b"), -1);
+  EXPECT_TRUE(log_.has("RTDE client login TIMEOUT: "));
+  EXPECT_FALSE(client_->hasLogined());
+  // A later login works again.
+  EXPECT_EQ(client_->login("a", "b"), 0);
+  EXPECT_TRUE(client_->hasLogined());
+}
+
 TEST_P(RtdeTcpTest, AddressesAndRefusedConnections) {
   EXPECT_THROW(client_->connect("localhost", port_), std::system_error);
   EXPECT_EQ(client_->connect("::1", port_), -1);
