@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
@@ -108,7 +111,8 @@ OrvoException failureOf(F&& call) {
   return OrvoException(0, "no exception");
 }
 
-int unusedTcpPort() {
+// A TCP socket bound to a free loopback port.
+int boundLoopbackSocket(int& port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
@@ -116,9 +120,49 @@ int unusedTcpPort() {
   ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
   socklen_t len = sizeof addr;
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(fd);
-  return ntohs(addr.sin_port);
+  port = ntohs(addr.sin_port);
+  return fd;
 }
+
+int unusedTcpPort() {
+  int port = 0;
+  ::close(boundLoopbackSocket(port));
+  return port;
+}
+
+// A peer that accepts one connection, waits for the request and closes
+// without reading it, which resets the connection (TCP and Unix alike).
+class ResettingPeer {
+ public:
+  explicit ResettingPeer(const std::string& unix_path) {
+    if (unix_path.empty()) {
+      fd_ = boundLoopbackSocket(port_);
+    } else {
+      fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un addr{};
+      addr.sun_family = AF_UNIX;
+      std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", unix_path.c_str());
+      ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    }
+    ::listen(fd_, 1);
+    thread_ = std::thread([this] {
+      const int conn = ::accept(fd_, nullptr, nullptr);
+      pollfd p{conn, POLLIN, 0};
+      ::poll(&p, 1, 5000);
+      ::close(conn);
+    });
+  }
+  ~ResettingPeer() {
+    thread_.join();
+    ::close(fd_);
+  }
+  int port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+};
 
 class RpcTransportTest : public testing::TestWithParam<Transport> {
  protected:
@@ -358,6 +402,20 @@ TEST_P(RpcTransportTest, ReplyLargerThanTheReceiveBufferArrivesWhole) {
   EXPECT_GE(recorder_.count(telm::LOGLEVEL_DEBUG, "Read more ..."), 1);
 }
 
+TEST_P(RpcTransportTest, RequestLargerThanTheSocketBufferIsWrittenWhole) {
+  // Far beyond the initial send buffers (16 KiB TCP, 208 KiB Unix); the
+  // generous timeout only bounds a failure on a slow (sanitized) build.
+  connectAndLogin();
+  transport_->setRequestTimeout(30000);
+  const std::string big =
+      json{{"id", "huge"}, {"jsonrpc", "2.0"}, {"method", kNamesMethod}, {"params", {{"blob", std::string(2 << 20, 'b')}}}}
+          .dump();
+  EXPECT_EQ(json::parse(transport_->Send(big))["id"], "huge");
+  const auto seen = controller_->requests(kNamesMethod);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].raw.size(), big.size());
+}
+
 TEST_P(RpcTransportTest, ReplyFaultsTheTransportCopesWith) {
   struct Case {
     const char* name;
@@ -417,6 +475,21 @@ TEST_P(RpcTransportTest, NonJsonAndEmptyReplies) {
   EXPECT_EQ(failureOf([&] { transport_->Send(request(kNamesMethod, "e")); }).code(),
             telm::common_interface::EC_RECV_TIMEOUT)
       << "an empty frame answers nothing";
+}
+
+TEST_P(RpcTransportTest, ReadErrorDisconnects) {
+  controller_->stop();
+  std::filesystem::remove(socketPath());
+  ResettingPeer peer(tcp() ? std::string() : socketPath());
+  ASSERT_EQ(tcp() ? transport_->connect("127.0.0.1", peer.port()) : transport_->connect("", 0), 0);
+  transport_->forceSend(true);
+  transport_->setRequestTimeout(3000);
+  const OrvoException e = failureOf([&] { transport_->Send(request(kVersionMethod, "r")); });
+  EXPECT_EQ(e.code(), telm::common_interface::EC_RECV_ERROR) << e.what();
+  const std::string prefix = tcp() ? "RPC client recv package failed: " : "RPC Uds client recv package failed: ";
+  EXPECT_EQ(std::string(e.what()).rfind(prefix, 0), 0u) << e.what();
+  EXPECT_EQ(recorder_.events(), std::vector<int>{telm::orvo_sdk::kEventDisconnected});
+  EXPECT_FALSE(transport_->hasConnected());
 }
 
 TEST_P(RpcTransportTest, DisconnectReportsTheEventOnce) {

@@ -85,7 +85,7 @@ nlohmann::json requestIdForErrors(const std::string& text) {
     std::string parse_error;
     nlohmann::json id = peekRequestId(text, &parse_error);
     if (!parse_error.empty())
-        std::cout << "Invalid id of request string \"" << printableExcerpt(text) << "\": " << parse_error
+        std::cout << "Invalid id of request string \"" << printableExcerpt(text) << "\": " << printableExcerpt(parse_error)
                   << std::endl;
     return id;
 }

@@ -1,32 +1,45 @@
 #pragma once
-// The parameter types of the service's remote methods. Records of the weld
-// data model decode through their own readers (IO recipe, external-control
-// event, welding curve); the service's own decoding is here: the stop
-// parameters and the power-source model name. A method that takes one of
-// these types gets its codec just by naming the type in its operation.
+// The parameter types of the service's remote methods. Records decode through
+// the weld data model's readers; a method gets the right codec just by naming
+// the type in its operation.
+//
+// The weld flow and the stop parameters carry poses and joint positions that
+// reach the robot. Their readers report damage (a value of the wrong type, a
+// pose that is not six numbers, a restart point without its pose) instead of
+// making up zeros; the service refuses such a call with -32602. The other
+// records keep their readers' lenient behaviour (defaults, unused ports).
 
 #include <string>
+#include <vector>
 
 #include "common/metatype/json_parsing.h"
 #include "common/metatype/metatype.h"
+#include "common/metatype/stop_parameters_json.h"
+#include "common/metatype/weld_flow_json.h"
 #include "welding_service/jsonrpc_params.h"
 
 namespace welding_service {
 
-// The weld flow is only checked to be an object until its reader is built.
-using WeldFlowParam = JsonObjectParam;
+// -32602 "invalid parameter: <label>: <problem>; <problem>...".
+[[noreturn]] void refuseDamagedRecord(const char* label, const std::vector<std::string>& problems);
 
-// Reads "line_number" (-1), "rebound_distance" (0.0), "tcp_pose" and "q"
-// (six zeros) with those defaults for absent keys. A restart point must never
-// become a made-up pose: a value of the wrong type or a pose or joint list
-// that is not six numbers refuses the call (-32602), after the diagnostic
-// line on standard error for a type error.
-StopParameters decodeStopParameters(const nlohmann::json& x);
+template <typename T, const char* kLabel>
+struct RefusingRecordCodec : ParamCodec<JsonObjectParam> {
+    static T decode(const nlohmann::json& x) {
+        ReadCheck check;
+        T value = x.get<T>();
+        if (!check.ok()) refuseDamagedRecord(kLabel, check.problems());
+        return value;
+    }
+};
+
+inline constexpr char kWeldFlowLabel[] = "weld_flow_info";
+inline constexpr char kStopParametersLabel[] = "stop_parameters";
 
 template <>
-struct ParamCodec<StopParameters> : ParamCodec<JsonObjectParam> {
-    static StopParameters decode(const nlohmann::json& x) { return decodeStopParameters(x); }
-};
+struct ParamCodec<WeldFlowInfo> : RefusingRecordCodec<WeldFlowInfo, kWeldFlowLabel> {};
+template <>
+struct ParamCodec<StopParameters> : RefusingRecordCodec<StopParameters, kStopParametersLabel> {};
 
 // A model name; a name not in the table reads as M500.
 template <>

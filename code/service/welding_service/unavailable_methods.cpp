@@ -12,15 +12,6 @@ void throwMethodUnavailable(const char* method) {
     throw std::runtime_error(std::string(method) + " is not available");
 }
 
-void registerWeldSeamMethods(JsonRpcDispatcher& table) {
-    using Points = std::vector<std::vector<double>>;
-    addUnavailableMethod<WeldFlowParam, StopParameters, WeldingMachineModelType>(
-        table, "getWeldSeamInstruction", {"weld_flow_info", "stop_parameters", "welding_machine_brand"});
-    addUnavailableMethod<int, int, std::vector<double>, Points, Points>(
-        table, "calibrateHandEye",
-        {"handeye_type", "sensor_type", "fp_in_base", "robot_pose_list", "sensor_point_list"});
-}
-
 void registerProgramSignalMethods(JsonRpcDispatcher& table) {
     addUnavailableMethod<int>(table, "ProgramSignal.setSignalType", {"type"});
     addUnavailableMethod<>(table, "ProgramSignal.getSlaveEvent", {});

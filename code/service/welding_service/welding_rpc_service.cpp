@@ -1,5 +1,6 @@
 #include "welding_service/welding_rpc_service.h"
 
+#include "swing/linestitchpath.h"
 #include "welding_service/method_groups.h"
 
 namespace welding_service {
@@ -40,7 +41,7 @@ bool nestsTooDeep(const std::string& text) {
 
 }  // namespace
 
-WeldingRpcService::WeldingRpcService() = default;
+WeldingRpcService::WeldingRpcService() : line_stitch_path_(std::make_unique<LineStitchPath>()) {}
 
 WeldingRpcService::~WeldingRpcService() { running_ = false; }
 

@@ -14,7 +14,8 @@
 #include <string>
 
 #include "welding_service/jsonrpc_dispatcher.h"
-#include "welding_service/line_stitch_path_stand_in.h"
+
+class LineStitchPath;
 
 namespace welding_service {
 
@@ -56,7 +57,8 @@ private:
     bool running_ = true;
     std::mutex mtx_;
     std::condition_variable cond_;
-    stand_in::LineStitchPath line_stitch_path_;
+    // Held for the weave and stitch expansion; no method calls it yet.
+    std::unique_ptr<LineStitchPath> line_stitch_path_;
 };
 
 // The error reply the server sends itself when HandleRequest2 throws:

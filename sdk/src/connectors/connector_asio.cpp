@@ -47,13 +47,12 @@ void ConnectorAsio::configureSocket(int fd) {
   ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &ten_seconds, sizeof ten_seconds);
 }
 
-// Small request/reply exchanges: never wait to coalesce the request. Once part
-// of a reply has arrived, acknowledge at once, so that a peer holding back the
-// rest of it (Nagle) sends it without waiting for a delayed acknowledgement.
-// Before that, an immediate acknowledgement would cost one extra packet per
-// request: the next request carries it anyway.
-void ConnectorAsio::tuneBeforeRequest(int fd) { setInt(fd, IPPROTO_TCP, TCP_NODELAY, 1); }
-
+// Small request/reply exchanges: requests are never held back to coalesce
+// (no-delay, set at connect and never cleared). Once part of a reply has
+// arrived, acknowledge at once, so that a peer holding back the rest of it
+// (Nagle) sends it without waiting for a delayed acknowledgement. Before that,
+// an immediate acknowledgement would cost one extra packet per request: the
+// next request carries it anyway.
 void ConnectorAsio::tuneBeforeRead(int fd, bool reply_started) {
   if (reply_started) setInt(fd, IPPROTO_TCP, TCP_QUICKACK, 1);
 }

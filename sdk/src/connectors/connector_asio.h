@@ -19,7 +19,6 @@ class ORVO_API ConnectorAsio : public StreamConnector {
 
  protected:
   void configureSocket(int fd) override;
-  void tuneBeforeRequest(int fd) override;
   void tuneBeforeRead(int fd, bool reply_started) override;
 };
 

@@ -2,6 +2,7 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -251,7 +252,6 @@ std::string StreamConnector::requestWithTimeout(const std::string& request, mill
   }
   auto& sock = *link_->sock;
   auto& io = *link_->io;
-  tuneBeforeRequest(sock.native_handle());
 
   io.restart();
   // Completions of earlier requests compare their cycle and leave this one alone.
@@ -261,17 +261,32 @@ std::string StreamConnector::requestWithTimeout(const std::string& request, mill
   outcome_ec_.clear();
   const auto start = std::chrono::steady_clock::now();
   const auto deadline = start + timeout;
-  write_pending_ = true;
-  asio::async_write(sock, asio::buffer(frame_), [this, cycle](const std::error_code& ec, std::size_t) {
-    write_pending_ = false;
-    if (cycle != cycle_ || outcome_ != Outcome::Pending) return;
-    if (ec) {
-      outcome_ = Outcome::WriteError;
-      outcome_ec_ = ec;
-      return;
-    }
+  // Most requests fit the socket's send buffer: what goes at once is written
+  // here, and only a rest is left to the event loop.
+  ssize_t sent = 0;
+  do {
+    sent = ::send(sock.native_handle(), frame_.data(), frame_.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+  } while (sent < 0 && errno == EINTR);
+  if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+    outcome_ = Outcome::WriteError;
+    outcome_ec_ = std::error_code(errno, std::system_category());
+  } else if (static_cast<std::size_t>(std::max<ssize_t>(sent, 0)) == frame_.size()) {
     startRead();
-  });
+  } else {
+    const std::size_t done = static_cast<std::size_t>(std::max<ssize_t>(sent, 0));
+    write_pending_ = true;
+    asio::async_write(sock, asio::buffer(frame_.data() + done, frame_.size() - done),
+                      [this, cycle](const std::error_code& ec, std::size_t) {
+                        write_pending_ = false;
+                        if (cycle != cycle_ || outcome_ != Outcome::Pending) return;
+                        if (ec) {
+                          outcome_ = Outcome::WriteError;
+                          outcome_ec_ = ec;
+                          return;
+                        }
+                        startRead();
+                      });
+  }
 
   // The loop's own wait is the request timer: nothing is left armed after it.
   while (outcome_ == Outcome::Pending) {

@@ -73,9 +73,8 @@ class ORVO_API StreamConnector : public Connector {
   std::error_code openAndConnect(const void* address, std::size_t address_size, int family, int protocol);
   /// Socket options set once, before connecting (may throw std::system_error).
   virtual void configureSocket(int fd) { (void)fd; }
-  /// Socket tuning before each request is written and before each read;
-  /// `reply_started` when part of a reply frame has already arrived.
-  virtual void tuneBeforeRequest(int fd) { (void)fd; }
+  /// Socket tuning before each read; `reply_started` when part of a reply
+  /// frame has already arrived.
   virtual void tuneBeforeRead(int fd, bool reply_started) {
     (void)fd;
     (void)reply_started;

@@ -41,7 +41,7 @@ protected:
     WeldingRpcService service_;
 };
 
-TEST_F(ParamCodecs, StopParameters) {
+TEST_F(ParamCodecs, StopParametersDecodeWithDefaults) {
     const json zeros = json::array({0.0, 0.0, 0.0, 0.0, 0.0, 0.0});
     struct Case {
         const char* params;
@@ -52,24 +52,32 @@ TEST_F(ParamCodecs, StopParameters) {
         {R"({"stop_parameters":{"line_number":12,"rebound_distance":0.005,"tcp_pose":[1,2,3,0.1,0.2,0.3],"q":[0,1,2,3,4,5]}})",
          json{12, 0.005, {1.0, 2.0, 3.0, 0.1, 0.2, 0.3}, {0.0, 1.0, 2.0, 3.0, 4.0, 5.0}}},
         {R"([{"rebound_distance":2,"extra":true}])", json{-1, 2.0, zeros, zeros}},
-        {R"([{"line_number":3,"tcp_pose":[1,2,3,4,5]}])",
-         json{{"code", -32602}, {"message", R"(invalid parameter: stop_parameters: "tcp_pose" must hold 6 numbers, not 5)"}}},
-        {R"([{"line_number":3,"q":[]}])",
-         json{{"code", -32602}, {"message", R"(invalid parameter: stop_parameters: "q" must hold 6 numbers, not 0)"}}},
-        {R"([{"line_number":3,"tcp_pose":[1,2,3,4,5,"x"]}])",
-         json{{"code", -32602}, {"message", "invalid parameter: stop_parameters: [json.exception.type_error.302] type must be number, but is string"}}},
-        {R"([{"line_number":"3"}])",
-         json{{"code", -32602}, {"message", "invalid parameter: stop_parameters: [json.exception.type_error.302] type must be number, but is string"}}},
-        {R"([{"line_number":1.5}])",
-         json{{"code", -32602}, {"message", R"(invalid parameter: stop_parameters: "line_number" must be an integer)"}}},
-        {R"([{"line_number":4294967295}])",
-         json{{"code", -32602}, {"message", R"(invalid parameter: stop_parameters: "line_number" exceeds the range of a 32-bit integer)"}}},
-        {R"([{"line_number":-2147483649}])",
-         json{{"code", -32602}, {"message", R"(invalid parameter: stop_parameters: "line_number" exceeds the range of a 32-bit integer)"}}},
-        {R"([[]])",
-         json{{"code", -32602}, {"message", R"(invalid parameter: must be object, but is array for parameter "stop_parameters")"}}},
     };
     for (const auto& c : cases) EXPECT_EQ(call("stop", c.params), c.expected) << c.params;
+}
+
+TEST_F(ParamCodecs, DamagedRestartPointsAreRefused) {
+    // A restart must never start from a made-up pose.
+    struct Case {
+        const char* params;
+        const char* problem;  // a fragment of the reader's report
+    };
+    const Case cases[] = {
+        {R"([{"line_number":3,"tcp_pose":[1,2,3,4,5],"q":[0,0,0,0,0,0]}])", "\"tcp_pose\" has 5 values"},
+        {R"([{"line_number":3,"tcp_pose":[1,2,3,4,5,6]}])", "without \"q\""},
+        {R"([{"line_number":3,"tcp_pose":[1,2,3,4,5,"x"],"q":[0,0,0,0,0,0]}])", "type must be number, but is string"},
+        {R"([{"line_number":"3"}])", "type must be number, but is string"},
+        {R"({"stop_parameters":{"rebound_distance":"far"}})", "type must be number, but is string"},
+    };
+    for (const auto& c : cases) {
+        const json error = call("stop", c.params);
+        EXPECT_EQ(error["code"], -32602) << c.params;
+        const std::string message = error.value("message", "");
+        EXPECT_EQ(message.rfind("invalid parameter: stop_parameters: ", 0), 0u) << message;
+        EXPECT_NE(message.find(c.problem), std::string::npos) << message;
+    }
+    EXPECT_EQ(call("stop", "[[]]"),
+              json({{"code", -32602}, {"message", R"(invalid parameter: must be object, but is array for parameter "stop_parameters")"}}));
 }
 
 TEST_F(ParamCodecs, ModelNameWithUnknownNamesAsM500) {
@@ -105,10 +113,14 @@ TEST(UnavailableMethods, DecodeTheirParametersFirst) {
     service.registerInterface(nullptr);
     std::string reply;
     service.HandleRequest2(
-        R"({"jsonrpc":"2.0","id":2,"method":"getWeldSeamInstruction","params":[{},{"tcp_pose":[1]},"XYZ"]})",
+        R"({"jsonrpc":"2.0","id":2,"method":"getWeldSeamInstruction","params":[{"name":"s","nodes":[]},{"line_number":0,"tcp_pose":[1]},"XYZ"]})",
         [&](const std::string& r) { reply = r; });
     EXPECT_EQ(json::parse(reply)["error"]["code"], -32602);
+    EXPECT_EQ(json::parse(reply)["error"]["message"].get<std::string>().rfind("invalid parameter: stop_parameters: ", 0), 0u);
     service.HandleRequest2(R"({"jsonrpc":"2.0","id":2,"method":"getWeldSeamInstruction","params":[{},{},"XYZ"]})",
+                           [&](const std::string& r) { reply = r; });
+    EXPECT_EQ(json::parse(reply)["error"]["message"].get<std::string>().rfind("invalid parameter: weld_flow_info: ", 0), 0u);
+    service.HandleRequest2(R"({"jsonrpc":"2.0","id":2,"method":"getWeldSeamInstruction","params":[{"name":"s","nodes":[]},{},"XYZ"]})",
                            [&](const std::string& r) { reply = r; });
     EXPECT_EQ(reply, R"({"error":{"code":-32603,"message":"internal server error: getWeldSeamInstruction is not available"},"id":2,"jsonrpc":"2.0"})");
 }

@@ -9,6 +9,7 @@
 #include <future>
 #include <thread>
 
+#include "logger/logger.h"
 #include "running_server.h"
 #include "loopback_client.h"
 #include "rpc_test_methods.h"
@@ -150,6 +151,30 @@ TEST(ServerSettings, UnusableAddressFailsInit) {
     ServerManager server(loop);
     EXPECT_FALSE(server.init(probe.shared, ListenEndpoint{"not-an-address", 0}));
     EXPECT_EQ(server.listeningPort(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ServerTest, RequestsAreQuotedCappedAndEscapedInDiagnostics) {
+    const std::string marker = "quoted-marker-" + std::to_string(::getpid());
+    const std::string body = R"({"jsonrpc":"2.0","method":"test.name","params":[")" + marker +
+                             R"(\n"],"id":1,"pad":")" + std::string(100000, 'p') + "\"}\r\n\x1b[31m";
+    ::testing::internal::CaptureStdout();
+    const auto response = postJsonRpc(port_, body);
+    // The logger writes on its own thread: give it a moment before reading.
+    Singleton<Logger>::instance().flushPending();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(response.status, 200);
+
+    std::size_t quoted = 0;
+    for (std::size_t at = out.find(marker); at != std::string::npos; at = out.find(marker, at + 1)) ++quoted;
+    EXPECT_GE(quoted, 3u) << out.substr(0, 3000);  // ">> Request", the request line, "<< Response"
+    EXPECT_LT(out.size(), 20000u) << out.substr(0, 4000);
+    EXPECT_EQ(out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(out.find('\r'), std::string::npos);
+    EXPECT_NE(out.find("...(" + std::to_string(body.size()) + " bytes)"), std::string::npos);
 }
 
 }  // namespace

@@ -42,3 +42,6 @@ private:
 };
 
 }  // namespace weldpath
+
+// The service names the back-off class without a namespace.
+using weldpath::rollback;

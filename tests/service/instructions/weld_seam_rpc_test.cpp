@@ -1,0 +1,217 @@
+// "getWeldSeamInstruction" through the service's request handling, with the
+// built-in example curves and a fake robot controller.
+
+#include <gtest/gtest.h>
+
+#include "fake_links.h"
+#include "seam_request.h"
+#include "welder/welder_manager.h"
+#include "welding_service/welding_rpc_service.h"
+
+using nlohmann::json;
+using namespace instructions_test;
+
+namespace {
+
+class SeamRpcTest : public ::testing::Test {
+protected:
+    std::shared_ptr<welding_service::WelderManager> welder =
+        std::make_shared<welding_service::WelderManager>(
+            SimulationCurveIo(TELM_BUILTIN_CURVE_FILE, "/nonexistent/simulation_curve_io.json"));
+    std::shared_ptr<FakeRobot> robot = std::make_shared<FakeRobot>();
+    welding_service::WeldingRpcService service;
+
+    void SetUp() override {
+        service.registerInterface(welder);
+        weldingbusiness::setRobotKinematics(robot);
+        ASSERT_EQ(welder->setWeldingMachineType("M500"), 1);
+    }
+    void TearDown() override { weldingbusiness::setRobotKinematics(nullptr); }
+
+    json call(const json& params) {
+        std::string reply;
+        service.HandleRequest2(json({{"jsonrpc", "2.0"},
+                                     {"id", 1},
+                                     {"method", "getWeldSeamInstruction"},
+                                     {"params", params}})
+                                   .dump(),
+                               [&](const std::string& r) { reply = r; });
+        return json::parse(reply);
+    }
+    json result(const json& params) {
+        const json reply = call(params);
+        EXPECT_FALSE(reply.contains("error")) << reply.dump();
+        return reply.value("result", json::array({json::array(), json::object()}));
+    }
+};
+
+json& nodeAt(json& params, std::size_t line) {
+    for (json& n : params["weld_flow_info"]["nodes"])
+        if (n["line_no"] == line) return n;
+    throw std::out_of_range("no node at that line");
+}
+
+}  // namespace
+
+TEST_F(SeamRpcTest, EveryNodeKindGivesTheGoldenInstructions) {
+    const json params = loadExample("seam_every_kind.json");
+    const json reply = result(params);
+    EXPECT_EQ(readable(reply[0]), readFile(TELM_GOLDEN_DIR "/seam_every_kind.txt"));
+    EXPECT_EQ(reply[1], params["weld_flow_info"]["laser_points_db"]);
+    // A set value reaches the controller as the curve's analog voltage (M500:
+    // 30..500 A on 0..10 V): 180 A is 3.191... V.
+    const json& line = reply[0][1]["action_"];
+    EXPECT_NEAR(line["welder_param"]["current"].get<double>(), (180.0 - 30.0) * 10.0 / 470.0, 1e-9);
+}
+
+TEST_F(SeamRpcTest, SelectsTheModelsDriverFamily) {
+    const json params = loadExample("seam_air_line_arc_seek.json");
+    ASSERT_EQ(welder->setWelderType(WelderType_Megmeet), 0);
+    json aotai = params;
+    aotai["welding_machine_brand"] = "AOTAI500";
+    result(aotai);
+    EXPECT_EQ(welder->type(), WelderType_AoTai);
+    json megmeet = params;
+    megmeet["welding_machine_brand"] = "M350";
+    result(megmeet);
+    EXPECT_EQ(welder->type(), WelderType_Megmeet);
+}
+
+TEST_F(SeamRpcTest, RestartsMidLineAndMidArc) {
+    struct Case {
+        const char* example;
+        const char* first_instructions;
+        std::size_t first_index;
+    };
+    const Case cases[] = {
+        {"seam_restart_line.json",
+         "2 ActionType_Line: Set_Lable Robot_MoveJointToReadyPoint Robot_AirMoveLine "
+         "Robot_WaitArrival "
+         "Welder_UpdateParameter Welder_ArcOn\n",
+         2},
+        {"seam_restart_arc.json",
+         "6 ActionType_Arc: Set_Lable Robot_MoveJointToReadyPoint Robot_AirMoveLine "
+         "Robot_WaitArrival "
+         "Welder_UpdateParameter Welder_ArcOn\n",
+         6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.example);
+        const json params = loadExample(c.example);
+        const json reply = result(params);
+        ASSERT_FALSE(reply[0].empty());
+        EXPECT_EQ(readable(json::array({reply[0][0]})), c.first_instructions);
+        EXPECT_EQ(reply[0][0]["action_"]["index"], c.first_index);
+        EXPECT_EQ(reply[1], params["weld_flow_info"]["laser_points_db"]);
+    }
+    EXPECT_EQ(robot->ik_calls, 1 + 2);
+    // The line restart starts 0.02 m before the stop at x 0.48.
+    const json line = result(loadExample("seam_restart_line.json"));
+    EXPECT_NEAR(line[0][0]["action_"]["roadpoints"][0]["tcp_pose"][0].get<double>(), 0.46, 1e-12);
+}
+
+TEST_F(SeamRpcTest, RefusalsNameTheirCause) {
+    const json seam = loadExample("seam_air_line_arc_seek.json");
+    struct Case {
+        const char* what;
+        std::function<void(json&)> edit;
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unknown model name", [](json& p) { p["welding_machine_brand"] = "XYZ"; }, -32602,
+         "invalid parameter: unknown welding machine model \"XYZ\" for parameter "
+         "\"welding_machine_brand\""},
+        {"model without a family", [](json& p) { p["welding_machine_brand"] = "UNKNOWN"; }, -32602,
+         "invalid parameter: the welding machine model UNKNOWN has no power-source family (known: "
+         "M500, M350, "
+         "AOTAI500, AOTAI350, CLOOSM500)"},
+        {"flow without nodes", [](json& p) { p["weld_flow_info"].erase("nodes"); }, -32602,
+         "invalid parameter: a weld flow needs \"name\" (string) and \"nodes\" (array) for "
+         "parameter "
+         "\"weld_flow_info\""},
+        {"malformed pose",
+         [](json& p) {
+             nodeAt(p, 2)["tcp_pose"] = {0.4, -0.15, 0.25};
+         },
+         -32602,
+         "invalid parameter: the node at line 2 (LineNode): its tcp_pose holds 3 values, not 6"},
+        {"start node", [](json& p) { nodeAt(p, 1)["node_type"] = "StartNode"; }, -32602,
+         "invalid parameter: the node at line 1 (StartNode): Invalid WeldNodeType StartNode"},
+        {"kind without a row", [](json& p) { nodeAt(p, 7)["node_type"] = "LaserIntersectionCalc"; },
+         -32602,
+         "invalid parameter: the action at line 7 is of kind ActionType_LaserIntersectionCalc, "
+         "which the "
+         "instruction generation does not support"},
+        {"unknown weave",
+         [](json& p) {
+             nodeAt(p, 3)["craft_param"]["motion"]["weave"] = 9;
+             nodeAt(p, 3)["craft_param"]["motion"]["frequency"] = 2.0;
+         },
+         -32602,
+         "invalid parameter: the action at line 3 has the unknown weave value 9 (known: 0 to 4)"},
+        {"current outside the curve",
+         [](json& p) { nodeAt(p, 2)["craft_param"]["welder"]["current"] = 650; }, -32602,
+         "invalid parameter: the skill of the action at line 2, current: 650 A lies outside the "
+         "conversion curve "
+         "\"M500\""},
+        {"restart line out of range",
+         [](json& p) {
+             p["stop_parameters"]["line_number"] = 6;
+             nodeAt(p, 6)["line_no"] = 60;
+             nodeAt(p, 5)["line_no"] = 6;
+         },
+         -32602,
+         "invalid parameter: the restart at line 6 names an arc node that is not the end of an arc "
+         "of three arc "
+         "nodes: the arc's start and via point are missing"},
+        {"restart on the first node",
+         [](json& p) {
+             p["stop_parameters"] = {{"line_number", 0}, {"rebound_distance", 0.01}};
+             nodeAt(p, 1)["line_no"] = 0;
+         },
+         -32602,
+         "invalid parameter: the restart at line 0 names the seam's first node: there is no move "
+         "before it to "
+         "back off along"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        json params = seam;
+        c.edit(params);
+        const json reply = call(params);
+        ASSERT_TRUE(reply.contains("error")) << reply.dump().substr(0, 300);
+        EXPECT_EQ(reply["error"]["code"], c.code);
+        EXPECT_EQ(reply["error"]["message"], c.message);
+    }
+}
+
+TEST_F(SeamRpcTest, WhatTheServiceLacksIsAnInternalError) {
+    weldingbusiness::setRobotKinematics(nullptr);
+    json reply = call(loadExample("seam_restart_line.json"));
+    EXPECT_EQ(reply["error"]["code"], -32603);
+    EXPECT_EQ(reply["error"]["message"],
+              "internal server error: the restart at line 3 needs the robot controller (inverse "
+              "kinematics), which "
+              "is not linked");
+
+    welding_service::WelderManager fresh(
+        SimulationCurveIo("/nonexistent/a.json", "/nonexistent/b.json"));
+    reply = call(
+        loadExample("seam_air_line_arc_seek.json"));  // the newest manager serves, without a curve
+    EXPECT_EQ(reply["error"]["code"], -32603);
+    EXPECT_EQ(reply["error"]["message"],
+              "internal server error: the skill of the action at line 2, current: 180 A cannot be "
+              "converted: no "
+              "conversion curve is selected (\"Welder.setWeldingMachineType\" selects one)");
+}
+
+TEST_F(SeamRpcTest, TheRequestsFlowAndPointsComeBackUnchanged) {
+    const json params = loadExample("seam_restart_arc.json");
+    const json reply = result(params);
+    EXPECT_EQ(reply[1], params["weld_flow_info"]["laser_points_db"]);
+    // Without a restart the full seam runs from its first node.
+    json no_stop = params;
+    no_stop["stop_parameters"]["line_number"] = -1;
+    EXPECT_EQ(result(no_stop)[0][0]["action_"]["index"], 1);
+}
