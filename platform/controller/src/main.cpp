@@ -25,6 +25,8 @@ constexpr char kUsage[] =
     "  --rtde-port N          realtime port, TCP and UDP (default base+10; a free port\n"
     "                         when --rpc-port is given; the ready line names it)\n"
     "  --rtde-socket PATH     also serve realtime data on a Unix socket at PATH\n"
+    "  --script-port N        also serve scripts on port N (0 picks a free port)\n"
+    "  --script-socket PATH   also serve scripts on a Unix socket at PATH\n"
     "  --host ADDR            numeric IPv4 address to listen on (default 127.0.0.1)\n"
     "  --user NAME            login user name (default orvo)\n"
     "  --password TEXT        login password (default: the built-in one)\n"
@@ -48,6 +50,8 @@ struct Arguments {
   std::string rpc_socket;
   std::optional<int> rtde_port;
   std::string rtde_socket;
+  std::optional<int> script_port;
+  std::string script_socket;
 };
 
 // Parses the command line; prints the problem and returns empty on a bad one.
@@ -77,6 +81,10 @@ std::optional<Arguments> parse(int argc, char** argv) {
       args.rtde_port = *number;
     } else if (flag == "--rtde-socket") {
       args.rtde_socket = value;
+    } else if (flag == "--script-port" && (number = toInt(value, 0, 65535))) {
+      args.script_port = *number;
+    } else if (flag == "--script-socket") {
+      args.script_socket = value;
     } else if (flag == "--rpc-socket") {
       args.rpc_socket = value;
     } else if (flag == "--host") {
@@ -137,6 +145,13 @@ int main(int argc, char** argv) {
     if (!args->rtde_socket.empty()) {
       controller.realtime().startUnix(args->rtde_socket);
       ready += " rtde-socket=" + args->rtde_socket;
+    }
+    if (args->script_port) {
+      ready += " script=" + std::to_string(controller.scriptEndpoint().startTcp(*args->script_port));
+    }
+    if (!args->script_socket.empty()) {
+      controller.scriptEndpoint().startUnix(args->script_socket);
+      ready += " script-socket=" + args->script_socket;
     }
     std::cout << ready << std::endl;
     logLine(ready + " robots=" + std::to_string(args->options.robots));

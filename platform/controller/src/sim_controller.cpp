@@ -38,6 +38,7 @@ struct SimController::Impl {
   std::atomic<int> shutdown_requests{0};
   RpcEndpoint rpc;
   RealtimeServer realtime;
+  ScriptEndpoint script_endpoint{options.bind_address, options.log};
 
   mutable std::mutex servers_mutex;
   std::unique_ptr<StreamServer> rpc_tcp;
@@ -92,10 +93,12 @@ void SimController::stop() {
   }
   // Destroying a server stops it and joins its threads.
   impl_->realtime.stop();
+  impl_->script_endpoint.stop();
 }
 
 RobotModel& SimController::model() { return impl_->model; }
 RealtimeServer& SimController::realtime() { return impl_->realtime; }
+ScriptEndpoint& SimController::scriptEndpoint() { return impl_->script_endpoint; }
 
 void SimController::script(const std::string& method, ReplyPlan plan) { impl_->scripts.add(method, std::move(plan)); }
 

@@ -20,6 +20,7 @@
 #include "sim_controller/realtime_server.h"
 #include "sim_controller/reply_plan.h"
 #include "sim_controller/robot_model.h"
+#include "sim_controller/script_endpoint.h"
 
 namespace telm::sim {
 
@@ -57,6 +58,8 @@ class SimController {
   RobotModel& model();
   // The realtime endpoint; it streams from model() and stops with stop().
   RealtimeServer& realtime();
+  // The script endpoint (started separately; stop() stops it too).
+  ScriptEndpoint& scriptEndpoint();
 
   // Scripting. Plans of one method queue up in the order given: the first one
   // serves its `times` requests and is then dropped; a plan with negative
