@@ -173,6 +173,24 @@ TEST_P(RtdeLinkTest, DigitalInputSetInTheModelShowsInTheStreamedBits) {
   ASSERT_TRUE(RealtimeServer::waitUntil([&] { return bits.values().back() == 0b1001; }, 3s));
 }
 
+TEST_P(RtdeLinkTest, RobotMessagesArriveOnceEach) {
+  connectAndLogin();
+  Received<orvo_sdk::RobotMsg> messages;
+  const int channel = client_->setTopic(false, {"R1_message"}, 200, 0);
+  client_->subscribe(channel, [&messages](InputParser& p) {
+    for (auto& m : p.popRobotMsgVector()) messages.add(m);
+  });
+  ASSERT_TRUE(RealtimeServer::waitUntil([&] { return server().framesSent() == 0 && !server().announcements().empty(); }, 3s));
+  server().pushMessage(0, {{"timestamp", 5}, {"level", "WARNING"}, {"code", 42}, {"source", "R1"}, {"args", {"x"}}});
+  server().pushMessage(1, {{"timestamp", 6}, {"level", "INFO"}, {"code", 7}, {"source", "R2"}, {"args", {}}});
+  ASSERT_TRUE(messages.waitForCount(1));
+  std::this_thread::sleep_for(50ms);
+  ASSERT_EQ(messages.size(), 1u);  // robot 2's message is not robot 1's
+  EXPECT_EQ(messages.values()[0].code, 42);
+  EXPECT_EQ(messages.values()[0].level, common_interface::WARNING);
+  EXPECT_EQ(messages.values()[0].args, std::vector<std::string>{"x"});
+}
+
 TEST_P(RtdeLinkTest, PublishedInputFramesReachTheController) {
   connectAndLogin();
   const int channel = client_->setTopic(true, {"R1_standard_digital_output_mask", "R1_standard_digital_output"}, 10, 2);
