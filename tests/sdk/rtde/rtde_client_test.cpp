@@ -86,6 +86,15 @@ class RtdeLinkTest : public testing::TestWithParam<Transport> {
     return channel;
   }
 
+  // Whatever a callback captures lives as long as the fixture, which ends the client first.
+  template <typename T, typename... Args>
+  T& keep(Args&&... args) {
+    auto object = std::make_shared<T>(std::forward<Args>(args)...);
+    kept_.push_back(object);
+    return *object;
+  }
+
+  std::vector<std::shared_ptr<void>> kept_;
   sim::SimController controller_;
   std::string socket_path_;
   int port_ = 0;
@@ -163,7 +172,7 @@ TEST_P(RtdeLinkTest, UnknownNamesAreRefused) {
 
 TEST_P(RtdeLinkTest, DigitalInputSetInTheModelShowsInTheStreamedBits) {
   connectAndLogin();
-  Received<int64_t> bits;
+  auto& bits = keep<Received<int64_t>>();
   ASSERT_EQ(subscribeInputBits(bits), 5);
   ASSERT_TRUE(bits.waitForCount(1));
   controller_.model().with([](sim::ModelState& s) {
@@ -175,7 +184,7 @@ TEST_P(RtdeLinkTest, DigitalInputSetInTheModelShowsInTheStreamedBits) {
 
 TEST_P(RtdeLinkTest, RobotMessagesArriveOnceEach) {
   connectAndLogin();
-  Received<orvo_sdk::RobotMsg> messages;
+  auto& messages = keep<Received<orvo_sdk::RobotMsg>>();
   const int channel = client_->setTopic(false, {"R1_message"}, 200, 0);
   client_->subscribe(channel, [&messages](InputParser& p) {
     for (auto& m : p.popRobotMsgVector()) messages.add(m);
@@ -204,8 +213,7 @@ TEST_P(RtdeLinkTest, PublishedInputFramesReachTheController) {
 TEST_P(RtdeLinkTest, APublishFromTheReceiveThreadIsWrittenAtOnce) {
   connectAndLogin();
   const int input = client_->setTopic(true, {"R1_standard_digital_output"}, 10, 3);
-  Received<int> results;
-  Received<int64_t> unused;
+  auto& results = keep<Received<int>>();
   const int output = client_->setTopic(false, {"R1_standard_digital_input_bits"}, 50, 5);
   client_->subscribe(output, [&](InputParser&) {
     if (results.size() == 0) results.add(client_->publish(input, [](OutputBuilder& b) { b.push(1); }));
@@ -221,7 +229,7 @@ TEST_P(RtdeLinkTest, FramesReachTheSubscriberInOrderHoweverTheyAreCut) {
   connectAndLogin();
   for (const StreamShape shape : {StreamShape::Whole, StreamShape::Split, StreamShape::Packed}) {
     server().setStreamShape(shape);
-    Received<double> stamps;
+    auto& stamps = keep<Received<double>>();
     const int channel = client_->setTopic(false, {"timestamp", "R1_actual_q"}, 200, 8);
     ASSERT_EQ(channel, 8);
     client_->subscribe(channel, [&stamps](InputParser& p) {
@@ -238,7 +246,7 @@ TEST_P(RtdeLinkTest, FramesReachTheSubscriberInOrderHoweverTheyAreCut) {
 
 TEST_P(RtdeLinkTest, BadFramesAreLoggedAndTheStreamGoesOn) {
   connectAndLogin();
-  Received<int64_t> bits;
+  auto& bits = keep<Received<int64_t>>();
   subscribeInputBits(bits);
   ASSERT_TRUE(bits.waitForCount(1));
   server().sendRaw(RealtimeServer::frame({42, 1}));
@@ -253,7 +261,7 @@ TEST_P(RtdeLinkTest, BadFramesAreLoggedAndTheStreamGoesOn) {
 
 TEST_P(RtdeLinkTest, AThrowingSubscriberIsLoggedPerFrameAndKeepsReceiving) {
   connectAndLogin();
-  std::atomic<int> calls{0};
+  auto& calls = keep<std::atomic<int>>(0);
   const int channel = client_->setTopic(false, {"line_number"}, 100, 1);
   client_->subscribe(channel, [&calls](InputParser& p) {
     ++calls;
@@ -271,14 +279,14 @@ INSTANTIATE_TEST_SUITE_P(Transports, RtdeLinkTest, testing::Values(Transport::Tc
 class RtdeStreamTest : public RtdeLinkTest {};
 
 TEST_P(RtdeStreamTest, TheEndpointClosingGivesExactlyOneDisconnectEvent) {
-  std::atomic<int> events{0};
-  std::atomic<int> last{-1};
+  auto& events = keep<std::atomic<int>>(0);
+  auto& last = keep<std::atomic<int>>(-1);
   client_->setEventHandler([&](int event) {
     ++events;
     last = event;
   });
   connectAndLogin();
-  Received<int64_t> bits;
+  auto& bits = keep<Received<int64_t>>();
   subscribeInputBits(bits);
   ASSERT_TRUE(bits.waitForCount(1));
   server().closeLinks();
@@ -321,7 +329,7 @@ TEST_P(RtdeStreamTest, TopicCallsNeedALink) {
 }
 
 TEST_P(RtdeStreamTest, DestroyingAPollingClientDisconnectsOnce) {
-  std::atomic<int> events{0};
+  auto& events = keep<std::atomic<int>>(0);
   client_->setEventHandler([&](int) { ++events; });
   connectAndLogin();
   client_.reset();
@@ -360,7 +368,7 @@ TEST_P(RtdeTcpTest, AnIdleLinkIsPingedFromTheThirdTickOn) {
 
 TEST_P(RtdeTcpTest, ALinkWithTrafficIsNotPinged) {
   connectAndLogin();
-  Received<int64_t> bits;
+  auto& bits = keep<Received<int64_t>>();
   subscribeInputBits(bits, 200);
   ASSERT_TRUE(bits.waitForCount(60));
   EXPECT_EQ(server().pings(), 0);
@@ -369,14 +377,14 @@ TEST_P(RtdeTcpTest, ALinkWithTrafficIsNotPinged) {
 TEST_P(RtdeTcpTest, ASilentTopicDrawsTheRateWarning) {
   connectAndLogin();
   server().setStreamShape(StreamShape::Silent);
-  Received<int64_t> bits;
+  auto& bits = keep<Received<int64_t>>();
   subscribeInputBits(bits, 10);
   EXPECT_TRUE(log_.waitFor("The chanel 5 of RTDE received 0 packages less than 5 in 0.5 seconds"));
 }
 
 TEST_P(RtdeTcpTest, AStreamingTopicDrawsNoRateWarning) {
   connectAndLogin();
-  Received<int64_t> bits;
+  auto& bits = keep<Received<int64_t>>();
   subscribeInputBits(bits, 100);
   ASSERT_TRUE(bits.waitForCount(150));
   EXPECT_FALSE(log_.has("The chanel"));
@@ -384,8 +392,8 @@ TEST_P(RtdeTcpTest, AStreamingTopicDrawsNoRateWarning) {
 
 TEST_P(RtdeTcpTest, ALoginThatTimesOutLeavesTheClientLoggedOut) {
   connectAndLogin();
-  std::atomic<bool> slow{true};
-  Received<int> entered;
+  auto& slow = keep<std::atomic<bool>>(true);
+  auto& entered = keep<Received<int>>();
   const int channel = client_->setTopic(false, {"line_number"}, 50, 1);
   client_->subscribe(channel, [&](InputParser&) {
     if (slow.exchange(false)) {
@@ -443,7 +451,7 @@ TEST_P(RtdeUdpTest, NoConnectionStateAndNoLoginBeforeStart) {
 
 TEST_P(RtdeUdpTest, DatagramsFromAnyoneButTheControllerAreDropped) {
   connectAndLogin();
-  Received<int> values;
+  auto& values = keep<Received<int>>();
   client_->subscribe(77, [&values](InputParser& p) { values.add(p.popInt32()); });
   ASSERT_EQ(server().udpPeerPorts().size(), 1u);
   const int stranger = ::socket(AF_INET, SOCK_DGRAM, 0);
