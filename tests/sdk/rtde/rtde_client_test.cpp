@@ -477,5 +477,17 @@ TEST_P(RtdeUdpTest, AMapReplyThatIsNotCompactJsonRaises) {
 
 INSTANTIATE_TEST_SUITE_P(Transports, RtdeUdpTest, testing::Values(Transport::Udp), transportName);
 
+TEST(RtdeClientC, CreatesEveryModeAndDestroysNullQuietly) {
+  for (const int mode : {0, 1, 2, -1}) {
+    RtdeClient* client = createRtdeClient(mode);
+    ASSERT_NE(client, nullptr);
+    EXPECT_FALSE(client->hasConnected());
+    EXPECT_EQ(client->getProtocolVersion(), -1);
+    EXPECT_EQ(client->disconnect(), mode == 0 || mode == 1 ? 0 : -1);
+    destroyRtdeClient(client);
+  }
+  destroyRtdeClient(nullptr);
+}
+
 }  // namespace
 }  // namespace telm::rtde_test
