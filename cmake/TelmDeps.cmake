@@ -12,6 +12,5 @@ target_link_libraries(telm_asio INTERFACE Threads::Threads)
 add_library(telm::asio ALIAS telm_asio)
 
 if(TELM_BUILD_QT)
-  set(CMAKE_AUTOMOC ON)
   find_package(Qt5 REQUIRED COMPONENTS Core Gui Widgets Network Concurrent PrintSupport Svg Test)
 endif()

@@ -14,6 +14,7 @@ function(telm_add_gtest name)
     list(APPEND props RESOURCE_LOCK "${T_LOCKS}")
   endif()
   set(env "QT_QPA_PLATFORM=offscreen" ${T_ENV})
+  string(REPLACE ";" "\\;" env "${env}")  # keep every variable, not just the first
   list(APPEND props ENVIRONMENT "${env}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

@@ -11,6 +11,7 @@
 #include "client/server_manager.h"
 #include "crash_handler.h"
 #include "logger/logger.h"
+#include "robot/controller_login.h"
 #include "service_version.h"
 #include "welder/welder_manager.h"
 #include "welding_service/welding_rpc_service.h"
@@ -42,6 +43,11 @@ int main() {
 
     auto server = Singleton<welding_service::ServerManager>::shared_ptr();
     if (!server->init(rpc_service)) {
+        Singleton<Logger>::instance().flushPending();
+        std::_Exit(1);
+    }
+
+    if (loginToRobotAtStartup(configuredControllerLogin()) != 0) {
         Singleton<Logger>::instance().flushPending();
         std::_Exit(1);
     }

@@ -23,8 +23,10 @@ TEST(ApiEnumJson, UnknownValuesAndTextsFallBackToTheFirstRow) {
     EXPECT_EQ(json(nullptr).get<JointServoModeType>(), JointServoModeType::Unknown);
     EXPECT_EQ(json("WARN").get<TraceLevel>(), FATAL);
     EXPECT_EQ(json(WARNING), "WARNING");
-    // RuntimeState has no row for Stepping: it is written as the first row.
-    EXPECT_EQ(json(RuntimeState::Stepping), "Running");
+    // A stepping runtime and an idle axis travel under their own names.
+    EXPECT_EQ(json(RuntimeState::Stepping), "Stepping");
+    EXPECT_EQ(json("Stepping").get<RuntimeState>(), RuntimeState::Stepping);
+    EXPECT_EQ(json("Idle").get<AxisModeType>(), AxisModeType::Idle);
     const auto states = json::parse(R"(["Idle","Nope","Fault"])").get<std::vector<JointStateType>>();
     EXPECT_EQ(states, (std::vector<JointStateType>{JointStateType::Idle, JointStateType::Poweroff,
                                                     JointStateType::Fault}));

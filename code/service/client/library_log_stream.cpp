@@ -65,12 +65,16 @@ protected:
     }
 
 private:
+    // Keeps at most the shown part of a line, but counts all of it.
     void append(std::string_view part) {
-        if (line_.size() <= kLineLimit) line_.append(part.substr(0, kLineLimit + 1 - line_.size()));
+        line_bytes_ += part.size();
+        if (line_.size() < kLineLimit) line_.append(part.substr(0, kLineLimit - line_.size()));
     }
     void emit() {
-        const std::string text = printableExcerpt(line_, kLineLimit);
+        std::string text = printableExcerpt(line_, kLineLimit);
+        if (line_bytes_ > line_.size()) text += "...(" + std::to_string(line_bytes_) + " bytes)";
         line_.clear();
+        line_bytes_ = 0;
         try {
             logger_->log(spdlog::level::info, spdlog::string_view_t(text));
         } catch (const std::exception&) {
@@ -80,6 +84,7 @@ private:
 
     std::mutex mtx_;
     std::string line_;
+    std::size_t line_bytes_ = 0;
     std::shared_ptr<spdlog::logger> logger_;
 };
 

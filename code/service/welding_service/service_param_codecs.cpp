@@ -8,4 +8,11 @@ void refuseDamagedRecord(const char* label, const std::vector<std::string>& prob
     throw JsonRpcException(jsonrpc_code::kInvalidParams, message);
 }
 
+StopParameters ParamCodec<StopParameters>::decode(const nlohmann::json& x) {
+    nlohmann::json filled = x;
+    for (const char* key : {"tcp_pose", "q"})
+        if (!filled.contains(key)) filled[key] = std::vector<double>(6, 0.0);
+    return RefusingRecordCodec<StopParameters, kStopParametersLabel>::decode(filled);
+}
+
 }  // namespace welding_service

@@ -5,9 +5,9 @@
 //
 // The weld flow and the stop parameters carry poses and joint positions that
 // reach the robot. Their readers report damage (a value of the wrong type, a
-// pose that is not six numbers, a restart point without its pose) instead of
-// making up zeros; the service refuses such a call with -32602. The other
-// records keep their readers' lenient behaviour (defaults, unused ports).
+// pose that is not six numbers) instead of making up zeros; the service
+// refuses such a call with -32602. The other records keep their readers'
+// lenient behaviour (defaults, unused ports).
 
 #include <string>
 #include <vector>
@@ -38,8 +38,12 @@ inline constexpr char kStopParametersLabel[] = "stop_parameters";
 
 template <>
 struct ParamCodec<WeldFlowInfo> : RefusingRecordCodec<WeldFlowInfo, kWeldFlowLabel> {};
+// Absent "tcp_pose" and "q" read as six zeros, as the service has always
+// read them; present but damaged ones refuse the call.
 template <>
-struct ParamCodec<StopParameters> : RefusingRecordCodec<StopParameters, kStopParametersLabel> {};
+struct ParamCodec<StopParameters> : ParamCodec<JsonObjectParam> {
+    static StopParameters decode(const nlohmann::json& x);
+};
 
 // A model name; a name not in the table reads as M500.
 template <>

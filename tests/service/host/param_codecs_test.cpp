@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "welding_service/service_param_codecs.h"
+#include "welding_service/unavailable_method.h"
 #include "welding_service/welding_rpc_service.h"
 
 namespace {
@@ -52,6 +53,8 @@ TEST_F(ParamCodecs, StopParametersDecodeWithDefaults) {
         {R"({"stop_parameters":{"line_number":12,"rebound_distance":0.005,"tcp_pose":[1,2,3,0.1,0.2,0.3],"q":[0,1,2,3,4,5]}})",
          json{12, 0.005, {1.0, 2.0, 3.0, 0.1, 0.2, 0.3}, {0.0, 1.0, 2.0, 3.0, 4.0, 5.0}}},
         {R"([{"rebound_distance":2,"extra":true}])", json{-1, 2.0, zeros, zeros}},
+        // Absent pose or joints of a restart read as zeros, as they always have.
+        {R"([{"line_number":3,"tcp_pose":[1,2,3,4,5,6]}])", json{3, 0.0, {1.0, 2.0, 3.0, 4.0, 5.0, 6.0}, zeros}},
     };
     for (const auto& c : cases) EXPECT_EQ(call("stop", c.params), c.expected) << c.params;
 }
@@ -64,7 +67,7 @@ TEST_F(ParamCodecs, DamagedRestartPointsAreRefused) {
     };
     const Case cases[] = {
         {R"([{"line_number":3,"tcp_pose":[1,2,3,4,5],"q":[0,0,0,0,0,0]}])", "\"tcp_pose\" has 5 values"},
-        {R"([{"line_number":3,"tcp_pose":[1,2,3,4,5,6]}])", "without \"q\""},
+        {R"([{"line_number":3,"tcp_pose":[1,2,3,4,5,6],"q":[0,0,0,0,0,0,0]}])", "\"q\" has 7 values"},
         {R"([{"line_number":3,"tcp_pose":[1,2,3,4,5,"x"],"q":[0,0,0,0,0,0]}])", "type must be number, but is string"},
         {R"([{"line_number":"3"}])", "type must be number, but is string"},
         {R"({"stop_parameters":{"rebound_distance":"far"}})", "type must be number, but is string"},
@@ -110,19 +113,24 @@ TEST_F(ParamCodecs, EventWithDefaults) {
 TEST(UnavailableMethods, DecodeTheirParametersFirst) {
     // A damaged parameter is refused before the missing operation is reached.
     WeldingRpcService service;
-    service.registerInterface(nullptr);
-    std::string reply;
-    service.HandleRequest2(
-        R"({"jsonrpc":"2.0","id":2,"method":"getWeldSeamInstruction","params":[{"name":"s","nodes":[]},{"line_number":0,"tcp_pose":[1]},"XYZ"]})",
-        [&](const std::string& r) { reply = r; });
-    EXPECT_EQ(json::parse(reply)["error"]["code"], -32602);
-    EXPECT_EQ(json::parse(reply)["error"]["message"].get<std::string>().rfind("invalid parameter: stop_parameters: ", 0), 0u);
-    service.HandleRequest2(R"({"jsonrpc":"2.0","id":2,"method":"getWeldSeamInstruction","params":[{},{},"XYZ"]})",
-                           [&](const std::string& r) { reply = r; });
-    EXPECT_EQ(json::parse(reply)["error"]["message"].get<std::string>().rfind("invalid parameter: weld_flow_info: ", 0), 0u);
-    service.HandleRequest2(R"({"jsonrpc":"2.0","id":2,"method":"getWeldSeamInstruction","params":[{"name":"s","nodes":[]},{},"XYZ"]})",
-                           [&](const std::string& r) { reply = r; });
-    EXPECT_EQ(reply, R"({"error":{"code":-32603,"message":"internal server error: getWeldSeamInstruction is not available"},"id":2,"jsonrpc":"2.0"})");
+    addUnavailableMethod<WeldFlowInfo, StopParameters, WeldingMachineModelType>(
+        service.dispatcher(), "later", {"flow", "stop", "model"});
+    struct Case {
+        const char* params;
+        const char* reply_start;
+    };
+    const Case cases[] = {
+        {R"([{"name":"s","nodes":[]},{"line_number":0,"tcp_pose":[1]},"XYZ"])",
+         R"({"error":{"code":-32602,"message":"invalid parameter: stop_parameters: )"},
+        {R"([{"name":"s","nodes":[]},{},"XYZ"])",
+         R"({"error":{"code":-32603,"message":"internal server error: later is not available"},"id":2,"jsonrpc":"2.0"})"},
+    };
+    for (const auto& c : cases) {
+        std::string reply;
+        service.HandleRequest2(std::string(R"({"jsonrpc":"2.0","id":2,"method":"later","params":)") + c.params + "}",
+                               [&](const std::string& r) { reply = r; });
+        EXPECT_EQ(reply.rfind(c.reply_start, 0), 0u) << reply;
+    }
 }
 
 }  // namespace

@@ -98,8 +98,14 @@ TEST(ServiceProcess, ServesBothTransportsLogsAndEndsWithACrashLogOnSigterm) {
     };
     for (const auto& line : lines) EXPECT_TRUE(std::regex_search(log, line)) << log;
 
+    // What was logged just before the signal still reaches the file: the
+    // crash handler flushes the logger before the process ends.
+    const std::string last = R"({"jsonrpc":"2.0","method":"last-before-signal","id":7})";
+    EXPECT_EQ(postJsonRpc(kFixedPort, last).status, 200);
     service.sendSignal(SIGTERM);
     EXPECT_EQ(service.waitExit(), 1);
+    EXPECT_NE(service.readFile(service.logDirectory() / "welding.log").find("<< Response: {\"error\":{\"code\":-32601,\"message\":\"method not found: last-before-signal\"}"),
+              std::string::npos);
     const auto logs = crashLogs(service.logDirectory());
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_TRUE(std::regex_match(logs[0].filename().string(), std::regex(R"(crash_\d{8}_\d{6}\.log)")));

@@ -171,7 +171,7 @@ TEST_F(ServerTest, RequestsAreQuotedCappedAndEscapedInDiagnostics) {
     std::size_t quoted = 0;
     for (std::size_t at = out.find(marker); at != std::string::npos; at = out.find(marker, at + 1)) ++quoted;
     EXPECT_GE(quoted, 3u) << out.substr(0, 3000);  // ">> Request", the request line, "<< Response"
-    EXPECT_LT(out.size(), 20000u) << out.substr(0, 4000);
+    EXPECT_LT(out.size(), 20000u) << out.substr(0, 3000);
     EXPECT_EQ(out.find('\x1b'), std::string::npos);
     EXPECT_EQ(out.find('\r'), std::string::npos);
     EXPECT_NE(out.find("...(" + std::to_string(body.size()) + " bytes)"), std::string::npos);

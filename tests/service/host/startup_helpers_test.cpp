@@ -179,7 +179,7 @@ TEST(LibraryLog, LinesGoToTheirOwnFileEscapedAndCapped) {
     EXPECT_EQ(lines["[marker-1]"], "[marker-1] split 42 across writes");
     EXPECT_EQ(lines["[marker-2]"], "[marker-2] tab\\there \\x01 and \\xff");
     EXPECT_EQ(lines["[marker-3]"], "[marker-3] second line in one write");
-    EXPECT_EQ(lines["[marker-4]"].size(), 1024u + std::string("...(1025 bytes)").size());
+    EXPECT_EQ(lines["[marker-4]"], "[marker-4] " + std::string(1013, 'L') + "...(5011 bytes)");
 }
 
 }  // namespace

@@ -362,3 +362,27 @@ TEST_F(MappingTest, RefusesARestartThatCannotBeMadeRight) {
     nodes = line_seam;
     EXPECT_EQ(unlinked.initAction(nodes, {}).size(), 2u);  // without a restart no link is needed
 }
+
+TEST_F(MappingTest, TheRobotLinkPlugsInThroughTheAdapter) {
+    // Shaped like the service's robot link: plain members, no base class.
+    struct LinkLike {
+        std::vector<double> last_qnear;
+        int ik(const std::vector<double>& qnear, const std::vector<double>& pose,
+               std::vector<double>& target_q) {
+            last_qnear = qnear;
+            target_q = pose;
+            return 0;
+        }
+        std::vector<double> interpolatePose(const std::vector<double>& p1,
+                                            const std::vector<double>&, double) {
+            return p1;
+        }
+    } link;
+    RobotKinematicsOf<LinkLike> adapter(link);
+    WeldActionMapping linked(set_values, &adapter);
+    std::vector<WeldNodeInfo> nodes = {weldNode(N::LineNode, 3, 0.1),
+                                       weldNode(N::LineNode, 4, 0.5)};
+    linked.initAction(nodes, stopAt(4, {0.3, 0, 0.3, 0, 0, 0}, 0.05));
+    EXPECT_EQ(link.last_qnear, (std::vector<double>{3, 0.1, 0.2, 0.3, 0.4, 0.5}));
+    EXPECT_NEAR(nodes[0].q[0], 0.25, 1e-12);
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_links.h"
+#include "recording_backend.h"
 #include "seam_request.h"
 #include "welder/welder_manager.h"
 #include "welding_service/welding_rpc_service.h"
@@ -127,15 +128,18 @@ TEST_F(SeamRpcTest, RefusalsNameTheirCause) {
          "M500, M350, "
          "AOTAI500, AOTAI350, CLOOSM500)"},
         {"flow without nodes", [](json& p) { p["weld_flow_info"].erase("nodes"); }, -32602,
-         "invalid parameter: a weld flow needs \"name\" (string) and \"nodes\" (array) for "
-         "parameter "
-         "\"weld_flow_info\""},
-        {"malformed pose",
+         "invalid parameter: weld_flow_info: weld flow: [json.exception.out_of_range.403] key "
+         "'nodes' not found"},
+        {"short pose",
          [](json& p) {
              nodeAt(p, 2)["tcp_pose"] = {0.4, -0.15, 0.25};
          },
          -32602,
-         "invalid parameter: the node at line 2 (LineNode): its tcp_pose holds 3 values, not 6"},
+         "invalid parameter: weld_flow_info: node \"LineNode 2\": \"tcp_pose\" has 3 values, not "
+         "6"},
+        {"untaught pose on a weld move", [](json& p) { nodeAt(p, 2)["tcp_pose"] = json::array(); },
+         -32602,
+         "invalid parameter: the node at line 2 (LineNode): its tcp_pose holds 0 values, not 6"},
         {"start node", [](json& p) { nodeAt(p, 1)["node_type"] = "StartNode"; }, -32602,
          "invalid parameter: the node at line 1 (StartNode): Invalid WeldNodeType StartNode"},
         {"kind without a row", [](json& p) { nodeAt(p, 7)["node_type"] = "LaserIntersectionCalc"; },
@@ -167,7 +171,7 @@ TEST_F(SeamRpcTest, RefusalsNameTheirCause) {
          "nodes: the arc's start and via point are missing"},
         {"restart on the first node",
          [](json& p) {
-             p["stop_parameters"] = {{"line_number", 0}, {"rebound_distance", 0.01}};
+             p["stop_parameters"]["line_number"] = 0;
              nodeAt(p, 1)["line_no"] = 0;
          },
          -32602,
@@ -214,4 +218,19 @@ TEST_F(SeamRpcTest, TheRequestsFlowAndPointsComeBackUnchanged) {
     json no_stop = params;
     no_stop["stop_parameters"]["line_number"] = -1;
     EXPECT_EQ(result(no_stop)[0][0]["action_"]["index"], 1);
+}
+
+TEST_F(SeamRpcTest, WithoutAnotherLinkTheRestartUsesTheServicesRobotLink) {
+    weldingbusiness::setRobotKinematics(nullptr);
+    RobotLinkScope link;
+    link.backend().ik_answer = {{0.6, 0.5, 0.4, 0.3, 0.2, 0.1}, 0};
+    const json reply = result(loadExample("seam_restart_line.json"));
+    ASSERT_FALSE(reply[0].empty());
+    EXPECT_EQ(reply[0][0]["action_"]["roadpoints"][0]["q"], json({0.6, 0.5, 0.4, 0.3, 0.2, 0.1}));
+    const auto calls = link.backend().calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "interpolatePose"), 1);
+
+    link.backend().ik_answer.second = -3;  // the controller finds no solution
+    const json refused = call(loadExample("seam_restart_line.json"));
+    EXPECT_EQ(refused["error"]["code"], -32603);
 }

@@ -1,17 +1,14 @@
 #include "welder/welder_factory.h"
 
+#include "welder/aotai_welder.h"
+#include "welder/cloos_welder.h"
+#include "welder/megmeet_welder.h"
+
 namespace {
 
-// Holds the family until the family's own driver takes its place in the
-// table below; it drives nothing.
-class FamilyStandInWelder final : public AbstractWelder {
-public:
-    using AbstractWelder::AbstractWelder;
-};
-
 template <typename Driver>
-AbstractWelderPtr make(WelderType type) {
-    return std::make_shared<Driver>(type);
+AbstractWelderPtr make(WelderType) {
+    return std::make_shared<Driver>();
 }
 
 struct FactoryRow {
@@ -20,9 +17,9 @@ struct FactoryRow {
 };
 
 constexpr FactoryRow kDrivers[] = {
-    {WelderType_AoTai, &make<FamilyStandInWelder>},
-    {WelderType_Megmeet, &make<FamilyStandInWelder>},
-    {WelderType_Cloos, &make<FamilyStandInWelder>},
+    {WelderType_AoTai, &make<AoTaiWelder>},
+    {WelderType_Megmeet, &make<MegmeetWelder>},
+    {WelderType_Cloos, &make<CloosWelder>},
 };
 
 }  // namespace

@@ -182,6 +182,7 @@ std::vector<Action> WeldActionMapping::initAction(std::vector<WeldNodeInfo>& nod
     restartFromStop(nodes, stop_parameters, robot_);
 
     std::vector<Action> actions;
+    actions.reserve(nodes.size());
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const WeldNodeInfo& first = nodes[i];
         Action action;

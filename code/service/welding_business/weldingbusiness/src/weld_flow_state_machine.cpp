@@ -153,6 +153,9 @@ bool handleActionType(Action action, State& state, std::vector<MetaInstruction>&
 std::vector<MetaInstruction> generateMetaInstruction(const std::vector<Action>& actions) {
     LOG_INFO(">> generateMetaInstruction start");
     std::vector<MetaInstruction> instructions;
+    // Instructions copy rather than move (their way points have no move), so
+    // growing the list would copy every instruction made so far.
+    instructions.reserve(2 * actions.size() + 1);
     State current_state = State_Idle;
     for (const Action& action : actions) {
         if (!handleActionType(action, current_state, instructions))

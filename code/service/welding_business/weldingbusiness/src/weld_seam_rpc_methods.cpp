@@ -6,9 +6,11 @@
 #include <stdexcept>
 
 #include "common/metatype/json_parsing.h"
+#include "robot/robot.h"
 #include "welder/welder_manager.h"
 #include "welding_service/method_groups.h"
 #include "welding_service/service_param_codecs.h"
+#include "weldingbusiness/hand_eye_method.h"
 #include "weldingbusiness/weld_seam_error.h"
 #include "weldingbusiness/weld_seam_instruction.h"
 
@@ -18,19 +20,6 @@ namespace {
 
 using nlohmann::json;
 using weldingbusiness::WeldSeamError;
-
-// The flow reader never fails and keeps defaults for what it cannot read, so
-// a flow without its name or node list would silently become an empty seam.
-WeldFlowInfo decodeWeldFlow(const json& x) {
-    const auto name = x.find("name");
-    const auto nodes = x.find("nodes");
-    if (name == x.end() || !name->is_string() || nodes == x.end() || !nodes->is_array())
-        throw JsonRpcException(
-            jsonrpc_code::kInvalidParams,
-            "invalid parameter: a weld flow needs \"name\" (string) and \"nodes\" (array) for "
-            "parameter \"weld_flow_info\"");
-    return x.get<WeldFlowInfo>();
-}
 
 WeldingMachineModelType decodeModel(const std::string& name) {
     for (int value = 0; value <= static_cast<int>(WeldingMachineModelType::UNKNOWN); ++value) {
@@ -42,16 +31,22 @@ WeldingMachineModelType decodeModel(const std::string& name) {
                                "\" for parameter \"welding_machine_brand\"");
 }
 
-json weldSeamInstruction(const JsonObjectParam& flow, const StopParameters& stop,
+// The service's own link to the controller, once start-up has plugged in its
+// controller calls; a link set through setRobotKinematics takes precedence.
+weldingbusiness::RobotKinematics* serviceRobotLink() {
+    static weldingbusiness::RobotKinematicsOf<Robot> robot_link(Robot::instance());
+    return Robot::instance().linked() ? &robot_link : nullptr;
+}
+
+json weldSeamInstruction(const WeldFlowInfo& weld_flow_info, const StopParameters& stop,
                          const std::string& brand) {
     WelderManager* welder = WelderManager::instance();
     if (!welder) throw std::runtime_error("getWeldSeamInstruction is not available");
     const WeldingMachineModelType model = decodeModel(brand);
-    const WeldFlowInfo weld_flow_info = decodeWeldFlow(flow.value);
     try {
-        const auto link = weldingbusiness::robotKinematics();
+        std::shared_ptr<weldingbusiness::RobotKinematics> link = weldingbusiness::robotKinematics();
         return weldingbusiness::getWeldSeamInstruction(weld_flow_info, stop, model, *welder,
-                                                       link.get());
+                                                       link ? link.get() : serviceRobotLink());
     } catch (const WeldSeamError& e) {
         if (e.kind() == WeldSeamError::Kind::BadSeam)
             throw JsonRpcException(jsonrpc_code::kInvalidParams,
@@ -71,8 +66,10 @@ void registerWeldSeamMethods(JsonRpcDispatcher& table) {
     table.addMethod(
         "calibrateHandEye",
         {"handeye_type", "sensor_type", "fp_in_base", "robot_pose_list", "sensor_point_list"},
-        [](int, int, const std::vector<double>&, const Points&, const Points&) -> json {
-            throw std::runtime_error("calibrateHandEye is not available");
+        [](int handeye_type, int sensor_type, const std::vector<double>& fp_in_base,
+           const Points& robot_pose_list, const Points& sensor_point_list) {
+            return weldingbusiness::calibrateHandEye(handeye_type, sensor_type, fp_in_base,
+                                                     robot_pose_list, sensor_point_list);
         });
 }
 

@@ -2,7 +2,8 @@
 // Wire forms of the robot API's enums and records. Enums travel as their
 // enumerator names through one (value, text) table each: the first row is the
 // fallback in both directions and, where two rows share a value, the earlier
-// row gives the text.
+// row gives the text. Every enumerator the controller may send has a row
+// (a stepping runtime or an idle axis must not read as another state).
 
 #include <nlohmann/json.hpp>
 
@@ -14,7 +15,7 @@ namespace common_interface {
 NLOHMANN_JSON_SERIALIZE_ENUM(RuntimeState, {
     {RuntimeState::Running, "Running"}, {RuntimeState::Retracting, "Retracting"},
     {RuntimeState::Pausing, "Pausing"}, {RuntimeState::Paused, "Paused"},
-    {RuntimeState::Stopping, "Stopping"}, {RuntimeState::Stopped, "Stopped"},
+    {RuntimeState::Stepping, "Stepping"}, {RuntimeState::Stopping, "Stopping"}, {RuntimeState::Stopped, "Stopped"},
     {RuntimeState::Aborting, "Aborting"}})
 
 NLOHMANN_JSON_SERIALIZE_ENUM(RobotModeType, {
@@ -29,7 +30,7 @@ NLOHMANN_JSON_SERIALIZE_ENUM(RobotModeType, {
 NLOHMANN_JSON_SERIALIZE_ENUM(AxisModeType, {
     {AxisModeType::NoController, "NoController"}, {AxisModeType::Disconnected, "Disconnected"},
     {AxisModeType::PowerOff, "PowerOff"}, {AxisModeType::BrakeReleasing, "BrakeReleasing"},
-    {AxisModeType::Running, "Running"}, {AxisModeType::Fault, "Fault"}})
+    {AxisModeType::Idle, "Idle"}, {AxisModeType::Running, "Running"}, {AxisModeType::Fault, "Fault"}})
 
 NLOHMANN_JSON_SERIALIZE_ENUM(SafetyModeType, {
     {SafetyModeType::Undefined, "Undefined"}, {SafetyModeType::Normal, "Normal"},

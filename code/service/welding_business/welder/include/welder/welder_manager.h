@@ -10,6 +10,8 @@
 #include "welder/abstract_welder.h"
 #include "welder/simulation_curve_io.h"
 
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <string>
 #include <utility>
@@ -69,10 +71,63 @@ public:
 
     const WeldingCurve& selectedCurve() const { return welding_curve_; }
 
+    // The current driver's link. Without a driver: an empty list, -1, false.
+    std::vector<WelderCommMode> getCommModeList() const;
+    int setCommMode(const WelderCommMode& mode, const std::string& device, int modbus_id);
+    int connect();
+    bool isConnected();
+    // Blocking: registers the signals, waits for the source, then raises
+    // robot-ready and resets errors until the source reports ready (at most
+    // 11 rounds) and sets the configured working mode. False only without a
+    // driver; the outcome is connectStatus().
+    bool async_connect();
+    bool connectStatus() const { return connect_status_; }
+    // Resets the source's errors; false only without a driver.
+    bool async_sourceErrorReset();
+
+    // The pauses of async_connect: after connecting, and per ready round.
+    struct ConnectPauses {
+        std::chrono::milliseconds settle{5000};
+        std::chrono::milliseconds round{2000};
+    };
+    void setConnectPauses(ConnectPauses pauses) { connect_pauses_ = pauses; }
+
+    // Forwarders to the current driver: its result, or -1 without a driver.
+    int setWorkingMode(const WelderWorkingMode& mode);
+    int robotReady(bool ready);
+    int robotIsReady(bool& ready);
+    int startWelding();
+    int stopWelding();
+    int arcStable(bool& stable);
+    int startGas();
+    int stopGas();
+    int gasDetection(bool& on);
+    int startWireFeed();
+    int stopWireFeed();
+    int wireFeedDetection(bool& on);
+    int startWireFeedBack();
+    int stopWireFeedBack();
+    int wireFeedBackDetection(bool& on);
+    int FeedbackCurrent(const double& current);
+    int FeedbackVoltage(const double& voltage);
+    int SetCurrent(double& current);
+    int SetVoltage(double& voltage);
+    int sourceErrorReset();
+
+    // Told the name and result of every control operation; does nothing.
+    void callWelderInterface(const std::string& operation, int result);
+
 private:
+    // Runs op on the driver (-1 without one); a control operation's name and
+    // result go to callWelderInterface.
+    template <typename Op>
+    int forward(const char* operation, bool control, Op&& op);
+
     double convert(const ConversionConfig& conversion, double value) const;
 
     AbstractWelderPtr welder_;
+    std::atomic<bool> connect_status_{false};
+    ConnectPauses connect_pauses_;
     WeldingCurve welding_curve_;
     SimulationCurveIo simulation_curveio_;
 };

@@ -2,7 +2,8 @@
 // What the instruction generation needs of the robot controller: inverse
 // kinematics for the restart's backed-off poses and the controller's pose
 // interpolation for the line back-off's orientation. The service's robot link
-// plugs in through RobotKinematicsOf<Robot>; tests plug in fakes.
+// is used through RobotKinematicsOf<Robot> unless another link is set (tests
+// plug in fakes).
 
 #include <memory>
 #include <vector>
@@ -46,8 +47,8 @@ private:
     Link& link_;
 };
 
-// The link "getWeldSeamInstruction" uses. Empty until start-up sets it; a
-// restart request is refused while it is empty. Thread-safe.
+// A link that "getWeldSeamInstruction" uses instead of the service's robot
+// link (tests, tools). Empty by default. Thread-safe.
 void setRobotKinematics(std::shared_ptr<RobotKinematics> link);
 std::shared_ptr<RobotKinematics> robotKinematics();
 

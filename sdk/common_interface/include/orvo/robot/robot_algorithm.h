@@ -1,0 +1,15 @@
+#pragma once
+// Kinematics, dynamics, calibration and identification for one robot.
+//
+// Every operation calls the remote method of the same name. Thread safety:
+// calls on one client are serialised by its connection (one request at a
+// time; a caller that waits longer than 100 ms fails as busy); the object
+// holds no state and no lock.
+
+#include "orvo/detail/interface_class.h"
+
+ORVO_INTERFACE_CLASS_BEGIN(RobotAlgorithm)
+#define ORVO_METHOD ORVO_FACADE_DECLARE
+#include "bindings/jsonrpc/api/robot_algorithm.def"
+#undef ORVO_METHOD
+ORVO_INTERFACE_CLASS_END(RobotAlgorithm)

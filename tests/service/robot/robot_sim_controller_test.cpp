@@ -1,0 +1,139 @@
+// The robot link and a power-source driver against the simulated controller,
+// through the robot SDK.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "robot/controller_backend.h"
+#include "robot/robot.h"
+#include "sim_controller/kinematics.h"
+#include "sim_controller/sim_controller.h"
+#include "welder/aotai_welder.h"
+
+namespace {
+
+using telm::sim::ModelState;
+
+class RobotOnSimController : public ::testing::Test {
+protected:
+    void SetUp() override {
+        port_ = controller_.startRpcTcp(0);
+        robot().useBackend(makeSdkControllerBackend());
+    }
+    void TearDown() override { robot().useBackend(nullptr); }
+    Robot& robot() { return Robot::instance(); }
+    Robot::ErrorCode login(const std::string& password = "739048") {
+        return robot().login("127.0.0.1", port_, "orvo", password);
+    }
+
+    telm::sim::SimController controller_;
+    int port_ = 0;
+};
+
+TEST_F(RobotOnSimController, LoginOutcomes) {
+    EXPECT_EQ(login("wrong"), Robot::LoginFailed);
+    controller_.setResult("getRobotNames", nlohmann::json::array());
+    robot().useBackend(makeSdkControllerBackend());
+    EXPECT_EQ(login(), Robot::SelectionFailed);
+    controller_.clearScripts();
+    robot().useBackend(makeSdkControllerBackend());
+    EXPECT_EQ(login(), Robot::Success);
+    EXPECT_TRUE(robot().hasLogined());
+
+    const int closed = port_;
+    controller_.stop();
+    robot().useBackend(makeSdkControllerBackend());
+    EXPECT_EQ(robot().login("127.0.0.1", closed, "orvo", "739048"), Robot::ConnectionFailed);
+}
+
+// The link does not reconnect by itself: while the controller is away and
+// after it is back, calls fail with false or an error (never a crash); a new
+// login brings the link back.
+TEST_F(RobotOnSimController, ControllerDropsAndComesBack) {
+    ASSERT_EQ(login(), Robot::Success);
+    controller_.stop();
+    std::vector<double> q(6, 0.0);
+    EXPECT_FALSE(robot().setStandardDigitalOutput(2, true));
+    EXPECT_THROW(robot().ik(q, q, q), RobotLinkError);
+    ASSERT_EQ(controller_.startRpcTcp(port_), port_);
+    EXPECT_FALSE(robot().setStandardDigitalOutput(2, true));
+    EXPECT_EQ(login(), Robot::Success);
+    EXPECT_TRUE(robot().setStandardDigitalOutput(2, true));
+}
+
+TEST_F(RobotOnSimController, KinematicsAndInterpolationRoundTrips) {
+    ASSERT_EQ(login(), Robot::Success);
+    const std::vector<double> q{0.1, -1.4, 1.5, -1.6, -1.5, 0.2};
+    const std::vector<double> pose = telm::sim::arm::forward(q);
+    std::vector<double> solved;
+    ASSERT_EQ(robot().ik(std::vector<double>{0.12, -1.38, 1.48, -1.62, -1.52, 0.18}, pose, solved), 0);
+    const std::vector<double> back = telm::sim::arm::forward(solved);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(back[i], pose[i], 1e-6);
+
+    const std::vector<double> p1{0.3, 0.1, 0.4, 3.1, 0.0, 0.0};
+    const std::vector<double> p2{0.5, -0.1, 0.2, 3.1, 0.0, 0.5};
+    for (const double alpha : {0.0, 1.0}) {
+        const auto p = robot().interpolatePose(p1, p2, alpha);
+        ASSERT_EQ(p.size(), 6u);
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(p[i], (alpha == 0.0 ? p1 : p2)[i], 1e-9);
+    }
+}
+
+TEST_F(RobotOnSimController, IoSetAndRead) {
+    ASSERT_EQ(login(), Robot::Success);
+    EXPECT_TRUE(robot().setStandardDigitalOutput(3, true));
+    EXPECT_TRUE(controller_.model().with([](ModelState& s) { return bool(s.robots[0].io.standard_outputs[3]); }));
+    controller_.model().with([](ModelState& s) { s.robots[0].io.standard_inputs[5] = true; });
+    bool level = false;
+    EXPECT_TRUE(robot().getStandardDigitalInput(5, level));
+    EXPECT_TRUE(level);
+    EXPECT_TRUE(robot().setStandardAnalogOutput(1, 2.5));
+    double value = 0;
+    EXPECT_TRUE(robot().getStandardAnalogOutput(1, value));
+    EXPECT_DOUBLE_EQ(value, 2.5);
+    // The controller refuses an IO it does not have.
+    EXPECT_FALSE(robot().setStandardDigitalOutput(99, true));
+}
+
+TEST_F(RobotOnSimController, ModbusSignalsAndAnAotaiDriver) {
+    ASSERT_EQ(login(), Robot::Success);
+    AoTaiWelder driver;
+    ASSERT_EQ(driver.setCommMode(WelderCommMode_ModbusTcp, "127.0.0.1,502", 1), 0);
+    ASSERT_EQ(driver.connect(), 0);
+    EXPECT_EQ(controller_.model().with([](ModelState& s) { return s.modbus.signals.size(); }), 16u);
+    EXPECT_TRUE(driver.isConnected());
+    EXPECT_EQ(driver.device(), "127.0.0.1:502");
+
+    ASSERT_EQ(driver.robotReady(true), 0);
+    ASSERT_EQ(driver.startWelding(), 0);
+    ASSERT_EQ(driver.FeedbackCurrent(250), 0);
+    const auto value = [this](const std::string& name) {
+        return controller_.model().with([&](ModelState& s) {
+            for (const auto& signal : s.modbus.signals)
+                if (signal.name == name) return signal.value;
+            return -1;
+        });
+    };
+    EXPECT_EQ(value("welding_control"), 3);
+    EXPECT_EQ(value("given_current"), 32767);
+    EXPECT_TRUE(robot().setModbusSignal("127.0.0.1,502", "given_voltage", 70000));
+    EXPECT_EQ(value("given_voltage"), 4464);
+    EXPECT_FALSE(robot().setModbusSignal("127.0.0.1,502", "not_registered", 1));
+
+    // Status: the controller's values and error flags in its signal order.
+    std::vector<int> values, errors;
+    controller_.model().with([&](ModelState& s) {
+        for (auto& signal : s.modbus.signals) {
+            if (signal.name == "ready_state") signal.value = 0x22;
+            values.push_back(signal.value);
+            errors.push_back(signal.error);
+        }
+    });
+    driver.setModbusValue(values, errors);
+    bool ready = false;
+    driver.robotIsReady(ready);
+    EXPECT_TRUE(ready);
+}
+
+}  // namespace
