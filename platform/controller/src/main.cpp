@@ -22,6 +22,9 @@ constexpr char kUsage[] =
     "  --base-port N          base port (default 30000); RPC listens on N+4\n"
     "  --rpc-port N           RPC port instead of base+4 (0 picks a free port)\n"
     "  --rpc-socket PATH      also serve RPC on a Unix socket at PATH\n"
+    "  --rtde-port N          realtime port, TCP and UDP (default base+10; a free port\n"
+    "                         when --rpc-port is given; the ready line names it)\n"
+    "  --rtde-socket PATH     also serve realtime data on a Unix socket at PATH\n"
     "  --script-port N        also serve scripts on port N (0 picks a free port)\n"
     "  --script-socket PATH   also serve scripts on a Unix socket at PATH\n"
     "  --host ADDR            numeric IPv4 address to listen on (default 127.0.0.1)\n"
@@ -45,6 +48,8 @@ struct Arguments {
   int base_port = 30000;
   std::optional<int> rpc_port;
   std::string rpc_socket;
+  std::optional<int> rtde_port;
+  std::string rtde_socket;
   std::optional<int> script_port;
   std::string script_socket;
 };
@@ -72,6 +77,10 @@ std::optional<Arguments> parse(int argc, char** argv) {
       args.options.robots = *number;
     } else if (flag == "--interface-version" && (number = toInt(value, 0, 2147483647))) {
       args.options.interface_version_code = *number;
+    } else if (flag == "--rtde-port" && (number = toInt(value, 0, 65535))) {
+      args.rtde_port = *number;
+    } else if (flag == "--rtde-socket") {
+      args.rtde_socket = value;
     } else if (flag == "--script-port" && (number = toInt(value, 0, 65535))) {
       args.script_port = *number;
     } else if (flag == "--script-socket") {
@@ -128,6 +137,14 @@ int main(int argc, char** argv) {
     if (!args->rpc_socket.empty()) {
       controller.startRpcUnix(args->rpc_socket);
       ready += " rpc-socket=" + args->rpc_socket;
+    }
+    const int rtde_port = args->rtde_port.value_or(args->rpc_port ? 0 : args->base_port + 10);
+    const int rtde_bound = controller.realtime().startTcp(rtde_port);
+    controller.realtime().startUdp(rtde_bound);  // UDP on the same number
+    ready += " rtde=" + std::to_string(rtde_bound);
+    if (!args->rtde_socket.empty()) {
+      controller.realtime().startUnix(args->rtde_socket);
+      ready += " rtde-socket=" + args->rtde_socket;
     }
     if (args->script_port) {
       ready += " script=" + std::to_string(controller.scriptEndpoint().startTcp(*args->script_port));

@@ -20,7 +20,8 @@ struct SimController::Impl {
         requests(options.max_recorded_requests),
         interface_version_code(options.interface_version_code),
         rpc{model, methods, scripts, requests, options.log, options.user, options.password,
-            refuse_login, interface_version_code, shutdown_requests} {}
+            refuse_login, interface_version_code, shutdown_requests},
+        realtime(model, options.log, options.bind_address) {}
 
   std::unique_ptr<StreamServer> makeRpcServer(const std::string& name) {
     return std::make_unique<StreamServer>(
@@ -36,6 +37,7 @@ struct SimController::Impl {
   std::atomic<int> interface_version_code;
   std::atomic<int> shutdown_requests{0};
   RpcEndpoint rpc;
+  RealtimeServer realtime;
   ScriptEndpoint script_endpoint{options.bind_address, options.log};
 
   mutable std::mutex servers_mutex;
@@ -90,10 +92,12 @@ void SimController::stop() {
     uds = std::move(impl_->rpc_unix);
   }
   // Destroying a server stops it and joins its threads.
+  impl_->realtime.stop();
   impl_->script_endpoint.stop();
 }
 
 RobotModel& SimController::model() { return impl_->model; }
+RealtimeServer& SimController::realtime() { return impl_->realtime; }
 ScriptEndpoint& SimController::scriptEndpoint() { return impl_->script_endpoint; }
 
 void SimController::script(const std::string& method, ReplyPlan plan) { impl_->scripts.add(method, std::move(plan)); }

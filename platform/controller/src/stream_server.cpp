@@ -39,6 +39,12 @@ void Connection::close() {
   }
 }
 
+void Connection::shutdown() {
+  if (fd_ >= 0) {
+    ::shutdown(fd_, SHUT_RDWR);
+  }
+}
+
 bool Connection::waitReady(short events) {
   while (fd_ >= 0 && !stop_.stopped()) {
     pollfd fds[2] = {{fd_, events, 0}, {wake_fd_, POLLIN, 0}};

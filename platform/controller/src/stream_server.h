@@ -37,6 +37,8 @@ class Connection {
   bool writeAll(std::string_view data);
   // Closes the socket; later reads return 0 and writes fail.
   void close();
+  // Ends the connection from another thread: a blocked read returns 0.
+  void shutdown();
   bool isOpen() const { return fd_ >= 0; }
   // Sleeps unless the server stops first; false when it stops.
   bool sleepFor(std::chrono::milliseconds duration) const { return stop_.sleepFor(duration); }

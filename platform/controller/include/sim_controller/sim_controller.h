@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "sim_controller/realtime_server.h"
 #include "sim_controller/reply_plan.h"
 #include "sim_controller/robot_model.h"
 #include "sim_controller/script_endpoint.h"
@@ -55,6 +56,8 @@ class SimController {
   void stop();
 
   RobotModel& model();
+  // The realtime endpoint; it streams from model() and stops with stop().
+  RealtimeServer& realtime();
   // The script endpoint (started separately; stop() stops it too).
   ScriptEndpoint& scriptEndpoint();
 
