@@ -16,6 +16,7 @@
 
 #include "loopback_client.h"
 #include "service_process.h"
+#include "sim_controller/sim_controller.h"
 
 namespace {
 
@@ -202,6 +203,31 @@ TEST(ServiceProcess, TakenPortEndsStartUpWithStatusOne) {
     const std::string log = service.readFile(service.logDirectory() / "welding.log");
     EXPECT_NE(log.find("ERROR Torchd - server_manager.cpp:"), std::string::npos) << log;
     EXPECT_NE(log.find("Another Welding Service is running(30302): "), std::string::npos) << log;
+}
+
+// Start-up logs in to the robot controller after it listens; without a
+// login the service must not run.
+TEST(ServiceProcess, FailedControllerLoginEndsStartUpWithStatusOne) {
+    const struct {
+        const char* name;
+        Controller controller;
+        bool refuse_login;
+    } cases[] = {
+        {"no_controller", Controller::None, false},
+        {"login_refused", Controller::Simulated, true},
+    };
+    for (const auto& c : cases) {
+        ServiceProcess service(c.name, c.controller);
+        if (c.refuse_login) {
+            ASSERT_TRUE(service.startController()) << c.name;
+            service.controller()->refuseLogin(true);
+        }
+        ASSERT_TRUE(service.start()) << c.name;
+        EXPECT_EQ(service.waitExit(), 1) << c.name;
+        EXPECT_TRUE(crashLogs(service.logDirectory()).empty()) << c.name;
+        const std::string log = service.readFile(service.logDirectory() / "welding.log");
+        EXPECT_NE(log.find("Failed to log in to robot"), std::string::npos) << c.name << "\n" << log;
+    }
 }
 
 TEST(ServiceProcess, ListenAddressSettingWidensToAllAddresses) {

@@ -12,13 +12,15 @@
 #include <vector>
 
 #include "loopback_client.h"
+#include "sim_controller/sim_controller.h"
 
 namespace welding_service::testing {
 
 namespace fs = std::filesystem;
 
-ServiceProcess::ServiceProcess(const std::string& name)
-    : home_(fs::temp_directory_path() / ("torchd_process_" + std::to_string(::getpid()) + "_" + name)) {
+ServiceProcess::ServiceProcess(const std::string& name, Controller controller)
+    : home_(fs::temp_directory_path() / ("torchd_process_" + std::to_string(::getpid()) + "_" + name)),
+      controller_mode_(controller) {
     fs::remove_all(home_);
     fs::create_directories(home_);
 }
@@ -28,11 +30,25 @@ ServiceProcess::~ServiceProcess() {
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
     }
+    controller_.reset();
     std::error_code ec;
     fs::remove_all(home_, ec);
 }
 
+bool ServiceProcess::startController() {
+    if (controller_mode_ == Controller::None || controller_) return true;
+    try {
+        auto controller = std::make_unique<telm::sim::SimController>();
+        controller->startRpcTcp(kControllerRpcPort);
+        controller_ = std::move(controller);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool ServiceProcess::start(const std::map<std::string, std::string>& extra_env) {
+    if (!startController()) return false;
     std::vector<std::string> env = {"HOME=" + home_.string(), "PATH=/usr/bin:/bin"};
     for (const auto& [key, value] : extra_env) env.push_back(key + "=" + value);
     std::vector<char*> envp;

@@ -1,22 +1,33 @@
 #pragma once
 // Runs the torchd program as a child process in a scratch folder that is also
-// its HOME, with standard output and error captured in files there.
+// its HOME, with standard output and error captured in files there. torchd
+// logs in to the robot controller at start-up, so a simulated controller is
+// served in-process on the controller's fixed RPC port first (unless the test
+// asks for none); it stays up across restarts of the same service.
 
 #include <sys/types.h>
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
+namespace telm::sim {
+class SimController;
+}
+
 namespace welding_service::testing {
+
+enum class Controller { Simulated, None };
 
 class ServiceProcess {
 public:
     // A fresh scratch folder named after the test.
-    explicit ServiceProcess(const std::string& name);
-    ~ServiceProcess();  // kills a child that is still running
+    explicit ServiceProcess(const std::string& name, Controller controller = Controller::Simulated);
+    ~ServiceProcess();  // kills a child that is still running, then stops the controller
 
+    // False when the child or the simulated controller cannot be started.
     bool start(const std::map<std::string, std::string>& extra_env = {});
     // True once an HTTP request on the fixed port is answered (bounded wait).
     bool waitUntilServing(int timeout_ms = 10000);
@@ -30,11 +41,22 @@ public:
     std::string readFile(const std::filesystem::path& path) const;
     std::string standardOutput() const { return readFile(home_ / "stdout.txt"); }
 
+    // Starts the simulated controller ahead of start() (to script it); false
+    // when its port cannot be bound.
+    bool startController();
+    // The simulated controller once started; null with Controller::None.
+    telm::sim::SimController* controller() const { return controller_.get(); }
+
 private:
+
     std::filesystem::path home_;
+    Controller controller_mode_;
+    std::unique_ptr<telm::sim::SimController> controller_;
     pid_t pid_ = -1;
 };
 
 inline constexpr std::uint16_t kFixedPort = 30302;
+// Where torchd logs in to the controller.
+inline constexpr int kControllerRpcPort = 30004;
 
 }  // namespace welding_service::testing

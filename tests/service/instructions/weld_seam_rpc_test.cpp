@@ -192,6 +192,7 @@ TEST_F(SeamRpcTest, RefusalsNameTheirCause) {
 
 TEST_F(SeamRpcTest, WhatTheServiceLacksIsAnInternalError) {
     weldingbusiness::setRobotKinematics(nullptr);
+    Robot::instance().useBackend(nullptr);  // no controller link plugged in
     json reply = call(loadExample("seam_restart_line.json"));
     EXPECT_EQ(reply["error"]["code"], -32603);
     EXPECT_EQ(reply["error"]["message"],

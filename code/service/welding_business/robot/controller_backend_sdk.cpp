@@ -147,6 +147,4 @@ private:
 
 std::shared_ptr<RobotBackend> makeSdkControllerBackend() { return std::make_shared<SdkControllerBackend>(); }
 
-#ifdef TORCHD_CONTROLLER_LOGIN
 std::shared_ptr<RobotBackend> makeControllerBackend() { return makeSdkControllerBackend(); }
-#endif
