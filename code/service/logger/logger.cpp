@@ -42,10 +42,12 @@ std::unique_ptr<spdlog::formatter> fileFormatter() {
 
 }  // namespace
 
-std::string serviceLogDirectory() {
+std::string serviceHomeDirectory() {
     const char* home = std::getenv("HOME");
-    return std::string(home ? home : "/root") + "/telm_ws/log/welding";
+    return home ? home : "/root";
 }
+
+std::string serviceLogDirectory() { return serviceHomeDirectory() + "/telm_ws/log/welding"; }
 
 fs::path relativePath(const fs::path& p, const fs::path& relative_to) {
     const fs::path a = fs::absolute(p);

@@ -42,7 +42,10 @@ private:
 std::filesystem::path relativePath(const std::filesystem::path& p,
                                    const std::filesystem::path& relative_to);
 
-// The service's log directory: HOME (or /root) + "/telm_ws/log/welding".
+// The root of the service's files: HOME when it is set (even empty), "/root" otherwise.
+std::string serviceHomeDirectory();
+
+// The service's log directory: serviceHomeDirectory() + "/telm_ws/log/welding".
 std::string serviceLogDirectory();
 
 inline constexpr const char* kServiceLoggerName = "Torchd";

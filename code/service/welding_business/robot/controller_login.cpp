@@ -49,8 +49,7 @@ std::string controllerLoginFile(const std::string& home) {
 
 ControllerLogin configuredControllerLogin() {
     ControllerLogin login;
-    const char* home = std::getenv("HOME");
-    readLoginFile(controllerLoginFile(home ? home : "/root"), login);
+    readLoginFile(controllerLoginFile(serviceHomeDirectory()), login);
     if (const char* user = std::getenv(kControllerUserVariable); user && *user) login.user = user;
     if (const char* password = std::getenv(kControllerPasswordVariable); password && *password)
         login.password = password;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "home_directory.h"
 #include "logger/logger.h"
 
 namespace {
@@ -26,7 +25,7 @@ AbstractWelder::AbstractWelder(const WelderType& type)
 
 AbstractWelder::AbstractWelder(const WelderType& type, const SignalMap& signals, std::vector<WelderCommMode> modes,
                                WelderCommMode current)
-    : workspace_(welderHomeDirectory() + "/telm_ws/extensions/Welding/"),
+    : workspace_(serviceHomeDirectory() + "/telm_ws/extensions/Welding/"),
       comm_mode_list_(std::move(modes)),
       current_comm_mode_(current),
       signals_(signals),

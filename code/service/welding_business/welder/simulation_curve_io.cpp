@@ -1,6 +1,5 @@
 #include "welder/simulation_curve_io.h"
 
-#include "home_directory.h"
 #include "logger/logger.h"
 
 #include <algorithm>
@@ -38,7 +37,7 @@ std::string curveDefect(const WeldingCurve& curve) {
 }  // namespace
 
 CurveFilePaths defaultCurveFilePaths() {
-    const std::string home = welderHomeDirectory();
+    const std::string home = serviceHomeDirectory();
     return {home + "/telm_ws/extensions/Welding/simulation_curve_io.json",
             home + "/telm_ws/config/Welding/simulation_curve_io.json"};
 }
