@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "robot/controller_backend.h"
 #include "robot/robot.h"
@@ -137,3 +139,23 @@ TEST_F(RobotOnSimController, ModbusSignalsAndAnAotaiDriver) {
 }
 
 }  // namespace
+
+// The cached input bits follow the controller's inputs through the realtime
+// subscription (10 Hz), without any RPC call.
+TEST_F(RobotOnSimController, InputBitsFollowTheSimulatedInputs) {
+    robot().setRealtimePort(controller_.realtime().startTcp(0));
+    ASSERT_EQ(login(), Robot::Success);
+    const auto waitForBits = [this](std::uint64_t expected) {
+        for (int i = 0; i < 100 && robot().getStandardDigitalInputBits() != expected; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return robot().getStandardDigitalInputBits();
+    };
+    controller_.model().with([](ModelState& s) { s.robots[0].io.standard_inputs[3] = true; });
+    EXPECT_EQ(waitForBits(1u << 3), 1u << 3);
+    controller_.model().with([](ModelState& s) {
+        s.robots[0].io.standard_inputs[3] = false;
+        s.robots[0].io.standard_inputs[0] = true;
+    });
+    EXPECT_EQ(waitForBits(1u), 1u);
+    robot().setRealtimePort(Robot::kRealtimePort);
+}
