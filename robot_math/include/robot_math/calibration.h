@@ -68,7 +68,7 @@ enum BasePlaneStatus : int {
 // plane_normal fix. tcp_xyz receives x; calib_error gains mean absolute, root
 // mean square and largest absolute distance from the fitted plane. Returns a
 // BasePlaneStatus; outputs untouched unless it is kBasePlaneOk.
-ROBOT_MATH_EXPORT int calibrateTCPBasePlane(std::vector<double>& tcp_xyz, std::vector<double>& calib_error,
+int calibrateTCPBasePlane(std::vector<double>& tcp_xyz, std::vector<double>& calib_error,
                                             const std::vector<std::vector<double>>& plane_normal,
                                             const std::vector<std::vector<double>>& calibration_poses);
 

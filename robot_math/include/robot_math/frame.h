@@ -41,7 +41,7 @@ ROBOT_MATH_EXPORT bool utlCalDeltaPose(const std::vector<double>& distances, con
 // axis and turns x towards vec. The old frame comes back unchanged when vec
 // has no usable direction (zero, or along z for type 2). Empty for any other
 // type or a frame without six values.
-ROBOT_MATH_EXPORT std::vector<double> transferRefFrame(const std::vector<double>& F_b_a_old, const double* vec,
+std::vector<double> transferRefFrame(const std::vector<double>& F_b_a_old, const double* vec,
                                                        int type);
 
 }  // namespace telm::robot_math

@@ -21,7 +21,7 @@ enum ForwardKinematicsStatus : int {
 // dh and dh_comp hold four rows (α, a, d, θ offset) with one column per
 // joint; dh_comp is added entry by entry and may be empty (all zeros).
 // Returns a ForwardKinematicsStatus; pose_out is untouched unless kFkOk.
-ROBOT_MATH_EXPORT int forwardKinematics(std::vector<double>& pose_out, const std::vector<double>& q,
+int forwardKinematics(std::vector<double>& pose_out, const std::vector<double>& q,
                                         const std::vector<double>& tcp_offset,
                                         const std::vector<std::vector<double>>& dh,
                                         const std::vector<std::vector<double>>& dh_comp, int segment_nr);

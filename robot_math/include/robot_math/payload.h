@@ -35,6 +35,6 @@ ROBOT_MATH_EXPORT std::vector<double> changeFTFrame(const std::vector<double>& p
 
 // Two equal rows of stiffness ratios, one per joint, interpolated from the
 // compliance setting (0 softest, 1 hardest); 0 for a setting outside [0, 1].
-ROBOT_MATH_EXPORT std::vector<std::vector<double>> calJointStiffRatio(const std::vector<double>& soft_hard_degree);
+std::vector<std::vector<double>> calJointStiffRatio(const std::vector<double>& soft_hard_degree);
 
 }  // namespace telm::robot_math

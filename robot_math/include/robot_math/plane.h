@@ -35,7 +35,7 @@ ROBOT_MATH_EXPORT std::vector<double> getPlanePose(const std::vector<double>& no
 // components, pointing away from the base origin. The zero vector when the
 // points do not fix a plane: fewer than three, a point without three values,
 // all on one line or all alike.
-ROBOT_MATH_EXPORT Eigen::Vector3d fitPlaneToPoints(const std::vector<std::vector<double>>& points);
+Eigen::Vector3d fitPlaneToPoints(const std::vector<std::vector<double>>& points);
 
 // Least-squares plane x·p ± 1 = 0 through more than two points (each of at
 // least three values, the first of exactly three), its normal turned towards

@@ -19,9 +19,9 @@ ROBOT_MATH_EXPORT Eigen::Affine3d to_matrix(const std::vector<double>& pose);
 ROBOT_MATH_EXPORT std::vector<double> from_matrix(const Eigen::Affine3d& T);
 
 // Row-major 4×4 homogeneous matrix of a pose (sixteen values).
-ROBOT_MATH_EXPORT std::vector<double> poseToHomMatrix(const std::vector<double>& pose);
+std::vector<double> poseToHomMatrix(const std::vector<double>& pose);
 // Pose of a row-major 4×4 matrix; six zeros unless it holds sixteen values.
-ROBOT_MATH_EXPORT std::vector<double> homMatrixToPose(const std::vector<double>& homMatrix);
+std::vector<double> homMatrixToPose(const std::vector<double>& homMatrix);
 
 // Positions and rotations combined separately in the base frame:
 // position p1 ± p2, rotation R1·R2 (add) or R1·R2ᵀ (sub). Six zeros on bad sizes.
