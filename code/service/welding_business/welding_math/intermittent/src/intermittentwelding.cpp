@@ -6,7 +6,7 @@
 #include <cmath>
 #include <iostream>
 
-#include "intermittent/piece_layout.h"
+#include "intermittent/stitch_layout.h"
 #include "rollback/pose_rotation.h"
 
 namespace weldpath {

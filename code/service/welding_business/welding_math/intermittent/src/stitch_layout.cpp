@@ -1,4 +1,4 @@
-#include "intermittent/piece_layout.h"
+#include "intermittent/stitch_layout.h"
 
 #include <algorithm>
 #include <cmath>
