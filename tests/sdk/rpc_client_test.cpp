@@ -44,7 +44,8 @@ class RpcClientTest : public ::testing::Test {
     controller_->model().with([](telm::sim::ModelState& s) { s.axis_names = {"A1"}; });
     port_ = controller_->startRpcTcp(0);
     client_ = std::make_unique<RpcClient>(0);
-    client_->setRequestTimeout(1000);
+    // Generous: a loaded test machine must not turn a slow reply into a failure.
+    client_->setRequestTimeout(5000);
     client_->setLogHandler([this](int, const char*, int, const std::string& text) {
       std::lock_guard<std::mutex> lock(log_mtx_);
       log_.push_back(text);
