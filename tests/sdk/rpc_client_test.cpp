@@ -272,6 +272,7 @@ TEST_F(RpcClientTest, CreateAndDestroyForForeignCallers) {
 // A handler that uses the tree when the link drops during the names query
 // must not wait for a lock held across that query.
 TEST_F(RpcClientTest, DisconnectHandlerMayUseTheTreeDuringLogin) {
+  client_->setRequestTimeout(1000);  // the login below must end well inside the wait
   ASSERT_EQ(client_->connect("127.0.0.1", port_), 0);
   std::atomic<int> seen{0};
   client_->setEventHandler([&](int event) {
