@@ -1,6 +1,7 @@
 // The weld actions of a multi-layer seam, their reversal, and what a bead
 // contributes to its pass (offset, skill values).
 #include "welding_process/multilayer_expansion.h"
+#include "weldingbusiness/weld_action_mapping.h"
 
 #include <cmath>
 
@@ -59,22 +60,7 @@ multipass::Offset beadOffset(const ChannelParameter& bead) {
 
 int parameterAssignment2(Action& action, const CraftParam& craftParam) {
     const CraftParam& s = craftParam;
-    MotionParam& m = action.motion_param;
-    m.welding_speed = s.welding_speed;
-    m.weave = static_cast<WeaveType>(s.weave);
-    m.frequency = s.frequency;
-    m.amplitude = s.amplitude;
-    m.standing_time = s.standing_time;
-    m.left_standing_time = s.left_standing_time;
-    m.right_standing_time = s.right_standing_time;
-    m.hold_distance = s.hold_distance;
-    m.angle = s.angle;
-    m.direction = s.direction;
-    m.is_intermittent_welding = s.is_intermittent_welding;
-    m.intermittent_mode = s.intermittent_mode;
-    m.intermittent_weld_length = s.intermittent_weld_length;
-    m.intermittent_non_weld_length = s.intermittent_non_weld_length;
-    if (s.spot_weld_time != 0.0) m.standing_time = s.spot_weld_time;
+    weldingbusiness::assignSkillMotion(action.motion_param, s);
 
     WelderParam& w = action.welder_param;
     w.current = s.current;

@@ -136,23 +136,26 @@ double WeldActionMapping::analogVoltage(double volts, const std::string& field) 
     }
 }
 
+void assignSkillMotion(MotionParam& motion, const CraftParam& skill) {
+    motion.welding_speed = skill.welding_speed;
+    motion.weave = static_cast<WeaveType>(skill.weave);
+    motion.frequency = skill.frequency;
+    motion.amplitude = skill.amplitude;
+    motion.standing_time = skill.standing_time;
+    motion.left_standing_time = skill.left_standing_time;
+    motion.right_standing_time = skill.right_standing_time;
+    motion.hold_distance = skill.hold_distance;
+    motion.angle = skill.angle;
+    motion.direction = skill.direction;
+    motion.is_intermittent_welding = skill.is_intermittent_welding;
+    motion.intermittent_mode = skill.intermittent_mode;
+    motion.intermittent_weld_length = skill.intermittent_weld_length;
+    motion.intermittent_non_weld_length = skill.intermittent_non_weld_length;
+    if (skill.spot_weld_time != 0.0) motion.standing_time = skill.spot_weld_time;
+}
+
 int WeldActionMapping::parameterAssignment(Action& action, const CraftParam& craftParam) {
-    MotionParam& motion = action.motion_param;
-    motion.welding_speed = craftParam.welding_speed;
-    motion.weave = static_cast<WeaveType>(craftParam.weave);
-    motion.frequency = craftParam.frequency;
-    motion.amplitude = craftParam.amplitude;
-    motion.standing_time = craftParam.standing_time;
-    motion.left_standing_time = craftParam.left_standing_time;
-    motion.right_standing_time = craftParam.right_standing_time;
-    motion.hold_distance = craftParam.hold_distance;
-    motion.angle = craftParam.angle;
-    motion.direction = craftParam.direction;
-    motion.is_intermittent_welding = craftParam.is_intermittent_welding;
-    motion.intermittent_mode = craftParam.intermittent_mode;
-    motion.intermittent_weld_length = craftParam.intermittent_weld_length;
-    motion.intermittent_non_weld_length = craftParam.intermittent_non_weld_length;
-    if (craftParam.spot_weld_time != 0.0) motion.standing_time = craftParam.spot_weld_time;
+    assignSkillMotion(action.motion_param, craftParam);
 
     const std::string owner = "the skill of the action at line " + std::to_string(action.index);
     WelderParam& welder = action.welder_param;

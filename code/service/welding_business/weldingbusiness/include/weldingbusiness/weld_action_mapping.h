@@ -15,6 +15,10 @@
 
 namespace weldingbusiness {
 
+// The motion half of a skill: speed, weaving and stitch settings (a spot-weld
+// time, when set, is the standing time).
+void assignSkillMotion(MotionParam& motion, const CraftParam& skill);
+
 // The action list of a flow with its shared parameters and point table.
 struct WeldAction {
     std::vector<Action> action;
