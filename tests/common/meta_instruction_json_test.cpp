@@ -60,6 +60,35 @@ TEST(MetaInstructionJson, ReplyRoundTripIsExact) {
     EXPECT_TRUE(empty.get<WeldSeamInstructions>().first.empty());
 }
 
+// The streamed writer gives the very text of the value's dump, whatever the
+// reply holds; like dump(), it refuses a string that is not UTF-8.
+TEST(MetaInstructionJson, StreamedReplyIsTheDumpOfTheValue) {
+    WeldSeamInstructions many;
+    for (std::size_t i = 0; i < 40; ++i) {
+        Action a = samples::action();
+        a.index = i;
+        a.roadpoints.resize(i % 4);  // instructions of unlike sizes
+        many.first.emplace_back(std::vector<MetaInstructionType>{Robot_MoveLine}, a);
+    }
+    many.second = samples::flowWithEveryKind().laser_points_db;
+    WeldSeamInstructions points_only;
+    points_only.second = many.second;
+    const struct {
+        const char* what;
+        WeldSeamInstructions reply;
+    } cases[] = {{"empty", {}}, {"golden", goldenReply()}, {"many", many}, {"points only", points_only}};
+    for (const auto& c : cases) {
+        std::string out = "prefix:";
+        appendWeldSeamInstructions(out, c.reply);
+        EXPECT_EQ(out, "prefix:" + json(c.reply).dump()) << c.what;
+    }
+
+    WeldSeamInstructions bad = goldenReply();
+    bad.first[0].action_.roadpoints[0].name = "\xff";
+    std::string out;
+    EXPECT_THROW(appendWeldSeamInstructions(out, bad), json::type_error);
+}
+
 TEST(MetaInstructionJson, EveryPrimitiveByName) {
     const std::vector<std::pair<MetaInstructionType, const char*>> rows = {
         {Nop, "Nop"},

@@ -77,25 +77,36 @@ std::vector<std::string> JsonRpcDispatcher::paramNames(const std::string& name) 
 }
 
 json JsonRpcDispatcher::invoke(const std::string& name, const json& params) const {
+    MethodResult result = call(name, params);
+    if (!result.write) return std::move(result.value);
+    std::string text;
+    result.write(text);
+    return json::parse(text);
+}
+
+MethodResult JsonRpcDispatcher::call(const std::string& name, const json& params) const {
     const auto method = methods_.find(name);
     if (method == methods_.end()) throw JsonRpcException(kMethodNotFound, "method not found: " + name);
 
     const auto names = param_names_.find(name);
     try {
-        if (params.is_array()) return method->second(params);
+        ParamList positional;
+        if (params.is_array()) {
+            for (const auto& value : params) positional.push_back(&value);
+            return method->second(positional);
+        }
         if (!params.is_object())
             throw JsonRpcException(kInvalidRequest,
                                    "invalid request: params field must be an array, object or null");
         if (names == param_names_.end())
             throw JsonRpcException(kInvalidParams,
                                    "invalid parameter: procedure doesn't support named parameter");
-        json positional = json::array();
         for (const auto& key : names->second) {
             const auto value = params.find(key);
             if (value == params.end())
                 throw JsonRpcException(kInvalidParams,
                                        "invalid parameter: missing named parameter \"" + key + "\"");
-            positional.push_back(*value);
+            positional.push_back(&*value);
         }
         return method->second(positional);
     } catch (const ParameterError& e) {

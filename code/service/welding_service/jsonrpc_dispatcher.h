@@ -17,8 +17,29 @@
 
 namespace welding_service {
 
+// The positional parameters of one call: views into the request, never copies
+// (a weld flow can be megabytes).
+using ParamList = std::vector<const nlohmann::json*>;
+
+// Appends a result's JSON text to a reply being written.
+using ResultWriter = std::function<void(std::string& out)>;
+
+// What a typed operation returns to have its result written straight into the
+// reply text instead of first becoming a JSON value: for large results, whose
+// value tree would cost more than the text itself. The writer runs when the
+// reply is written and appends exactly what the value would dump to.
+struct StreamedResult {
+    ResultWriter write;
+};
+
+// A call's result: a JSON value, or (when write is set) a streamed one.
+struct MethodResult {
+    nlohmann::json value;
+    ResultWriter write;
+};
+
 // A handle takes the positional parameter list and returns the result.
-using MethodHandle = std::function<nlohmann::json(const nlohmann::json& params)>;
+using MethodHandle = std::function<MethodResult(const ParamList& params)>;
 
 class JsonRpcDispatcher {
 public:
@@ -38,6 +59,8 @@ public:
     std::vector<std::string> paramNames(const std::string& name) const;
 
     // Runs the method; params must be an array or an object. Throws JsonRpcException.
+    MethodResult call(const std::string& name, const nlohmann::json& params) const;
+    // The same, with a streamed result read back as a value.
     nlohmann::json invoke(const std::string& name, const nlohmann::json& params) const;
 
 private:
@@ -66,13 +89,13 @@ struct CallableTraits<R (*)(A...)> {
 [[noreturn]] void throwDecodeError(const nlohmann::json::type_error& e);
 
 template <typename F, typename... A, std::size_t... I>
-nlohmann::json invokeTyped(F& operation, const nlohmann::json& params, std::tuple<A...>*,
-                           std::index_sequence<I...>) {
+MethodResult invokeTyped(F& operation, const ParamList& params, std::tuple<A...>*,
+                         std::index_sequence<I...>) {
     if (params.size() != sizeof...(A)) throwArgumentCount(sizeof...(A), params.size());
-    (ParamCodec<A>::check(I, params[I]), ...);
+    (ParamCodec<A>::check(I, *params[I]), ...);
     std::tuple<A...> args = [&] {
         try {
-            return std::tuple<A...>{ParamCodec<A>::decode(params[I])...};
+            return std::tuple<A...>{ParamCodec<A>::decode(*params[I])...};
         } catch (const nlohmann::json::type_error& e) {
             throwDecodeError(e);
         }
@@ -80,9 +103,11 @@ nlohmann::json invokeTyped(F& operation, const nlohmann::json& params, std::tupl
     using R = decltype(std::apply(operation, std::move(args)));
     if constexpr (std::is_void<R>::value) {
         std::apply(operation, std::move(args));
-        return nullptr;
+        return {};
+    } else if constexpr (std::is_same<std::decay_t<R>, StreamedResult>::value) {
+        return {nullptr, std::apply(operation, std::move(args)).write};
     } else {
-        return nlohmann::json(std::apply(operation, std::move(args)));
+        return {nlohmann::json(std::apply(operation, std::move(args))), nullptr};
     }
 }
 
@@ -92,7 +117,7 @@ template <typename F>
 bool JsonRpcDispatcher::addMethod(const std::string& name, std::vector<std::string> param_names,
                                   F operation) {
     using Args = typename detail::CallableTraits<F>::Args;
-    MethodHandle handle = [op = std::move(operation)](const nlohmann::json& params) mutable {
+    MethodHandle handle = [op = std::move(operation)](const ParamList& params) mutable {
         return detail::invokeTyped(op, params, static_cast<Args*>(nullptr),
                                    std::make_index_sequence<std::tuple_size<Args>::value>{});
     };

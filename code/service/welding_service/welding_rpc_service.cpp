@@ -61,51 +61,78 @@ void WeldingRpcService::HandleRequest(const std::string& requestString, std::int
 }
 
 void WeldingRpcService::HandleRequest2(const std::string& requestString, const ReplyCallback& callback) {
-    json reply;
+    std::vector<Reply> replies;
+    bool batch = false;
     json id;
     try {
         if (nestsTooDeep(requestString))
             throw std::length_error("values nested deeper than " + std::to_string(kMaxNesting) + " levels");
         const json request = json::parse(requestString);
         if (request.is_array()) {
-            reply = json::array();
+            batch = true;
             for (const auto& element : request) {
                 if (element.is_object() && element.contains("id") && isValidId(element["id"]))
                     id = element["id"];
-                json single = HandleSingleRequest(element);
-                if (!single.is_null()) reply.push_back(std::move(single));
+                Reply single = HandleSingleRequest(element);
+                if (!single.value.is_null()) replies.push_back(std::move(single));
             }
         } else if (request.is_object()) {
             if (request.contains("id") && isValidId(request["id"])) id = request["id"];
-            reply = HandleSingleRequest(request);
-            if (reply.is_null()) reply = kEmptyJsonString;
+            replies.push_back(HandleSingleRequest(request));
+            if (replies.back().value.is_null()) replies.back().value = kEmptyJsonString;
         } else {
-            reply = makeErrorReply(kInvalidRequest, "invalid request: expected array or object", id);
+            replies.push_back({makeErrorReply(kInvalidRequest, "invalid request: expected array or object", id), nullptr});
         }
     } catch (const json::parse_error& e) {
-        reply = makeErrorReply(kParseError, std::string("parse error: ") + e.what(), nullptr);
+        batch = false;
+        replies.assign(1, {makeErrorReply(kParseError, std::string("parse error: ") + e.what(), nullptr), nullptr});
     } catch (const std::exception& e) {
-        reply = makeErrorReply(kParseError, std::string("parse error: ") + e.what(), id);
+        batch = false;
+        replies.assign(1, {makeErrorReply(kParseError, std::string("parse error: ") + e.what(), id), nullptr});
     } catch (...) {
-        reply = makeErrorReply(kParseError, "parse error: unkonw exception", id);
+        batch = false;
+        replies.assign(1, {makeErrorReply(kParseError, "parse error: unkonw exception", id), nullptr});
     }
-    if (callback) callback(reply.dump());
+    if (!callback) return;
+    // Written only now, outside the handling above: a reply that cannot be
+    // written (invalid UTF-8) throws to the caller, which answers itself.
+    std::string text;
+    if (batch) text += '[';
+    for (std::size_t i = 0; i < replies.size(); ++i) {
+        if (i) text += ',';
+        writeReply(replies[i], text);
+    }
+    if (batch) text += ']';
+    callback(text);
 }
 
-json WeldingRpcService::HandleSingleRequest(const json& request) {
+void WeldingRpcService::writeReply(const Reply& reply, std::string& out) {
+    if (!reply.write_result) {
+        out += reply.value.dump();
+        return;
+    }
+    // The result reply's keys in the order a dump of its value would write them.
+    out += "{\"id\":";
+    out += reply.value.at("id").dump();
+    out += ",\"jsonrpc\":\"2.0\",\"result\":";
+    reply.write_result(out);
+    out += '}';
+}
+
+WeldingRpcService::Reply WeldingRpcService::HandleSingleRequest(const json& request) {
     const json id = requestIdOf(request);
     try {
         return ProcessSingleRequest(request);
     } catch (const JsonRpcException& e) {
-        return makeErrorReply(e.toJson(), id);
+        return {makeErrorReply(e.toJson(), id), nullptr};
     } catch (const std::exception& e) {
-        return makeErrorReply(kInternalError, std::string("internal server error: ") + e.what(), id);
+        return {makeErrorReply(kInternalError, std::string("internal server error: ") + e.what(), id), nullptr};
     } catch (...) {
-        return makeErrorReply(kInternalError, "internal server error", id);
+        return {makeErrorReply(kInternalError, "internal server error", id), nullptr};
     }
 }
 
-json WeldingRpcService::ProcessSingleRequest(const json& request) {
+WeldingRpcService::Reply WeldingRpcService::ProcessSingleRequest(const json& request) {
     const auto field = [&request](const char* key) -> const json* {
         if (!request.is_object()) return nullptr;
         const auto it = request.find(key);
@@ -126,10 +153,14 @@ json WeldingRpcService::ProcessSingleRequest(const json& request) {
                                "invalid request: params field must be an array, object or null");
     const json& params = given_params && !given_params->is_null() ? *given_params : kNoParams;
 
-    if (id) return makeResultReply(dispatcher_.invoke(method->get<std::string>(), params), *id);
-    // A notification: no notification handlers exist, so nothing runs and
-    // nothing is answered.
-    return nullptr;
+    if (!id) {
+        // A notification: no notification handlers exist, so nothing runs and
+        // nothing is answered.
+        return {};
+    }
+    MethodResult result = dispatcher_.call(method->get<std::string>(), params);
+    if (result.write) return {makeResultReply(nullptr, *id), std::move(result.write)};
+    return {makeResultReply(std::move(result.value), *id), nullptr};
 }
 
 std::string failureReplyText(int code, const std::string& prefix, const std::string& what,

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "welding_service/jsonrpc_dispatcher.h"
 
@@ -44,13 +45,22 @@ public:
     void HandleRequest2(const std::string& requestString, const ReplyCallback& callback);
     void HandleRequest(const std::string& requestString, std::int32_t id, const ReplyCallback& callback);
 
-    // One request value -> its reply value (null for a notification).
-    nlohmann::json HandleSingleRequest(const nlohmann::json& request);
-    nlohmann::json ProcessSingleRequest(const nlohmann::json& request);
+    // One reply: its value (null for a notification) and, for a streamed
+    // result, the writer of its "result" (the value then holds only the id).
+    struct Reply {
+        nlohmann::json value;
+        ResultWriter write_result;
+    };
+
+    // One request value -> its reply.
+    Reply HandleSingleRequest(const nlohmann::json& request);
+    Reply ProcessSingleRequest(const nlohmann::json& request);
 
     JsonRpcDispatcher& dispatcher() { return dispatcher_; }
 
 private:
+    static void writeReply(const Reply& reply, std::string& out);
+
     JsonRpcDispatcher dispatcher_;
     std::set<std::int32_t> tp_connections_;
     std::int32_t conn_id_ = 0;

@@ -125,6 +125,11 @@ const Row kRows[] = {
      R"([{"id":1,"jsonrpc":"2.0","result":3},{"error":{"code":-32601,"message":"method not found: nosuch"},"id":2,"jsonrpc":"2.0"}])"},
     {"batch element not an object", R"([5,{"jsonrpc":"2.0","method":"test.noargs","id":3}])",
      R"([{"error":{"code":-32600,"message":"invalid request: missing jsonrpc field set to \"2.0\""},"id":null,"jsonrpc":"2.0"},{"id":3,"jsonrpc":"2.0","result":"ok"}])"},
+    {"streamed result", R"({"jsonrpc":"2.0","method":"test.streamed","params":{"text":"a\"b"},"id":"s"})",
+     R"({"id":"s","jsonrpc":"2.0","result":"a\"b"})"},
+    {"streamed result in a batch", R"([{"jsonrpc":"2.0","method":"test.add","params":[1,2],"id":1},{"jsonrpc":"2.0","method":"test.streamed","params":["x"],"id":2},{"jsonrpc":"2.0","method":"test.streamed","params":[5],"id":3}])",
+     R"([{"id":1,"jsonrpc":"2.0","result":3},{"id":2,"jsonrpc":"2.0","result":"x"},{"error":{"code":-32602,"message":"invalid parameter: must be string, but is unsigned integer for parameter \"text\""},"id":3,"jsonrpc":"2.0"}])"},
+    {"streamed notification", R"({"jsonrpc":"2.0","method":"test.streamed","params":["x"]})", R"("")"},
     {"batch of notifications", R"([{"jsonrpc":"2.0","method":"test.touch"}])", "[]"},
     {"empty batch", "[]", "[]"},
 };
@@ -150,22 +155,26 @@ TEST(JsonRpcGolden, BatchRunsCallsInOrder) {
 }
 
 TEST(JsonRpcGolden, UnwritableReplyLeavesTheCallAndTheServerAnswers) {
-    // A reply holding invalid UTF-8 cannot be written; the caller (the
-    // server) builds its own error reply, which is always valid JSON.
-    ProbeService probe;
-    const std::string request = R"({"jsonrpc":"2.0","method":"test.badUtf8","id":9})";
-    bool called = false;
-    try {
-        probe.service.HandleRequest2(request, [&](const std::string&) { called = true; });
-        FAIL() << "expected the writer's exception";
-    } catch (const std::exception& e) {
-        EXPECT_FALSE(called);
-        const std::string reply = welding_service::failureReplyText(
-            -32700, "parse error: ", e.what(), welding_service::peekRequestId(request));
-        const auto parsed = nlohmann::json::parse(reply);
-        EXPECT_EQ(parsed["error"]["code"], -32700);
-        EXPECT_EQ(parsed["id"], 9);
-        EXPECT_EQ(parsed["error"]["message"].get<std::string>().rfind("parse error: [json.exception.type_error.316]", 0), 0u);
+    // A reply holding invalid UTF-8 cannot be written, be its result a value
+    // or streamed; the caller (the server) builds its own error reply, which
+    // is always valid JSON.
+    for (const char* method : {"test.badUtf8", "test.streamedBadUtf8"}) {
+        SCOPED_TRACE(method);
+        ProbeService probe;
+        const std::string request = std::string(R"({"jsonrpc":"2.0","method":")") + method + R"(","id":9})";
+        bool called = false;
+        try {
+            probe.service.HandleRequest2(request, [&](const std::string&) { called = true; });
+            FAIL() << "expected the writer's exception";
+        } catch (const std::exception& e) {
+            EXPECT_FALSE(called);
+            const std::string reply = welding_service::failureReplyText(
+                -32700, "parse error: ", e.what(), welding_service::peekRequestId(request));
+            const auto parsed = nlohmann::json::parse(reply);
+            EXPECT_EQ(parsed["error"]["code"], -32700);
+            EXPECT_EQ(parsed["id"], 9);
+            EXPECT_EQ(parsed["error"]["message"].get<std::string>().rfind("parse error: [json.exception.type_error.316]", 0), 0u);
+        }
     }
 }
 

@@ -39,6 +39,13 @@ struct ProbeService {
             throw JsonRpcException(-32001, "custom", nlohmann::json{{"x", 1}});
         });
         table.addMethod("test.badUtf8", {}, [] { return std::string("\xff\xfe"); });
+        // Results written straight into the reply text.
+        table.addMethod("test.streamed", {"text"}, [](const std::string& text) {
+            return StreamedResult{[text](std::string& out) { out += nlohmann::json(text).dump(); }};
+        });
+        table.addMethod("test.streamedBadUtf8", {}, [] {
+            return StreamedResult{[](std::string& out) { out += nlohmann::json("\xff").dump(); }};
+        });
     }
 
     // The reply text; "<no reply>" when the callback was not called.

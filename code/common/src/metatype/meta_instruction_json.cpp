@@ -136,3 +136,18 @@ void from_json(const json& j, MetaInstruction& m) {
         ReadCheck::note(std::string("meta instruction: ") + e.what());
     }
 }
+
+void appendWeldSeamInstructions(std::string& out, const WeldSeamInstructions& reply) {
+    out += "[[";
+    for (std::size_t i = 0; i < reply.first.size(); ++i) {
+        if (i) out += ',';
+        const std::string text = json(reply.first[i]).dump();
+        // Instructions of one seam are much alike in size: growing a reply of
+        // megabytes step by step would copy it over and over.
+        if (i == 0) out.reserve(out.size() + (text.size() + 1) * reply.first.size() * 5 / 4 + 64);
+        out += text;
+    }
+    out += "],";
+    out += json(reply.second).dump();
+    out += ']';
+}

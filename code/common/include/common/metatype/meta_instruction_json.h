@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string>
+
 #include "common/metatype/meta_instruction.h"
 
 void to_json(nlohmann::json& j, const ActionType& type);
@@ -20,3 +22,9 @@ void from_json(const nlohmann::json& j, MetaInstruction& instruction);
 // The reply itself converts through the library's pair conversion, so that
 // `json j = reply;` and `j.get<WeldSeamInstructions>()` work. Reading a reply
 // that is not [array, object] throws the library's error to the caller.
+
+// Appends the reply's compact JSON text, exactly what `json(reply).dump()`
+// gives, one instruction at a time: a seam of thousands of instructions never
+// exists as one value tree. Throws the library's error for a string that is
+// not valid UTF-8, as dump() does.
+void appendWeldSeamInstructions(std::string& out, const WeldSeamInstructions& reply);

@@ -3,9 +3,11 @@
 // error naming the cause: -32602 for a fault of the request, -32603 when the
 // service cannot serve it now (no curve selected, controller unreachable).
 
+#include <memory>
 #include <stdexcept>
 
 #include "common/metatype/json_parsing.h"
+#include "common/metatype/meta_instruction_json.h"
 #include "robot/robot.h"
 #include "welder/welder_manager.h"
 #include "welding_service/method_groups.h"
@@ -38,15 +40,18 @@ weldingbusiness::RobotKinematics* serviceRobotLink() {
     return Robot::instance().linked() ? &robot_link : nullptr;
 }
 
-json weldSeamInstruction(const WeldFlowInfo& weld_flow_info, const StopParameters& stop,
-                         const std::string& brand) {
+// The reply of a long seam runs to megabytes: it is written as text straight
+// into the reply rather than built as one JSON value first.
+StreamedResult weldSeamInstruction(const WeldFlowInfo& weld_flow_info, const StopParameters& stop,
+                                   const std::string& brand) {
     WelderManager* welder = WelderManager::instance();
     if (!welder) throw std::runtime_error("getWeldSeamInstruction is not available");
     const WeldingMachineModelType model = decodeModel(brand);
     try {
         std::shared_ptr<weldingbusiness::RobotKinematics> link = weldingbusiness::robotKinematics();
-        return weldingbusiness::getWeldSeamInstruction(weld_flow_info, stop, model, *welder,
-                                                       link ? link.get() : serviceRobotLink());
+        auto reply = std::make_shared<WeldSeamInstructions>(weldingbusiness::getWeldSeamInstruction(
+            weld_flow_info, stop, model, *welder, link ? link.get() : serviceRobotLink()));
+        return {[reply](std::string& out) { appendWeldSeamInstructions(out, *reply); }};
     } catch (const WeldSeamError& e) {
         if (e.kind() == WeldSeamError::Kind::BadSeam)
             throw JsonRpcException(jsonrpc_code::kInvalidParams,
