@@ -382,3 +382,63 @@ TEST(WeldFlowRun, SeekSleepsOnACopyWithTheLongStandingTime) {
     EXPECT_EQ(out[0].action_.motion_param.standing_time, 1000.0);
     EXPECT_EQ(out[1].action_.motion_param.standing_time, 3.0);
 }
+
+// A tracked weld (track start, then a line or move-p that starts tracking)
+// left without a track end is closed where it ends: right after the arc goes
+// off, before the closing step's own work; an explicit track end is left as
+// it is, and a weld that was never tracked gets nothing.
+TEST(WeldFlowRun, TrackedWeldLeftWithoutATrackEndIsClosed) {
+    const std::vector<A> tracked = {A::ActionType_LaserTrackStart, A::ActionType_Line};
+    struct Case {
+        const char* what;
+        std::vector<A> lead;  // its instructions are not compared
+        std::vector<A> rest;
+        const char* expected;  // rest, closing end included
+    };
+    const Case cases[] = {
+        {"air move", tracked, {A::ActionType_Line, A::ActionType_AirMove},
+         "Set_Lable Welder_UpdateParameter Robot_MoveLine | Robot_WaitArrival Set_Lable "
+         "Welder_ArcOffPra Track_Stop Collect_Stop LineLaser_Close Robot_MoveLineToReadyPoint "
+         "Robot_MoveJoint"},
+        {"end of the seam", tracked, {},
+         "Robot_WaitArrival Set_Lable Welder_ArcOffPra Track_Stop Collect_Stop LineLaser_Close "
+         "Robot_MoveLineToReadyPoint"},
+        {"go home", tracked, {A::ActionType_GoHome},
+         "Robot_WaitArrival Set_Lable Welder_ArcOffPra Track_Stop Collect_Stop LineLaser_Close "
+         "Robot_MoveLineToReadyPoint Robot_MoveJoint"},
+        {"seek: closed before the seek opens the sensor again", tracked, {A::ActionType_LaserSeek},
+         "Robot_WaitArrival Set_Lable Welder_ArcOffPra Track_Stop Collect_Stop LineLaser_Close "
+         "Robot_MoveLineToReadyPoint Robot_AirMoveLine Robot_WaitArrival Sleep LineLaser_Open | "
+         "Collect_Start WaitTimeoutOrFound Collect_Stop LineLaser_Close"},
+        {"until end closes collection itself", tracked, {A::ActionType_LaserUntilEnd},
+         "Set_Lable Robot_MoveLine Robot_WaitArrivalOrFound Track_Stop Collect_Stop LineLaser_Close"},
+        {"a step without arc off", tracked, {A::ActionType_MultiLayerClosure},
+         "Track_Stop Collect_Stop LineLaser_Close | Set_Lable MultiLayer_Stop"},
+        {"a new track start, itself closed at the end", tracked,
+         {A::ActionType_LaserTrackStart, A::ActionType_Movep},
+         "Robot_WaitArrival Set_Lable Welder_ArcOffPra Track_Stop Collect_Stop LineLaser_Close "
+         "Robot_MoveLineToReadyPoint Robot_MoveJoint Robot_WaitArrival LineLaser_Open Sleep "
+         "Collect_Start | Set_Lable Robot_MoveP Robot_WaitArrival Welder_UpdateParameter "
+         "Welder_ArcOn Track_Start | Robot_WaitArrival Set_Lable Welder_ArcOffPra Track_Stop "
+         "Collect_Stop LineLaser_Close Robot_MoveLineToReadyPoint"},
+        {"explicit track end, nothing added", tracked,
+         {A::ActionType_LaserTrackEnd, A::ActionType_AirMove},
+         "Robot_WaitArrival Set_Lable Welder_ArcOffPra Track_Stop Collect_Stop LineLaser_Close | "
+         "Set_Lable Robot_MoveJoint"},
+        {"untracked weld, nothing added", {A::ActionType_Line}, {A::ActionType_AirMove},
+         "Robot_WaitArrival Set_Lable Welder_ArcOffPra Robot_MoveLineToReadyPoint Robot_MoveJoint"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Action> actions;
+        State state = State_Idle;
+        std::vector<MetaInstruction> lead_out;
+        for (A kind : c.lead) {
+            actions.push_back(action(kind));
+            ASSERT_TRUE(handleActionType(actions.back(), state, lead_out));
+        }
+        for (A kind : c.rest) actions.push_back(action(kind));
+        const auto out = generateMetaInstruction(actions);
+        EXPECT_EQ(asText(out, lead_out.size()), c.expected);
+    }
+}

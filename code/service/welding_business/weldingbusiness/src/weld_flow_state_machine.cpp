@@ -1,6 +1,7 @@
 #include "weldingbusiness/weld_flow_state_machine.h"
 
 #include <array>
+#include <cstddef>
 #include <unordered_map>
 #include <utility>
 
@@ -98,6 +99,48 @@ constexpr std::array<const char*, 22> kActionTypeNames = {
     "Undefined",
 };
 
+// Where the first `type` stands among the instructions from `from` on.
+struct Found {
+    MetaInstruction* instruction = nullptr;
+    std::ptrdiff_t position = 0;
+};
+Found findAppended(std::vector<MetaInstruction>& out, std::size_t from, MetaInstructionType type) {
+    for (std::size_t i = from; i < out.size(); ++i) {
+        const auto& list = out[i].types_;
+        for (std::size_t k = 0; k < list.size(); ++k)
+            if (list[k] == type) return {&out[i], static_cast<std::ptrdiff_t>(k)};
+    }
+    return {};
+}
+
+void insertTypes(const Found& at, std::ptrdiff_t offset, const std::vector<MetaInstructionType>& types) {
+    auto& list = at.instruction->types_;
+    list.insert(list.begin() + at.position + offset, types.begin(), types.end());
+}
+
+// A tracked weld begins with Track_Start and is meant to end with a track
+// end. A step that leaves the weld without one (an air move, a seek, going
+// home, the seam's end, ...) closes the sensor itself, just after the arc goes
+// off, as the track end would: the robot must not go on following the sensor
+// away from the seam, nor the sensor go on collecting. A step that already
+// closes collection and laser only gets the Track_Stop before it; a step that
+// does not switch the arc off closes the sensor first. Returns whether the
+// tracked weld is still open after the step.
+bool followTrackedWeld(bool open, State next, const Action& action,
+                       std::vector<MetaInstruction>& out, std::size_t from) {
+    if (findAppended(out, from, Track_Start).instruction) return true;
+    if (!open || findAppended(out, from, Track_Stop).instruction) return false;
+    if (next == State_ArcStarting) return true;  // the weld goes on
+    const std::vector<MetaInstructionType> close = {Track_Stop, Collect_Stop, LineLaser_Close};
+    if (const Found arc_off = findAppended(out, from, Welder_ArcOffPra); arc_off.instruction)
+        insertTypes(arc_off, 1, close);
+    else if (const Found collect_stop = findAppended(out, from, Collect_Stop); collect_stop.instruction)
+        insertTypes(collect_stop, 0, {Track_Stop});
+    else
+        out.insert(out.begin() + static_cast<std::ptrdiff_t>(from), MetaInstruction(close, action));
+    return false;
+}
+
 }  // namespace
 
 Transition::Transition(State next, Callback callback)
@@ -157,8 +200,15 @@ std::vector<MetaInstruction> generateMetaInstruction(const std::vector<Action>& 
     // growing the list would copy every instruction made so far.
     instructions.reserve(2 * actions.size() + 1);
     State current_state = State_Idle;
+    bool tracked_weld = false;
+    const auto step = [&](const Action& action) {
+        const std::size_t from = instructions.size();
+        if (!handleActionType(action, current_state, instructions)) return false;
+        tracked_weld = followTrackedWeld(tracked_weld, current_state, action, instructions, from);
+        return true;
+    };
     for (const Action& action : actions) {
-        if (!handleActionType(action, current_state, instructions))
+        if (!step(action))
             throw WeldSeamError(lineOf(action) + " is of kind " + actionTypeName(action.event) +
                                 ", which the instruction generation does not support");
     }
@@ -167,7 +217,7 @@ std::vector<MetaInstruction> generateMetaInstruction(const std::vector<Action>& 
         end.index = 1;
         end.event = ActionType::ActionType_End;
         end.roadpoints = actions.back().roadpoints;
-        handleActionType(std::move(end), current_state, instructions);
+        step(end);
     }
     LOG_INFO("<< generateMetaInstruction end");
     return instructions;
