@@ -106,6 +106,13 @@ std::optional<int> ServiceProcess::waitExit(int timeout_ms) {
     return std::nullopt;
 }
 
+void ServiceProcess::installCurveFile(const std::filesystem::path& source) const {
+    const auto extensions = home_ / "telm_ws/extensions/Welding";
+    std::filesystem::create_directories(extensions);
+    std::filesystem::copy_file(source, extensions / "simulation_curve_io.json",
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
 std::string ServiceProcess::readFile(const fs::path& path) const {
     std::ifstream in(path);
     std::stringstream text;

@@ -37,6 +37,8 @@ public:
     std::optional<int> waitExit(int timeout_ms = 10000);
 
     const std::filesystem::path& home() const { return home_; }
+    // Installs a curve file as the service's shipped "simulation_curve_io.json".
+    void installCurveFile(const std::filesystem::path& source) const;
     std::filesystem::path logDirectory() const { return home_ / "telm_ws/log/welding"; }
     std::string readFile(const std::filesystem::path& path) const;
     std::string standardOutput() const { return readFile(home_ / "stdout.txt"); }

@@ -5,6 +5,7 @@
 
 #include "fake_links.h"
 #include "recording_backend.h"
+#include "seam_refusals.h"
 #include "seam_request.h"
 #include "welder/welder_manager.h"
 #include "welding_service/welding_rpc_service.h"
@@ -46,11 +47,6 @@ protected:
     }
 };
 
-json& nodeAt(json& params, std::size_t line) {
-    for (json& n : params["weld_flow_info"]["nodes"])
-        if (n["line_no"] == line) return n;
-    throw std::out_of_range("no node at that line");
-}
 
 }  // namespace
 
@@ -113,73 +109,7 @@ TEST_F(SeamRpcTest, RestartsMidLineAndMidArc) {
 
 TEST_F(SeamRpcTest, RefusalsNameTheirCause) {
     const json seam = loadExample("seam_air_line_arc_seek.json");
-    struct Case {
-        const char* what;
-        std::function<void(json&)> edit;
-        int code;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"unknown model name", [](json& p) { p["welding_machine_brand"] = "XYZ"; }, -32602,
-         "invalid parameter: unknown welding machine model \"XYZ\" for parameter "
-         "\"welding_machine_brand\""},
-        {"model without a family", [](json& p) { p["welding_machine_brand"] = "UNKNOWN"; }, -32602,
-         "invalid parameter: the welding machine model UNKNOWN has no power-source family (known: "
-         "M500, M350, "
-         "AOTAI500, AOTAI350, CLOOSM500)"},
-        {"flow without nodes", [](json& p) { p["weld_flow_info"].erase("nodes"); }, -32602,
-         "invalid parameter: weld_flow_info: weld flow: [json.exception.out_of_range.403] key "
-         "'nodes' not found"},
-        {"short pose",
-         [](json& p) {
-             nodeAt(p, 2)["tcp_pose"] = {0.4, -0.15, 0.25};
-         },
-         -32602,
-         "invalid parameter: weld_flow_info: node \"LineNode 2\": \"tcp_pose\" has 3 values, not "
-         "6"},
-        {"untaught pose on a weld move", [](json& p) { nodeAt(p, 2)["tcp_pose"] = json::array(); },
-         -32602,
-         "invalid parameter: the node at line 2 (LineNode): its tcp_pose holds 0 values, not 6"},
-        {"start node", [](json& p) { nodeAt(p, 1)["node_type"] = "StartNode"; }, -32602,
-         "invalid parameter: the node at line 1 (StartNode): Invalid WeldNodeType StartNode"},
-        {"kind without a row", [](json& p) { nodeAt(p, 7)["node_type"] = "LaserIntersectionCalc"; },
-         -32602,
-         "invalid parameter: the action at line 7 is of kind ActionType_LaserIntersectionCalc, "
-         "which the "
-         "instruction generation does not support"},
-        {"unknown weave",
-         [](json& p) {
-             nodeAt(p, 3)["craft_param"]["motion"]["weave"] = 9;
-             nodeAt(p, 3)["craft_param"]["motion"]["frequency"] = 2.0;
-         },
-         -32602,
-         "invalid parameter: the action at line 3 has the unknown weave value 9 (known: 0 to 4)"},
-        {"current outside the curve",
-         [](json& p) { nodeAt(p, 2)["craft_param"]["welder"]["current"] = 650; }, -32602,
-         "invalid parameter: the skill of the action at line 2, current: 650 A lies outside the "
-         "conversion curve "
-         "\"M500\""},
-        {"restart line out of range",
-         [](json& p) {
-             p["stop_parameters"]["line_number"] = 6;
-             nodeAt(p, 6)["line_no"] = 60;
-             nodeAt(p, 5)["line_no"] = 6;
-         },
-         -32602,
-         "invalid parameter: the restart at line 6 names an arc node that is not the end of an arc "
-         "of three arc "
-         "nodes: the arc's start and via point are missing"},
-        {"restart on the first node",
-         [](json& p) {
-             p["stop_parameters"]["line_number"] = 0;
-             nodeAt(p, 1)["line_no"] = 0;
-         },
-         -32602,
-         "invalid parameter: the restart at line 0 names the seam's first node: there is no move "
-         "before it to "
-         "back off along"},
-    };
-    for (const Case& c : cases) {
+    for (const SeamRefusal& c : seamRefusals()) {
         SCOPED_TRACE(c.what);
         json params = seam;
         c.edit(params);

@@ -26,9 +26,7 @@ json post(const std::string& method, const json& params) {
 
 TEST(WelderServiceProcess, ReadsShippedCurvesAndKeepsStoredCurvesAcrossRestarts) {
     ServiceProcess service("welder_curves");
-    const auto extensions = service.home() / "telm_ws/extensions/Welding";
-    std::filesystem::create_directories(extensions);
-    std::filesystem::copy_file(TELM_BUILTIN_CURVE_FILE, extensions / "simulation_curve_io.json");
+    service.installCurveFile(TELM_BUILTIN_CURVE_FILE);
 
     ASSERT_TRUE(service.start());
     ASSERT_TRUE(service.waitUntilServing());

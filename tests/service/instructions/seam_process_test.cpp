@@ -1,21 +1,24 @@
 // The main road end to end: the welding service program, logged in to the
 // simulated controller, answers the sample seams of examples/ over HTTP,
-// restarts included (their joints are solved by the controller).
+// restarts included (their joints are solved by the controller), and refuses
+// every seam it cannot turn into a correct program.
 
 #include "loopback_client.h"
+#include "seam_refusals.h"
+#include "seam_request.h"
 #include "service_process.h"
 #include "sim_controller/sim_controller.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <vector>
 
 namespace {
 
 using nlohmann::json;
+using namespace instructions_test;
 using namespace welding_service::testing;
 
 json post(const std::string& method, const json& params) {
@@ -25,11 +28,6 @@ json post(const std::string& method, const json& params) {
     return json::parse(response.body);
 }
 
-json example(const std::string& name) {
-    std::ifstream in(std::string(TELM_EXAMPLES_DIR) + "/" + name);
-    return json::parse(in);
-}
-
 // Line numbers of the instructions of a reply, in order.
 std::vector<int> lines(const json& reply) {
     std::vector<int> out;
@@ -37,23 +35,26 @@ std::vector<int> lines(const json& reply) {
     return out;
 }
 
-TEST(SeamServiceProcess, SampleSeamsAndRestartsOverHttpAgainstTheSimulatedController) {
+TEST(SeamServiceProcess, SampleSeamsRestartsAndRefusalsOverHttpAgainstTheSimulatedController) {
     ServiceProcess service("seam_end_to_end");
-    const auto extensions = service.home() / "telm_ws/extensions/Welding";
-    std::filesystem::create_directories(extensions);
-    std::filesystem::copy_file(TELM_BUILTIN_CURVE_FILE, extensions / "simulation_curve_io.json");
+    service.installCurveFile(TELM_BUILTIN_CURVE_FILE);
     ASSERT_TRUE(service.start());
     ASSERT_TRUE(service.waitUntilServing());
+
+    // No curve selected yet: set values cannot be converted, so no program.
+    const json unselected = post("getWeldSeamInstruction", loadExample("seam_air_line_arc_seek.json"));
+    EXPECT_EQ(unselected["error"]["code"], -32603) << unselected.dump();
+
     ASSERT_EQ(post("Welder.setWeldingMachineType", {{"type", "M500"}}).value("result", json()), 1);
 
-    const json plain = post("getWeldSeamInstruction", example("seam_air_line_arc_seek.json"));
-    ASSERT_TRUE(plain.contains("result")) << plain.dump();
-    EXPECT_EQ(lines(plain).front(), 1);
+    const json every_kind = post("getWeldSeamInstruction", loadExample("seam_every_kind.json"));
+    ASSERT_TRUE(every_kind.contains("result")) << every_kind.dump();
+    EXPECT_EQ(readable(every_kind["result"][0]), readFile(TELM_GOLDEN_DIR "/seam_every_kind.txt"));
 
     // A restart skips what was welded and begins at the stopped node, whose
     // joints the controller solved for the backed-off pose.
     for (const char* name : {"seam_restart_line.json", "seam_restart_arc.json"}) {
-        const json request = example(name);
+        const json request = loadExample(name);
         const json reply = post("getWeldSeamInstruction", request);
         ASSERT_TRUE(reply.contains("result")) << name << ": " << reply.dump();
         const int stop_line = request.at("stop_parameters").at("line_number");
@@ -68,10 +69,15 @@ TEST(SeamServiceProcess, SampleSeamsAndRestartsOverHttpAgainstTheSimulatedContro
         if (request.method.find("inverseKinematics") != std::string::npos) ++ik_calls;
     EXPECT_GE(ik_calls, 2u);
 
-    // A model the service does not know is refused, not run as another.
-    json unknown = example("seam_air_line_arc_seek.json");
-    unknown["welding_machine_brand"] = "XYZ";
-    EXPECT_TRUE(post("getWeldSeamInstruction", unknown).contains("error"));
+    const json seam = loadExample("seam_air_line_arc_seek.json");
+    for (const SeamRefusal& c : seamRefusals()) {
+        SCOPED_TRACE(c.what);
+        json params = seam;
+        c.edit(params);
+        const json reply = post("getWeldSeamInstruction", params);
+        EXPECT_EQ(reply["error"]["code"], c.code) << reply.dump().substr(0, 300);
+        EXPECT_EQ(reply["error"]["message"], c.message);
+    }
 
     service.sendSignal(SIGTERM);
     EXPECT_TRUE(service.waitExit().has_value());
