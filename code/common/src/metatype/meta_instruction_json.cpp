@@ -1,5 +1,6 @@
 #include "common/metatype/meta_instruction_json.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "common/metatype/craft_param_json.h"
@@ -143,8 +144,13 @@ void appendWeldSeamInstructions(std::string& out, const WeldSeamInstructions& re
         if (i) out += ',';
         const std::string text = json(reply.first[i]).dump();
         // Instructions of one seam are much alike in size: growing a reply of
-        // megabytes step by step would copy it over and over.
-        if (i == 0) out.reserve(out.size() + (text.size() + 1) * reply.first.size() * 5 / 4 + 64);
+        // megabytes step by step would copy it over and over. The guess is
+        // capped, as the first instruction may be an unusually large one.
+        if (i == 0) {
+            constexpr std::size_t kMaxGuess = std::size_t{64} << 20;
+            const std::size_t guess = (text.size() + 1) * reply.first.size() * 5 / 4;
+            out.reserve(out.size() + std::min(guess, kMaxGuess) + 64);
+        }
         out += text;
     }
     out += "],";
