@@ -64,6 +64,11 @@ void WeldingRpcService::HandleRequest2(const std::string& requestString, const R
     std::vector<Reply> replies;
     bool batch = false;
     json id;
+    // A request that cannot be handled at all gets this one error reply.
+    const auto answerOnly = [&](json error_reply) {
+        batch = false;
+        replies.assign(1, Reply{std::move(error_reply), nullptr});
+    };
     try {
         if (nestsTooDeep(requestString))
             throw std::length_error("values nested deeper than " + std::to_string(kMaxNesting) + " levels");
@@ -81,17 +86,14 @@ void WeldingRpcService::HandleRequest2(const std::string& requestString, const R
             replies.push_back(HandleSingleRequest(request));
             if (replies.back().value.is_null()) replies.back().value = kEmptyJsonString;
         } else {
-            replies.push_back({makeErrorReply(kInvalidRequest, "invalid request: expected array or object", id), nullptr});
+            answerOnly(makeErrorReply(kInvalidRequest, "invalid request: expected array or object", id));
         }
     } catch (const json::parse_error& e) {
-        batch = false;
-        replies.assign(1, {makeErrorReply(kParseError, std::string("parse error: ") + e.what(), nullptr), nullptr});
+        answerOnly(makeErrorReply(kParseError, std::string("parse error: ") + e.what(), nullptr));
     } catch (const std::exception& e) {
-        batch = false;
-        replies.assign(1, {makeErrorReply(kParseError, std::string("parse error: ") + e.what(), id), nullptr});
+        answerOnly(makeErrorReply(kParseError, std::string("parse error: ") + e.what(), id));
     } catch (...) {
-        batch = false;
-        replies.assign(1, {makeErrorReply(kParseError, "parse error: unkonw exception", id), nullptr});
+        answerOnly(makeErrorReply(kParseError, "parse error: unkonw exception", id));
     }
     if (!callback) return;
     // Written only now, outside the handling above: a reply that cannot be
