@@ -46,7 +46,8 @@ public:
     void HandleRequest(const std::string& requestString, std::int32_t id, const ReplyCallback& callback);
 
     // One reply: its value (null for a notification) and, for a streamed
-    // result, the writer of its "result" (the value then holds only the id).
+    // result, the writer of its "result" (the value's "result" is then null
+    // and only its "id" is written).
     struct Reply {
         nlohmann::json value;
         ResultWriter write_result;

@@ -41,8 +41,9 @@ private:
 // Runs the actions through the table, starting idle, and closes whatever is
 // left running with a synthetic end action (index 1, the last action's way
 // points). A tracked weld that ends without a track end has its sensor closed
-// where it ends (Track_Stop, Collect_Stop, LineLaser_Close). Throws WeldSeamError naming the action when its kind has no row or
-// its weave value is unknown: a partial program is never returned.
+// where it ends (Track_Stop, Collect_Stop, LineLaser_Close). Throws
+// WeldSeamError naming the action when its kind has no row or its weave value
+// is unknown: a partial program is never returned.
 std::vector<MetaInstruction> generateMetaInstruction(const std::vector<Action>& actions);
 
 // One step: true after running the row of (state, action.event) and moving
