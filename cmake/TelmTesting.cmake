@@ -3,12 +3,18 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-# telm_add_gtest(<name> LABEL <area> SOURCES ... [LIBS ...] [LOCKS ...] [ENV ...])
+# telm_add_gtest(<name> LABEL <area> SOURCES ... [QT] [LIBS ...] [LOCKS ...] [ENV ...])
+#   QT: the test main creates a QApplication first (offscreen), for widget tests.
 #   LOCKS: ctest resource locks (e.g. a fixed port the tests bind).
 function(telm_add_gtest name)
-  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS;LOCKS;ENV" ${ARGN})
+  cmake_parse_arguments(T "QT" "LABEL" "SOURCES;LIBS;LOCKS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(T_QT)
+    set(test_main telm_qt_test_main)
+  else()
+    set(test_main GTest::gtest_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock ${test_main})
   set(props LABELS "${T_LABEL}" TIMEOUT 300)
   if(T_LOCKS)
     list(APPEND props RESOURCE_LOCK "${T_LOCKS}")
