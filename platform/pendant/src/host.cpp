@@ -202,6 +202,7 @@ Host::Host(HostOptions options) : options_(std::move(options)) {
   pageArea_ = new QStackedWidget();
   pageArea_->setObjectName("pendio_page_area");
   pageArea_->setFixedSize(kPageWidth, kPageHeight);
+  setMainWindow(pageArea_);  // the program puts its window there
   installHostIconFont();
 }
 
@@ -209,6 +210,7 @@ Host::~Host() {
   if (shown_ >= 0) showPage(-1);
   data_->flush();
   pages_.clear();  // the nodes go first; the plug-in's widgets go with the page area
+  if (qApp->property("MainWindow").value<QWidget*>() == pageArea_.data()) qApp->setProperty("MainWindow", QVariant());
   delete pageArea_.data();
   stopBundles();
 }
