@@ -400,7 +400,8 @@ std::vector<std::string> Host::generateScript() {
   for (auto& p : pages_)
     for (auto& node : p.programNodes)
       if (node) guarded("generateScript of " + p.name, [&] { node->generateScript(writer); });
-  return writer->lines;
+  scriptLines_ = writer->lines;
+  return scriptLines_;
 }
 
 std::string Host::play() {
