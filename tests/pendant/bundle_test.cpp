@@ -127,6 +127,15 @@ TEST_F(BundleTest, EveryLoadFailureIsAClearError) {
   }
 }
 
+TEST_F(BundleTest, FailedStartIsReportedStoppedAndWithdrawn) {
+  const int stopsBefore = test_bundle::counters().stops;
+  qputenv("PENDANT_TEST_BUNDLE_REFUSE", "1");
+  const std::string error = loadError(TEST_BUNDLE);  // also checks that nothing stays registered
+  qunsetenv("PENDANT_TEST_BUNDLE_REFUSE");
+  EXPECT_NE(error.find("bundle activator failed to start: refused to start"), std::string::npos) << error;
+  EXPECT_EQ(test_bundle::counters().stops, stopsBefore + 1);
+}
+
 TEST_F(BundleTest, MutatedArchivesNeverLoadSilentlyWrong) {
   // Flip bytes inside the appended archive (fixed seed); each copy either fails with a clear
   // error or, when only unchecked bytes changed, still reads the right manifest.

@@ -103,18 +103,20 @@ LoadedBundle::LoadedBundle(const std::string& path, ServiceRegistry& registry)
     if (p == nullptr) fail(path, "bundle entry point " + sym + " is missing");
     return p;
   };
-  using SetContextFn = void (*)(cppmicroservices::BundleContextCore*);
   using CreateFn = cppmicroservices::BundleActivator* (*)();
-  auto setContext = reinterpret_cast<SetContextFn>(symbol("_us_set_bundle_context_instance_"));
+  setContext_ = reinterpret_cast<SetContextFn>(symbol("_us_set_bundle_context_instance_"));
   symbol("_us_get_bundle_context_instance_");
   symbol("_us_bundle_context_instance_");
   auto create = reinterpret_cast<CreateFn>(symbol("_us_create_activator_"));
   destroy_ = reinterpret_cast<DestroyFn>(symbol("_us_destroy_activator_"));
 
   context_ = registry_.makeContext(name_);
-  setContext(context_.get());
+  setContext_(context_.get());
   activator_ = create();
-  if (activator_ == nullptr) fail(path, "bundle activator could not be created");
+  if (activator_ == nullptr) {
+    setContext_(nullptr);
+    fail(path, "bundle activator could not be created");
+  }
   try {
     activator_->Start(cppmicroservices::BundleContext(context_.get()));
   } catch (const std::exception& e) {
@@ -137,6 +139,7 @@ void LoadedBundle::stop() {
   }
   destroy_(activator_);
   activator_ = nullptr;
+  setContext_(nullptr);  // the context dies with this object
   registry_.withdraw(name_);
 }
 

@@ -1,6 +1,8 @@
 // A small bundle for the host's tests: one program node service and two installation pages, built
 // with pendio_add_bundle and linked against the kit's headers only.
 #include <QLabel>
+#include <QtGlobal>
+#include <stdexcept>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -154,6 +156,7 @@ class Activator : public cppmicroservices::BundleActivator {
                                               {"VendorName", std::string("telm-tests")},
                                               {"Version", 0}};
     context.RegisterService<ProgramNodeService>(std::make_shared<TestProgramService>(), props);
+    if (qEnvironmentVariableIsSet("PENDANT_TEST_BUNDLE_REFUSE")) throw std::runtime_error("refused to start");
     props["Name"] = std::string("TestPageA");
     context.RegisterService<InstallationNodeService>(
         std::make_shared<TestInstallationService>("Page A", QColor("#FFF3E8"), "install_a()"), props);

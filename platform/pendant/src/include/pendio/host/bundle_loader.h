@@ -43,12 +43,14 @@ class LoadedBundle {
 
  private:
   using DestroyFn = void (*)(cppmicroservices::BundleActivator*);
+  using SetContextFn = void (*)(cppmicroservices::BundleContextCore*);
   std::string path_;
   std::string name_;
   ServiceRegistry& registry_;
   std::unique_ptr<cppmicroservices::BundleContextCore> context_;
   cppmicroservices::BundleActivator* activator_ = nullptr;
   DestroyFn destroy_ = nullptr;
+  SetContextFn setContext_ = nullptr;
 };
 
 }  // namespace telm::pendio::host
