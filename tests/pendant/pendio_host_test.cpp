@@ -63,6 +63,7 @@ TEST(PendioHost, DataKeptAcrossRunsAndSavedOnSigterm) {
   auto doc = readJson(data);
   ASSERT_TRUE(doc.contains("nodes")) << doc.dump();
   EXPECT_EQ(doc["nodes"]["installation/TestPageA"]["speed"]["value"], 250.0);
+  EXPECT_EQ(doc["nodes"]["installation/TestPageA"]["created_as"]["value"], "NEW");
 
   // A second run loads what the first one saved (a test edits a value between the runs).
   doc["nodes"]["installation/TestPageA"]["speed"]["value"] = 12.5;
@@ -75,7 +76,10 @@ TEST(PendioHost, DataKeptAcrossRunsAndSavedOnSigterm) {
   ASSERT_TRUE(second.start({"--bundle", TEST_BUNDLE, "--data", data, "--dashboard-port", "0"}));
   second.terminate();
   ASSERT_EQ(second.finish(), 0);
-  EXPECT_EQ(readJson(data)["nodes"]["installation/TestPageA"]["speed"]["value"], 12.5);
+  const auto after = readJson(data)["nodes"]["installation/TestPageA"];
+  EXPECT_EQ(after["created_as"]["value"], "LOAD");
+  EXPECT_EQ(after["speed"]["value"], 12.5);
+  EXPECT_EQ(after["label"]["value"], "first");
 }
 
 TEST(PendioHost, DashboardOnTheDefaultPortRecordsCommandsInOrder) {

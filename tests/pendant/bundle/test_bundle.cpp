@@ -57,10 +57,12 @@ class TestInstallationNode : public InstallationNodeContribution {
       : model_(std::move(model)), scriptLine_(std::move(scriptLine)) {
     speed_.bind("speed", 250.0, model_);
     label_.bind("label", std::string("first"), model_);
-    if (context->getNodeCreationType() == NEW) {
+    const bool fresh = context->getNodeCreationType() == NEW;
+    if (fresh) {
       speed_.reset();
       label_.reset();
     }
+    model_->set("created_as", std::string(fresh ? "NEW" : "LOAD"));
   }
   void openView() override { ++opened; }
   void closeView() override { ++closed; }
