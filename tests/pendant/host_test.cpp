@@ -179,6 +179,9 @@ TEST_F(HostTest, MeshesAreRecordedAndPicturesResolve) {
   for (const char* picture : {"icon:default_2_normal.png", "icon:/confirm_5_normal.png",
                               "icon:/popup_message_warning.png", "icon:node-planes.png", "img:node-comment.png"})
     EXPECT_FALSE(QPixmap(picture).isNull()) << picture;
+  // Rendered at the sizes their manifest gives.
+  EXPECT_EQ(QPixmap("icon:/popup_message_warning.png").size(), QSize(48, 48));
+  EXPECT_EQ(QPixmap("icon:confirm_5_normal.png").size(), QSize(28, 28));
   EXPECT_FALSE(qobject_cast<QApplication*>(qApp)->styleSheet().isEmpty());
   EXPECT_EQ(qApp->property("MainWindow").value<QWidget*>(), host.pageArea());
 }
