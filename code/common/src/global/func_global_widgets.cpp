@@ -28,7 +28,7 @@ void repolishTree(QWidget* wd) {
 
 void FuncGlobal::setPropertyPlus(const char* name, const QVariant& value, QWidget* wd, bool recursion) {
   if (wd == nullptr) return;
-  wd->setProperty(name, value);
+  if (name != nullptr && *name != '\0') wd->setProperty(name, value);  // an empty name only re-polishes
   if (recursion) {
     repolishTree(wd);
   } else {
