@@ -12,6 +12,7 @@
 
 #include <functional>
 
+#include "host_icons.h"
 #include "message_capture.h"
 
 namespace {
@@ -30,6 +31,7 @@ QLabel* iconLabel(ToastForm& toast) { return toast.findChild<QLabel*>("lbl_icon"
 class Toasts : public ::testing::Test {
  protected:
   void SetUp() override {
+    registerHostIcons();
     ASSERT_EQ(stack().count(), 0) << "a toast of an earlier test is still listed";
     page_.resize(800, 600);
     page_.show();
@@ -69,9 +71,12 @@ TEST_F(Toasts, KindsShowOrHideTheIcon) {
   t->show();
   EXPECT_FALSE(iconLabel(*t)->isVisible());
   EXPECT_EQ(t->property("type").toInt(), 0);
+  t->setType(ToastForm::Information);
+  const QImage information = iconLabel(*t)->grab().toImage();
   t->setType(ToastForm::Warning);
   EXPECT_TRUE(iconLabel(*t)->isVisible());
   EXPECT_EQ(t->property("type").toInt(), 2);
+  EXPECT_NE(iconLabel(*t)->grab().toImage(), information) << "the warning picture applies at once";
   EXPECT_EQ(t->property("type").toString(), "2");  // what the sheet's selector compares
   delete t;
 }
