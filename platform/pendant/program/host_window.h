@@ -1,0 +1,23 @@
+#pragma once
+// The pendant window: page list on the left, the host's page area on the right.
+#include <QMainWindow>
+
+class QListWidget;
+
+namespace telm::pendio::host {
+
+class Host;
+
+class HostWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit HostWindow(Host& host);
+
+ private:
+  void addPageItem(int index);
+
+  Host& host_;
+  QListWidget* navigation_;
+};
+
+}  // namespace telm::pendio::host
