@@ -62,8 +62,6 @@ void ToastForm::setText(const QString& text) {
   adjustSize();
 }
 
-QString ToastForm::text() const { return ui->lbl_text->text(); }
-
 void ToastForm::setTimeout(int msec) { timer_delete_->setInterval(msec); }
 
 void ToastForm::showAnimation(int msec) {

@@ -173,6 +173,20 @@ TEST_F(Toasts, TipClosesAndDeletesItself) {
   EXPECT_EQ(stack().count(), 0);
 }
 
+TEST_F(Toasts, NextToastAfterAPageWentWithItsToast) {
+  auto* doomed = new QWidget;
+  doomed->resize(800, 600);
+  doomed->show();
+  ToastForm::showTip(ToastForm::Warning, "page closing", 10000, doomed);
+  EXPECT_EQ(stack().count(), 1);
+  delete doomed;
+  EXPECT_EQ(stack().count(), 0);
+  ToastForm* next = toast();
+  next->show();
+  EXPECT_EQ(next->y(), 30);
+  delete next;
+}
+
 TEST_F(Toasts, PageDeletedUnderItsToast) {
   auto* doomed = new QWidget;
   doomed->resize(800, 600);
