@@ -66,6 +66,7 @@ TEST(Dashboard, AnswersEachCommandAndPlayWritesTheScript) {
   std::stringstream script;
   script << in.rdbuf();
   EXPECT_EQ(script.str(), "install_a()\ninstall_b()\nprogram_node(found)\n");
+  EXPECT_EQ(host.scriptLines().size(), 3u);
 }
 
 }  // namespace

@@ -180,6 +180,7 @@ TEST_F(HostTest, MeshesAreRecordedAndPicturesResolve) {
                               "icon:/popup_message_warning.png", "icon:node-planes.png", "img:node-comment.png"})
     EXPECT_FALSE(QPixmap(picture).isNull()) << picture;
   EXPECT_FALSE(qobject_cast<QApplication*>(qApp)->styleSheet().isEmpty());
+  EXPECT_EQ(qApp->property("MainWindow").value<QWidget*>(), host.pageArea());
 }
 
 TEST_F(HostTest, KitCallOffTheGuiThreadIsReported) {

@@ -25,6 +25,11 @@ HostWindow::HostWindow(Host& host) : host_(host) {
   host.setMainWindow(this);
 }
 
+HostWindow::~HostWindow() {
+  if (QWidget* area = host_.pageArea()) area->setParent(nullptr);
+  host_.setMainWindow(host_.pageArea());
+}
+
 void HostWindow::addPageItem(int index) {
   const HostPage& page = host_.pages().at(static_cast<size_t>(index));
   auto* item = new QListWidgetItem(QIcon(QString::fromStdString(page.icon)),

@@ -12,6 +12,8 @@ class HostWindow : public QMainWindow {
   Q_OBJECT
  public:
   explicit HostWindow(Host& host);
+  // Hands the page area back to the host, which closes its pages first.
+  ~HostWindow() override;
 
  private:
   void addPageItem(int index);

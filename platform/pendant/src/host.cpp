@@ -202,6 +202,7 @@ Host::Host(HostOptions options) : options_(std::move(options)) {
   pageArea_ = new QStackedWidget();
   pageArea_->setObjectName("pendio_page_area");
   pageArea_->setFixedSize(kPageWidth, kPageHeight);
+  setMainWindow(pageArea_);  // the program puts its window there
   installHostIconFont();
 }
 
@@ -209,6 +210,7 @@ Host::~Host() {
   if (shown_ >= 0) showPage(-1);
   data_->flush();
   pages_.clear();  // the nodes go first; the plug-in's widgets go with the page area
+  if (qApp->property("MainWindow").value<QWidget*>() == pageArea_.data()) qApp->setProperty("MainWindow", QVariant());
   delete pageArea_.data();
   stopBundles();
 }
@@ -398,7 +400,8 @@ std::vector<std::string> Host::generateScript() {
   for (auto& p : pages_)
     for (auto& node : p.programNodes)
       if (node) guarded("generateScript of " + p.name, [&] { node->generateScript(writer); });
-  return writer->lines;
+  scriptLines_ = writer->lines;
+  return scriptLines_;
 }
 
 std::string Host::play() {

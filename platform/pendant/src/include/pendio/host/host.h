@@ -80,6 +80,8 @@ class Host : public QObject {
 
   // The program's script: every installation node's lines, then every program node's.
   std::vector<std::string> generateScript();
+  // The lines of the newest generateScript() (also the one "play" made).
+  const std::vector<std::string>& scriptLines() const { return scriptLines_; }
   // Dashboard commands; "play" writes the script to scriptOut and sends it to a logged-in robot.
   std::string play();
   std::string stop();
@@ -136,6 +138,7 @@ class Host : public QObject {
   ProgramApiProviderPtr programProvider_;
   QPointer<QStackedWidget> pageArea_;
   std::vector<HostPage> pages_;
+  std::vector<std::string> scriptLines_;
   std::vector<long> pagedRegistrations_;
   int shown_ = -1;
   bool interactionAvailable_ = true;
