@@ -26,11 +26,25 @@ json exchange(HttpClienntConnector& connector, int id, const std::string& method
     return telm::jsonrpc_client::checkReply(connector.Send(telm::jsonrpc_client::buildRequest(id, method, params)));
 }
 
+// The result as T. The records' readers forgive a value of the wrong kind,
+// so a result that is no object at all is refused here.
+template <typename T>
+T decode(const json& result) {
+    return result.get<T>();
+}
+
+template <>
+ProgramEvent decode<ProgramEvent>(const json& result) {
+    if (!result.is_object())
+        throw json::type_error::create(302, std::string("type must be object, but is ") + result.type_name(), &result);
+    return result.get<ProgramEvent>();
+}
+
 template <typename T>
 WeldReply<T> invoke(HttpClienntConnector& connector, int id, const std::string& method, const NamedParams& params) {
     WeldReply<T> reply;
     try {
-        reply.value = exchange(connector, id, method, params).get<T>();
+        reply.value = decode<T>(exchange(connector, id, method, params));
     } catch (const JsonRpcException& e) {
         reply.failure = {e.code(), e.message(), e.what(), true};
     } catch (const std::exception& e) {

@@ -2,6 +2,11 @@
 // every kind of failure reaches the log and the caller.
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <httplib.h>
 
 #include <QRegularExpression>
@@ -13,6 +18,10 @@
 
 #include "bindings/jsonrpc/jsonrpc_client.h"
 #include "client/weld_client.h"
+#include "common/metatype/program_event_json.h"
+#include "common/metatype/stop_parameters_json.h"
+#include "common/metatype/weld_flow_json.h"
+#include "common/metatype/welding_curve_json.h"
 #include "message_log.h"
 
 namespace {
@@ -38,7 +47,7 @@ public:
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
-        server_.wait_until_ready();
+        while (!server_.is_running()) std::this_thread::sleep_for(1ms);
     }
     ~RecordingFake() {
         server_.stop();
@@ -64,6 +73,19 @@ private:
     std::string body_;
     int port_ = 0;
 };
+
+// A loopback port nobody listens on (bound once, then closed).
+int unusedPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
 
 WeldClient::Options noDashboard() {
     WeldClient::Options options;
@@ -94,28 +116,24 @@ TEST_F(WeldClientFakeTest, RequestTexts) {
         nlohmann::json params;  // null: no "params" member
     };
     const std::vector<Case> cases = {
-        {[&] { client_.convertCurrentToAnalogVoltage(180.5); }, "Welder.convertCurrentToAnalogVoltage", 0,
-         {{"actual_current", 180.5}}},
-        {[&] { client_.convertVoltageToAnalogVoltage(20.0); }, "Welder.convertVoltageToAnalogVoltage", 0,
-         {{"actual_voltage", 20.0}}},
-        {[&] { client_.getAllWeldingMachineModel(); }, "Welder.getAllWeldingMachineModel", 0, nullptr},
-        {[&] { client_.setWeldingMachineType("Aotai"); }, "Welder.setWeldingMachineType", 0, {{"type", "Aotai"}}},
-        {[&] { client_.getAllWeldingCurve(); }, "Welder.getAllWeldingCurve", 0, nullptr},
-        {[&] { client_.updateWeldingCurve(curve); }, "Welder.updateWeldingCurve", 1, {{"curve", curve}}},
-        {[&] { client_.deleteWeldingCurve("old"); }, "Welder.deleteWeldingCurve", 1, {{"name", "old"}}},
-        {[&] { client_.setSignalType(1); }, "ProgramSignal.setSignalType", 0, {{"type", 1}}},
-        {[&] { client_.setIoRecipe(ports); }, "ProgramSignal.setIoRecipe", 0, {{"ports", ports}}},
-        {[&] { client_.setInstructionHostRunResult(event); }, "ProgramSignal.InstructionHostRunResult", 0,
-         {{"event", event}}},
-        {[&] { client_.getSlaveEvent(); }, "ProgramSignal.getSlaveEvent", 0, nullptr},
+        {[&] { client_.convertCurrentToAnalogVoltage(180.5); }, "Welder.convertCurrentToAnalogVoltage", 0, nlohmann::json{{"actual_current", 180.5}}},
+        {[&] { client_.convertVoltageToAnalogVoltage(20.0); }, "Welder.convertVoltageToAnalogVoltage", 0, nlohmann::json{{"actual_voltage", 20.0}}},
+        {[&] { client_.getAllWeldingMachineModel(); }, "Welder.getAllWeldingMachineModel", 0, nlohmann::json()},
+        {[&] { client_.setWeldingMachineType("Aotai"); }, "Welder.setWeldingMachineType", 0, nlohmann::json{{"type", "Aotai"}}},
+        {[&] { client_.getAllWeldingCurve(); }, "Welder.getAllWeldingCurve", 0, nlohmann::json()},
+        {[&] { client_.updateWeldingCurve(curve); }, "Welder.updateWeldingCurve", 1, nlohmann::json{{"curve", curve}}},
+        {[&] { client_.deleteWeldingCurve("old"); }, "Welder.deleteWeldingCurve", 1, nlohmann::json{{"name", "old"}}},
+        {[&] { client_.setSignalType(1); }, "ProgramSignal.setSignalType", 0, nlohmann::json{{"type", 1}}},
+        {[&] { client_.setIoRecipe(ports); }, "ProgramSignal.setIoRecipe", 0, nlohmann::json{{"ports", ports}}},
+        {[&] { client_.setInstructionHostRunResult(event); }, "ProgramSignal.InstructionHostRunResult", 0, nlohmann::json{{"event", event}}},
+        {[&] { client_.getSlaveEvent(); }, "ProgramSignal.getSlaveEvent", 0, nlohmann::json()},
         {[&] {
              try {
                  client_.getWeldSeamInstruction(WeldFlowInfo{}, StopParameters{}, "Megmeet");
              } catch (const std::exception&) {
              }
          },
-         "getWeldSeamInstruction", 0,
-         {{"weld_flow_info", WeldFlowInfo{}}, {"stop_parameters", StopParameters{}}, {"welding_machine_brand", "Megmeet"}}},
+         "getWeldSeamInstruction", 0, nlohmann::json{{"weld_flow_info", WeldFlowInfo{}}, {"stop_parameters", StopParameters{}}, {"welding_machine_brand", "Megmeet"}}},
     };
     fake_.answer(200, R"({"jsonrpc":"2.0","id":0,"result":0})");
     for (const auto& c : cases) c.call();
@@ -262,11 +280,7 @@ TEST_F(WeldClientFakeTest, SeamRequestErrorsReachTheCaller) {
 
 // A port nobody listens on: refused at once, well within the connect time.
 TEST(WeldClientServiceDown, FailsFastWithNeutralValuesAndTellsTheFailure) {
-    int free_port = 0;
-    {
-        httplib::Server probe;
-        free_port = probe.bind_to_any_port("127.0.0.1");
-    }
+    const int free_port = unusedPort();
     WeldClient client("127.0.0.1", free_port, noDashboard());
     frame_test::MessageLog log;
     const auto start = std::chrono::steady_clock::now();

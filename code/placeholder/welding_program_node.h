@@ -1,0 +1,62 @@
+#pragma once
+// Placeholder of the welding program node: service, contribution and an
+// empty view. The program node replaces this file.
+
+#include "placeholder_base.h"
+
+class WeldingProgramNodeView : public telm::pendio::ProgramNodeView {
+public:
+    void buildUi(QWidget* parent,
+                 telm::pendio::ContributionProviderPtr<telm::pendio::ProgramNodeContribution>) override {
+        placeholder::addEmptyPage(parent, placeholder::translatedTitle("Welding"));
+    }
+};
+
+class WeldingProgramNodeContribution : public telm::pendio::ProgramNodeContribution {
+public:
+    WeldingProgramNodeContribution(telm::pendio::ProgramApiProviderPtr api_provider,
+                                   std::shared_ptr<WeldingProgramNodeView> view, telm::pendio::DataModelPtr data_model,
+                                   telm::pendio::ProgramCreationContextPtr context, WeldModelPtr weld_model)
+        : api_provider_(std::move(api_provider)),
+          view_(std::move(view)),
+          data_model_(std::move(data_model)),
+          context_(std::move(context)),
+          weld_model_(std::move(weld_model)) {}
+    void openView() override {}
+    void closeView() override {}
+    std::string getTitle() override { return placeholder::translatedTitle("Welding").toStdString(); }
+    bool isDefined() override { return true; }
+    void generateScript(telm::pendio::ScriptWriterPtr) override {}
+
+private:
+    telm::pendio::ProgramApiProviderPtr api_provider_;
+    std::shared_ptr<WeldingProgramNodeView> view_;
+    telm::pendio::DataModelPtr data_model_;
+    telm::pendio::ProgramCreationContextPtr context_;
+    WeldModelPtr weld_model_;
+};
+
+class WeldingProgramNodeService : public telm::pendio::ProgramNodeService {
+public:
+    explicit WeldingProgramNodeService(WeldModelPtr weld_model) : weld_model_(std::move(weld_model)) {}
+    std::string getId() override { return "Welding"; }
+    std::string getTitle() override { return placeholder::translatedTitle("Welding").toStdString(); }
+    std::string getIcon() override { return "img:node-comment.png"; }
+    void configureContribution(telm::pendio::ProgramContributionConfigurationPtr) override {}
+    telm::pendio::ProgramNodeViewPtr createView(telm::pendio::ViewApiProviderPtr) override {
+        return std::make_shared<WeldingProgramNodeView>();
+    }
+    telm::pendio::ProgramNodeContributionPtr createNode(telm::pendio::ProgramApiProviderPtr api_provider,
+                                                        telm::pendio::ProgramNodeViewPtr view,
+                                                        telm::pendio::DataModelPtr data_model,
+                                                        telm::pendio::ProgramCreationContextPtr context) override {
+        auto node = std::make_shared<WeldingProgramNodeContribution>(
+            std::move(api_provider), std::dynamic_pointer_cast<WeldingProgramNodeView>(view), std::move(data_model),
+            std::move(context), weld_model_);
+        if (weld_model_) weld_model_->setProgramNodePtr(node);
+        return node;
+    }
+
+private:
+    WeldModelPtr weld_model_;
+};
