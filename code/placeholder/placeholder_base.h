@@ -38,26 +38,34 @@ private:
     QString title_;
 };
 
-class InstallationNode : public telm::pendio::InstallationNodeContribution {
+// A node (Base: the kit's contribution) keeping its creation arguments.
+template <typename Base, typename ApiProviderPtr, typename ViewPtr, typename ContextPtr>
+class Node : public Base {
 public:
-    InstallationNode(telm::pendio::InstallationApiProviderPtr api_provider,
-                     std::shared_ptr<telm::pendio::InstallationNodeView> view, telm::pendio::DataModelPtr data_model,
-                     telm::pendio::InstallationCreationContextPtr context, WeldModelPtr weld_model)
+    Node(ApiProviderPtr api_provider, ViewPtr view, telm::pendio::DataModelPtr data_model, ContextPtr context,
+         WeldModelPtr weld_model)
         : api_provider_(std::move(api_provider)),
           view_(std::move(view)),
           data_model_(std::move(data_model)),
           context_(std::move(context)),
           weld_model_(std::move(weld_model)) {}
+
+protected:
+    ApiProviderPtr api_provider_;
+    ViewPtr view_;
+    telm::pendio::DataModelPtr data_model_;
+    ContextPtr context_;
+    WeldModelPtr weld_model_;
+};
+
+class InstallationNode
+    : public Node<telm::pendio::InstallationNodeContribution, telm::pendio::InstallationApiProviderPtr,
+                  std::shared_ptr<telm::pendio::InstallationNodeView>, telm::pendio::InstallationCreationContextPtr> {
+public:
+    using Node::Node;
     void openView() override {}
     void closeView() override {}
     void generateScript(telm::pendio::ScriptWriterPtr) override {}
-
-protected:
-    telm::pendio::InstallationApiProviderPtr api_provider_;
-    std::shared_ptr<telm::pendio::InstallationNodeView> view_;
-    telm::pendio::DataModelPtr data_model_;
-    telm::pendio::InstallationCreationContextPtr context_;
-    WeldModelPtr weld_model_;
 };
 
 // Builds View and Node; the node is registered through `Register` once built.

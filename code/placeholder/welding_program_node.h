@@ -12,28 +12,16 @@ public:
     }
 };
 
-class WeldingProgramNodeContribution : public telm::pendio::ProgramNodeContribution {
+class WeldingProgramNodeContribution
+    : public placeholder::Node<telm::pendio::ProgramNodeContribution, telm::pendio::ProgramApiProviderPtr,
+                               std::shared_ptr<WeldingProgramNodeView>, telm::pendio::ProgramCreationContextPtr> {
 public:
-    WeldingProgramNodeContribution(telm::pendio::ProgramApiProviderPtr api_provider,
-                                   std::shared_ptr<WeldingProgramNodeView> view, telm::pendio::DataModelPtr data_model,
-                                   telm::pendio::ProgramCreationContextPtr context, WeldModelPtr weld_model)
-        : api_provider_(std::move(api_provider)),
-          view_(std::move(view)),
-          data_model_(std::move(data_model)),
-          context_(std::move(context)),
-          weld_model_(std::move(weld_model)) {}
+    using Node::Node;
     void openView() override {}
     void closeView() override {}
     std::string getTitle() override { return placeholder::translatedTitle("Welding").toStdString(); }
     bool isDefined() override { return true; }
     void generateScript(telm::pendio::ScriptWriterPtr) override {}
-
-private:
-    telm::pendio::ProgramApiProviderPtr api_provider_;
-    std::shared_ptr<WeldingProgramNodeView> view_;
-    telm::pendio::DataModelPtr data_model_;
-    telm::pendio::ProgramCreationContextPtr context_;
-    WeldModelPtr weld_model_;
 };
 
 class WeldingProgramNodeService : public telm::pendio::ProgramNodeService {

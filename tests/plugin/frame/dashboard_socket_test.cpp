@@ -1,4 +1,4 @@
-// The dashboard link against a loopback server of the test's own.
+// The dashboard link against the pendant kit's dashboard on loopback.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "client/dashboard_socket.h"
+#include "pendio/host/dashboard.h"
 #include "message_log.h"
 #include "qt_wait.h"
 
@@ -14,27 +15,20 @@ namespace {
 
 using frame_test::waitFor;
 
-// Accepts connections and keeps everything they send.
-class RecordingDashboard {
+using Commands = std::vector<std::string>;
+
+// The pendant's dashboard, answering every command.
+class KitDashboard {
 public:
-    bool listen(quint16 port = 0) {
-        if (!server_.listen(QHostAddress::LocalHost, port)) return false;
-        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* peer = server_.nextPendingConnection()) {
-                peers_.push_back(peer);
-                QObject::connect(peer, &QTcpSocket::readyRead, [this, peer] { received_ += peer->readAll(); });
-            }
-        });
-        return true;
+    KitDashboard() {
+        dashboard_.onCommand = [](const std::string& command) { return "done " + command; };
     }
-    quint16 port() const { return server_.serverPort(); }
-    const QByteArray& received() const { return received_; }
-    QTcpSocket* peer() const { return peers_.empty() ? nullptr : peers_.back(); }
+    bool listen(quint16 port = 0) { return dashboard_.listen(port); }
+    quint16 port() const { return dashboard_.port(); }
+    const Commands& commands() const { return dashboard_.commands(); }
 
 private:
-    QTcpServer server_;
-    std::vector<QTcpSocket*> peers_;
-    QByteArray received_;
+    telm::pendio::host::Dashboard dashboard_;
 };
 
 quint16 freePort() {
@@ -44,30 +38,22 @@ quint16 freePort() {
 }
 
 TEST(DashboardSocket, PlayAndStopReachTheDashboardAsBareBytes) {
-    RecordingDashboard dashboard;
+    frame_test::MessageLog log;
+    KitDashboard dashboard;
     ASSERT_TRUE(dashboard.listen());
     welding::DashboardSocket socket;
     socket.connectHost("127.0.0.1", dashboard.port());
-    ASSERT_TRUE(waitFor([&] { return dashboard.peer() != nullptr; }));
     socket.startProgram();
     socket.stopProgram();
-    EXPECT_TRUE(waitFor([&] { return dashboard.received().size() >= 8; }));
-    EXPECT_EQ(dashboard.received(), QByteArray("playstop"));
-}
-
-TEST(DashboardSocket, ReplyIsLoggedOnce) {
-    frame_test::MessageLog log;
-    RecordingDashboard dashboard;
-    ASSERT_TRUE(dashboard.listen());
-    welding::DashboardSocket socket;
-    socket.connectHost("127.0.0.1", dashboard.port());
-    ASSERT_TRUE(waitFor([&] { return dashboard.peer() != nullptr; }));
-    dashboard.peer()->write("Starting program");
-    const QString line = "[Welding]->void welding::DashboardSocket::slotReadData() Starting program";
-    EXPECT_TRUE(waitFor([&] { return log.contains(QtDebugMsg, line); }));
-    EXPECT_EQ(log.matching(QtDebugMsg, "slotReadData").size(), 1u);
-    EXPECT_TRUE(log.contains(QtDebugMsg, "[Welding]->[DashboardSocket] Socket state changed: "
-                                         "QAbstractSocket::ConnectedState"));
+    EXPECT_TRUE(waitFor([&] { return dashboard.commands().size() >= 2; }));
+    EXPECT_EQ(dashboard.commands(), (Commands{"play", "stop"}));
+    // The answers are only logged, each once.
+    EXPECT_TRUE(waitFor([&] { return log.matching(QtDebugMsg, "slotReadData()").size() >= 1; }));
+    waitFor([] { return false; }, 100);
+    QString replies;
+    for (const auto& line : log.matching(QtDebugMsg, "[Welding]->void welding::DashboardSocket::slotReadData() "))
+        replies += line.mid(line.indexOf("() ") + 3);
+    EXPECT_EQ(replies, "done play\ndone stop\n");
 }
 
 TEST(DashboardSocket, CommandOnADownLinkArrivesOnceTheDashboardIsUp) {
@@ -79,13 +65,15 @@ TEST(DashboardSocket, CommandOnADownLinkArrivesOnceTheDashboardIsUp) {
 
     socket.startProgram();
     waitFor([] { return false; }, 300);  // a few refused retries
-    RecordingDashboard dashboard;
+    KitDashboard dashboard;
     ASSERT_TRUE(dashboard.listen(port));
-    EXPECT_TRUE(waitFor([&] { return dashboard.received() == "play"; }));
+    EXPECT_TRUE(waitFor([&] { return dashboard.commands().size() >= 1; }));
+    EXPECT_TRUE(log.contains(QtDebugMsg, "[Welding]->[DashboardSocket] Socket state changed: "
+                                         "QAbstractSocket::ConnectedState"));
     socket.stopProgram();
-    EXPECT_TRUE(waitFor([&] { return dashboard.received() == "playstop"; }));
+    EXPECT_TRUE(waitFor([&] { return dashboard.commands().size() >= 2; }));
     waitFor([] { return false; }, 200);
-    EXPECT_EQ(dashboard.received(), QByteArray("playstop"));  // nothing sent twice
+    EXPECT_EQ(dashboard.commands(), (Commands{"play", "stop"}));  // nothing sent twice
     EXPECT_TRUE(log.matching(QtWarningMsg, "dropped").empty());
 }
 

@@ -130,7 +130,9 @@ TEST_P(WeldModelAdjustTest, Case) {
     std::vector<bool> results;
     for (size_t i = 0; i < c.results.size(); ++i) results.push_back(c.adjust(*model_, node));
     EXPECT_EQ(results, c.results);
-    if (c.after) EXPECT_TRUE(c.after(*this, node));
+    if (c.after) {
+        EXPECT_TRUE(c.after(*this, node));
+    }
 }
 
 const auto renameLibrarySkill = [](WeldModelTest& t, WeldNodeInfo& n) {
