@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QThread>
 
 #include "bindings/jsonrpc/jsonrpc_client.h"
 #include "client/dashboard_socket.h"
@@ -106,7 +107,14 @@ WeldClient::WeldClient(const std::string& host, int port) : WeldClient(host, por
 WeldClient::WeldClient(const std::string& host, int port, const Options& options)
     : connector_(std::make_shared<HttpClienntConnector>(host, port, options.timeouts)) {
     if (!options.connect_dashboard) return;
-    dashboard_socket_ = std::make_shared<welding::DashboardSocket>();
+    // The socket belongs to this thread; a last owner elsewhere (a pool task,
+    // the poller) hands its deletion back here.
+    dashboard_socket_.reset(new welding::DashboardSocket(), [](welding::DashboardSocket* socket) {
+        if (socket->thread() == QThread::currentThread())
+            delete socket;
+        else
+            socket->deleteLater();
+    });
     dashboard_socket_->connectHost(QString::fromStdString(options.dashboard_host), options.dashboard_port);
 }
 

@@ -6,7 +6,10 @@
 #include <QTcpSocket>
 #include <memory>
 
+#include <thread>
+
 #include "client/dashboard_socket.h"
+#include "client/weld_client.h"
 #include "pendio/host/dashboard.h"
 #include "message_log.h"
 #include "qt_wait.h"
@@ -86,6 +89,25 @@ TEST(DashboardSocket, CommandWithNoDashboardIsDroppedWithAWarning) {
         [&] { return log.contains(QtWarningMsg, "[Welding]->[DashboardSocket] No connection, command dropped: stop"); },
         welding::DashboardSocket::kPendingLimitMs + 3000));
     EXPECT_TRUE(log.contains(QtCriticalMsg, "[Welding]->[DashboardSocket] Socket error: Connection refused"));
+}
+
+// The poller thread may hold the last share of the client: the socket is
+// still deleted on its own thread.
+TEST(DashboardSocket, ClientReleasedOnAnotherThread) {
+    frame_test::MessageLog log;
+    KitDashboard dashboard;
+    ASSERT_TRUE(dashboard.listen());
+    WeldClient::Options options;
+    options.dashboard_port = dashboard.port();
+    auto client = std::make_shared<WeldClient>("127.0.0.1", 1, options);
+    client->sendPendioStartProgramCmd();
+    ASSERT_TRUE(waitFor([&] { return dashboard.commands().size() == 1; }));
+    std::thread([last = std::move(client)]() mutable { last.reset(); }).join();
+    waitFor([] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return false;
+    }, 200);
+    EXPECT_TRUE(log.matching(QtWarningMsg, "thread").empty());
 }
 
 }  // namespace
