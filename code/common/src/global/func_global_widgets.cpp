@@ -1,8 +1,12 @@
 // The widget helpers of FuncGlobal (GUI thread).
 #include "global/func_global.h"
 
+#include <QAbstractScrollArea>
+#include <QCursor>
 #include <QDebug>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStyle>
 #include <QTextStream>
 #include <QWidget>
@@ -24,7 +28,7 @@ void repolishTree(QWidget* wd) {
 
 void FuncGlobal::setPropertyPlus(const char* name, const QVariant& value, QWidget* wd, bool recursion) {
   if (wd == nullptr) return;
-  wd->setProperty(name, value);
+  if (name != nullptr && *name != '\0') wd->setProperty(name, value);  // an empty name only re-polishes
   if (recursion) {
     repolishTree(wd);
   } else {
@@ -44,4 +48,32 @@ void FuncGlobal::setStyleSheet(QWidget* wd, const QString& qss_filepath) {
   wd->setStyleSheet(in.readAll());
   file.close();
   repolishTree(wd);
+}
+
+void FuncGlobal::refresh(QWidget* wd) {
+  if (wd == nullptr) return;
+  wd->update();
+  for (QAbstractScrollArea* area : wd->findChildren<QAbstractScrollArea*>()) {
+    area->viewport()->update();
+    for (QWidget* child : area->findChildren<QWidget*>()) refresh(child);
+  }
+}
+
+void FuncGlobal::moveWidgetToCenter(QWidget* wd, QWidget* wd_base) {
+  if (wd == nullptr) return;
+  QWidget* base = wd_base != nullptr ? wd_base : wd->parentWidget();
+  if (base != nullptr) {
+    const QPoint offset((base->width() - wd->width()) / 2, (base->height() - wd->height()) / 2);
+    wd->move(base->mapToGlobal(offset));
+    return;
+  }
+  const QPoint cursor = QCursor::pos();
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect geometry = screen->geometry();
+    if (!geometry.contains(cursor)) continue;
+    const QSize available = screen->availableSize();
+    wd->move(geometry.x() + (available.width() - wd->width()) / 2,
+             geometry.y() + (available.height() - wd->height()) / 2);
+    return;
+  }
 }
