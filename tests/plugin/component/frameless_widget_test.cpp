@@ -154,7 +154,8 @@ TEST_F(FramelessTest, FollowsTheParentWindowsMoves) {
     c->move(200, 200);
     const QPoint before = c->pos();
     window_->move(window_->pos() + QPoint(30, -10));
-    QTRY_COMPARE_WITH_TIMEOUT(c->pos(), before + QPoint(30, -10), 2000);
+    QTest::qWaitFor([&] { return c->pos() == before + QPoint(30, -10); }, 2000);
+    EXPECT_EQ(c->pos(), before + QPoint(30, -10));
 }
 
 TEST_F(FramelessTest, ReplacingTheCentralWidgetReleasesTheOldOne) {

@@ -33,7 +33,7 @@ protected:
         QSignalSpy zoom(plot_.get(), &QLsCustomPlot::sigReportHasZoom);
         mouse(plot_.get(), QEvent::MouseButtonPress, from, Qt::RightButton, Qt::RightButton);
         QTest::qWait(300);
-        QTRY_COMPARE_WITH_TIMEOUT(zoom.count(), 1, 2000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return zoom.count() == 1; }, 2000)) << "the band opens";
         mouse(plot_.get(), QEvent::MouseMove, from + d, Qt::NoButton, Qt::RightButton);
         mouse(plot_.get(), QEvent::MouseButtonRelease, from + d, Qt::RightButton, Qt::NoButton);
     }
@@ -142,7 +142,7 @@ protected:
     }
     static void hideTip() {
         QToolTip::hideText();  // the tip goes after a short delay
-        QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 3000);
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000));
     }
     QPoint pixelOf(double key, double value) const {
         return QPoint(qRound(plot_->xAxis->coordToPixel(key)), qRound(plot_->yAxis->coordToPixel(value)));

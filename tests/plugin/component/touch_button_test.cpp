@@ -79,7 +79,7 @@ protected:
                 dialog.show();
                 QTest::qWait(20);
                 dialog.close();
-                QTRY_VERIFY_WITH_TIMEOUT(!signals_.isEmpty() && signals_.last() != "pressed0", 2000);
+                QTest::qWaitFor([this] { return !signals_.isEmpty() && signals_.last() != "pressed0"; }, 2000);
                 break;
             }
             case Ending::Hide: button_->hide(); break;

@@ -4,13 +4,14 @@
 // and return the button pressed; a countdown can close it; it can be dragged, re-centres after
 // each resize, ignores Escape, and closes on a hidden focus-loss rhythm (the exit gesture).
 // GUI thread only; the static functions wait in a nested event loop.
+#include <QAbstractButton>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QList>
 #include <QPointer>
 #include <QSize>
 
-class QAbstractButton;
+
 class QPushButton;
 class QTimer;
 class Ui_MessageBox;
