@@ -47,10 +47,7 @@ IPAddress::IPAddress(QWidget* parent) : QFrame(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    for (QWidget* w : {static_cast<QWidget*>(txtIP1), static_cast<QWidget*>(labDot1),
-                       static_cast<QWidget*>(txtIP2), static_cast<QWidget*>(labDot2),
-                       static_cast<QWidget*>(txtIP3), static_cast<QWidget*>(labDot3),
-                       static_cast<QWidget*>(txtIP4)})
+    for (QWidget* w : QList<QWidget*>{txtIP1, labDot1, txtIP2, labDot2, txtIP3, labDot3, txtIP4})
         layout->addWidget(w);
 }
 

@@ -22,23 +22,9 @@ QString glyphFromSetting(const QString& setting);
 template <typename Base>
 class IconFontButtonBase : public Base {
 public:
-#define TELM_STATE_ACCESSORS(Type, member, name, state)           \
-    Type get_##name() const { return member[button_look::state]; } \
-    void set_##name(const Type& v) {                               \
-        member[button_look::state] = v;                            \
-        changed("sig_" #name "_changed");                          \
-    }
-#define TELM_STATE_ACCESSOR_SET(Type, member, prefix)                     \
-    TELM_STATE_ACCESSORS(Type, member, prefix##normal, Normal)             \
-    TELM_STATE_ACCESSORS(Type, member, prefix##hover, Hover)               \
-    TELM_STATE_ACCESSORS(Type, member, prefix##press, Press)               \
-    TELM_STATE_ACCESSORS(Type, member, prefix##check, Check)               \
-    TELM_STATE_ACCESSORS(Type, member, prefix##disable, Disable)
     TELM_STATE_ACCESSOR_SET(QSize, icon_sizes_, icon_size_)
     TELM_STATE_ACCESSOR_SET(QIcon, icons_, icon_)
     TELM_STATE_ACCESSOR_SET(QColor, icon_font_colors_, icon_font_color_)
-#undef TELM_STATE_ACCESSOR_SET
-#undef TELM_STATE_ACCESSORS
 #define TELM_GLYPH_ACCESSORS(name, state)                                           \
     QString get_icon_font_text_##name() const { return icon_font_texts_[button_look::state]; } \
     void set_icon_font_text_##name(const QString& v) {                              \
@@ -92,17 +78,7 @@ protected:
     button_look::PerState<QColor> icon_font_colors_;
 };
 
-// The meta-object part shared by both buttons (moc expands it). It ends in a signals section.
-#define TELM_PROP(Type, name) Q_PROPERTY(Type name READ get_##name WRITE set_##name NOTIFY sig_##name##_changed)
-#define TELM_PROP_SET(Type, prefix)                                                                     \
-    TELM_PROP(Type, prefix##normal) TELM_PROP(Type, prefix##hover) TELM_PROP(Type, prefix##press) \
-        TELM_PROP(Type, prefix##check) TELM_PROP(Type, prefix##disable)
-#define TELM_SIGNAL_SET(prefix)                                                                      \
-    void sig_##prefix##normal_changed();                                                             \
-    void sig_##prefix##hover_changed();                                                              \
-    void sig_##prefix##press_changed();                                                              \
-    void sig_##prefix##check_changed();                                                              \
-    void sig_##prefix##disable_changed();
+// The meta-object part shared by both buttons. It ends in a signals section.
 #define TELM_ICON_FONT_BUTTON_META                                           \
     TELM_PROP_SET(QSize, icon_size_)                                         \
     TELM_PROP_SET(QIcon, icon_)                                              \

@@ -24,23 +24,8 @@ public:
     void setEnabled(bool enabled);
     void setDisabled(bool disabled) { setEnabled(!disabled); }
 
-#define TELM_TOUCH_ACCESSORS(Type, member, name, state)                      \
-    Type get_##name() const { return member[button_look::state]; }          \
-    void set_##name(const Type& v) {                                          \
-        member[button_look::state] = v;                                       \
-        changed("sig_" #name "_changed");                                     \
-    }
-    TELM_TOUCH_ACCESSORS(QString, border_images_, border_image_normal, Normal)
-    TELM_TOUCH_ACCESSORS(QString, border_images_, border_image_hover, Hover)
-    TELM_TOUCH_ACCESSORS(QString, border_images_, border_image_press, Press)
-    TELM_TOUCH_ACCESSORS(QString, border_images_, border_image_check, Check)
-    TELM_TOUCH_ACCESSORS(QString, border_images_, border_image_disable, Disable)
-    TELM_TOUCH_ACCESSORS(QIcon, icons_, icon_normal, Normal)
-    TELM_TOUCH_ACCESSORS(QIcon, icons_, icon_hover, Hover)
-    TELM_TOUCH_ACCESSORS(QIcon, icons_, icon_press, Press)
-    TELM_TOUCH_ACCESSORS(QIcon, icons_, icon_check, Check)
-    TELM_TOUCH_ACCESSORS(QIcon, icons_, icon_disable, Disable)
-#undef TELM_TOUCH_ACCESSORS
+    TELM_STATE_ACCESSOR_SET(QString, border_images_, border_image_)
+    TELM_STATE_ACCESSOR_SET(QIcon, icons_, icon_)
     bool get_icon_mode_disabled() const { return icon_mode_disabled_; }
     void set_icon_mode_disabled(bool v) {
         icon_mode_disabled_ = v;
@@ -80,43 +65,27 @@ private:
     bool icon_mode_disabled_ = true;
 };
 
-// The meta-object part of a touch button (moc expands it): properties, slots, signals.
-#define TELM_TOUCH_BUTTON_META(Class)                                                                                                               \
-    Q_PROPERTY(QString border_image_normal READ get_border_image_normal WRITE set_border_image_normal NOTIFY sig_border_image_normal_changed)       \
-    Q_PROPERTY(QString border_image_hover READ get_border_image_hover WRITE set_border_image_hover NOTIFY sig_border_image_hover_changed)           \
-    Q_PROPERTY(QString border_image_press READ get_border_image_press WRITE set_border_image_press NOTIFY sig_border_image_press_changed)           \
-    Q_PROPERTY(QString border_image_check READ get_border_image_check WRITE set_border_image_check NOTIFY sig_border_image_check_changed)           \
-    Q_PROPERTY(QString border_image_disable READ get_border_image_disable WRITE set_border_image_disable NOTIFY sig_border_image_disable_changed)   \
-    Q_PROPERTY(QIcon icon_normal READ get_icon_normal WRITE set_icon_normal NOTIFY sig_icon_normal_changed)                                         \
-    Q_PROPERTY(QIcon icon_hover READ get_icon_hover WRITE set_icon_hover NOTIFY sig_icon_hover_changed)                                             \
-    Q_PROPERTY(QIcon icon_press READ get_icon_press WRITE set_icon_press NOTIFY sig_icon_press_changed)                                             \
-    Q_PROPERTY(QIcon icon_check READ get_icon_check WRITE set_icon_check NOTIFY sig_icon_check_changed)                                             \
-    Q_PROPERTY(QIcon icon_disable READ get_icon_disable WRITE set_icon_disable NOTIFY sig_icon_disable_changed)                                     \
-    Q_PROPERTY(bool icon_mode_disabled READ get_icon_mode_disabled WRITE set_icon_mode_disabled NOTIFY sig_icon_mode_disabled_changed)              \
-                                                                                                                                                    \
-public:                                                                                                                                             \
-    explicit Class(QWidget* parent = nullptr);                                                                                                      \
-    Class(const QString& text, QWidget* parent = nullptr);                                                                                          \
-    Class(const QIcon& icon, const QString& text, QWidget* parent = nullptr);                                                                       \
-                                                                                                                                                    \
-public Q_SLOTS:                                                                                                                                     \
-    void setEnabled(bool enabled) { TouchButtonBase::setEnabled(enabled); }                                                                         \
-    void setDisabled(bool disabled) { TouchButtonBase::setDisabled(disabled); }                                                                     \
-                                                                                                                                                    \
-Q_SIGNALS:                                                                                                                                          \
-    void clicked0();                                                                                                                                \
-    void pressed0();                                                                                                                                \
-    void released0();                                                                                                                               \
-    void sig_border_image_normal_changed();                                                                                                         \
-    void sig_border_image_hover_changed();                                                                                                          \
-    void sig_border_image_press_changed();                                                                                                          \
-    void sig_border_image_check_changed();                                                                                                          \
-    void sig_border_image_disable_changed();                                                                                                        \
-    void sig_icon_normal_changed();                                                                                                                 \
-    void sig_icon_hover_changed();                                                                                                                  \
-    void sig_icon_press_changed();                                                                                                                  \
-    void sig_icon_check_changed();                                                                                                                  \
-    void sig_icon_disable_changed();                                                                                                                \
+// The meta-object part of a touch button: properties, constructors, slots, signals.
+#define TELM_TOUCH_BUTTON_META(Class)                                                  \
+    TELM_PROP_SET(QString, border_image_)                                              \
+    TELM_PROP_SET(QIcon, icon_)                                                        \
+    TELM_PROP(bool, icon_mode_disabled)                                                \
+                                                                                       \
+public:                                                                                \
+    explicit Class(QWidget* parent = nullptr);                                         \
+    Class(const QString& text, QWidget* parent = nullptr);                             \
+    Class(const QIcon& icon, const QString& text, QWidget* parent = nullptr);          \
+                                                                                       \
+public Q_SLOTS:                                                                        \
+    void setEnabled(bool enabled) { TouchButtonBase::setEnabled(enabled); }            \
+    void setDisabled(bool disabled) { TouchButtonBase::setDisabled(disabled); }        \
+                                                                                       \
+Q_SIGNALS:                                                                             \
+    void clicked0();                                                                   \
+    void pressed0();                                                                   \
+    void released0();                                                                  \
+    TELM_SIGNAL_SET(border_image_)                                                     \
+    TELM_SIGNAL_SET(icon_)                                                             \
     void sig_icon_mode_disabled_changed();
 
 // Touch button on a push button (the program node view's wire and gas buttons).
