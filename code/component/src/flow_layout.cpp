@@ -60,12 +60,14 @@ int FlowLayout::smartSpacing(QStyle::PixelMetric pm) const {
   return static_cast<QLayout*>(parent)->spacing();
 }
 
-// The spacing after an item: the layout's, or the style's push-button spacing for the item's
-// widget. An item without a widget (a spacer) takes the layout's spacing as it is.
+// The spacing after an item: the layout's, or, when that is left to the style (-1), the style's
+// push-button spacing for the item's widget. An item without a widget (a spacer) has no style to
+// ask and takes the layout's spacing, none when that is left to the style.
 int FlowLayout::itemSpacing(QLayoutItem* item, Qt::Orientation orientation) const {
   const int spacing = orientation == Qt::Horizontal ? horizontalSpacing() : verticalSpacing();
+  if (spacing != -1) return spacing;
   QWidget* widget = item->widget();
-  if (spacing != -1 || widget == nullptr) return spacing;
+  if (widget == nullptr) return 0;
   return widget->style()->layoutSpacing(QSizePolicy::PushButton, QSizePolicy::PushButton, orientation);
 }
 

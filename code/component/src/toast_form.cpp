@@ -51,7 +51,9 @@ void ToastForm::setupUi() {
 
 void ToastForm::setType(Type type) {
   type_ = type;
-  FuncGlobal::setPropertyPlus("type", static_cast<int>(type), this, false);
+  // The sheet picks the picture with a descendant rule (ToastForm[type] #lbl_icon), so the two
+  // labels are re-polished too.
+  FuncGlobal::setPropertyPlus("type", static_cast<int>(type), this, true);
   ui->lbl_icon->setVisible(type != NoIcon);
 }
 
@@ -59,8 +61,6 @@ void ToastForm::setText(const QString& text) {
   ui->lbl_text->setText(text);
   adjustSize();
 }
-
-QString ToastForm::text() const { return ui->lbl_text->text(); }
 
 void ToastForm::setTimeout(int msec) { timer_delete_->setInterval(msec); }
 

@@ -38,8 +38,10 @@ bool hasSeveralColours(const QImage& image) {
 
 QImage snapshot(QWidget* w, const QString& name) {
     const QImage image = w->grab().toImage();
-    QDir().mkpath(QStringLiteral(TELM_SNAPSHOT_DIR));
-    image.save(QStringLiteral(TELM_SNAPSHOT_DIR "/%1.png").arg(name));
+    const QString dir = qEnvironmentVariableIsSet("TELM_SCREENSHOT_DIR") ? qEnvironmentVariable("TELM_SCREENSHOT_DIR")
+                                                                         : QStringLiteral(TELM_SCREENSHOT_DEFAULT_DIR);
+    QDir().mkpath(dir);
+    image.save(QDir(dir).filePath(name + QStringLiteral(".png")));
     return image;
 }
 

@@ -34,7 +34,8 @@ private:
 // Whether the picture holds more than one colour.
 bool hasSeveralColours(const QImage& image);
 
-// Writes the widget's picture to the snapshot folder (for a person to look at) and returns it.
+// Writes the widget's picture to the screenshot folder (TELM_SCREENSHOT_DIR, or screenshots/ beside
+// the test) for a person to look at, and returns it.
 QImage snapshot(QWidget* w, const QString& name);
 
 }  // namespace widget_test

@@ -45,6 +45,8 @@ void FuncGlobal::setStyleSheet(QWidget* wd, const QString& qss_filepath) {
   }
   QTextStream in(&file);
   in.setCodec("UTF-8");
+  // Qt re-reads a replaced sheet only for a polished widget; an unpolished one would keep the old.
+  wd->ensurePolished();
   wd->setStyleSheet(in.readAll());
   file.close();
   repolishTree(wd);

@@ -32,11 +32,11 @@ QIcon QIconFont::icon(QChar code, const QColor& color, const QSize& size) {
     qWarning() << "No font family installed.";
     return QIcon();
   }
-  const QString key = QStringLiteral("%1|%2|%3x%4")
-                          .arg(code)
-                          .arg(color.name(QColor::HexArgb))
-                          .arg(size.width())
-                          .arg(size.height());
+  // "<glyph>|#aarrggbb|<w>x<h>", appended piece by piece: this runs on every button repaint.
+  QString key;
+  key.reserve(32);
+  key.append(code).append(QLatin1Char('|')).append(color.name(QColor::HexArgb)).append(QLatin1Char('|'));
+  key.append(QString::number(size.width())).append(QLatin1Char('x')).append(QString::number(size.height()));
   const auto cached = icon_cache_.constFind(key);
   if (cached != icon_cache_.constEnd()) return cached.value();
 

@@ -24,7 +24,6 @@ class ToastForm : public QWidget {
   void setType(Type type);
   Type getType() const { return type_; }
   void setText(const QString& text);
-  QString text() const;
   // The close timer's interval; 0 or less keeps the toast until something closes it.
   void setTimeout(int msec);
   // A manually managed toast is neither stacked nor moved by the toast stack.
