@@ -7,11 +7,16 @@ namespace button_look {
 
 bool Held::holds(State s) const {
     switch (s) {
-        case Disable: return disabled;
-        case Check: return checked;
-        case Press: return pressed;
-        case Hover: return hovered;
-        default: return true;
+        case Disable:
+            return disabled;
+        case Check:
+            return checked;
+        case Press:
+            return pressed;
+        case Hover:
+            return hovered;
+        default:
+            return true;
     }
 }
 

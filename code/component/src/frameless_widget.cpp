@@ -119,7 +119,8 @@ FramelessWidget::FramelessWidget(QWidget* parent) : QWidget(parent), ui(new Ui_F
 FramelessWidget::~FramelessWidget() {
     if (QWidget* wd = embeddedWidget()) {
         wd->removeEventFilter(this);
-        (is_drawer_ ? static_cast<QLayout*>(ui->vly_right_drawer) : ui->gly_central)->removeWidget(wd);
+        (is_drawer_ ? static_cast<QLayout*>(ui->vly_right_drawer) : ui->gly_central)
+            ->removeWidget(wd);
     }
     delete ui;
 }
@@ -129,8 +130,10 @@ void FramelessWidget::setupUi() {
     has_mask_layer_ = false;
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
     setAttribute(Qt::WA_TranslucentBackground);
-    connect(this, &FramelessWidget::sig_has_title_bar_changed, this, &FramelessWidget::slotHasTitleBarChanged);
-    connect(this, &FramelessWidget::sig_has_mask_layer_changed, this, &FramelessWidget::slotHasMaskLayerChanged);
+    connect(this, &FramelessWidget::sig_has_title_bar_changed, this,
+            &FramelessWidget::slotHasTitleBarChanged);
+    connect(this, &FramelessWidget::sig_has_mask_layer_changed, this,
+            &FramelessWidget::slotHasMaskLayerChanged);
 }
 
 FramelessWidget* FramelessWidget::embed(QWidget* wd, bool has_mask_layer, bool is_drawer) {
@@ -157,7 +160,9 @@ FramelessWidget* FramelessWidget::embed(QWidget* wd, const QString& title, bool 
 
 void FramelessWidget::setTitle(const QString& title) { ui->lbl_title->setText(title); }
 
-void FramelessWidget::setTitleAlignment(Qt::Alignment alignment) { ui->lbl_title->setAlignment(alignment); }
+void FramelessWidget::setTitleAlignment(Qt::Alignment alignment) {
+    ui->lbl_title->setAlignment(alignment);
+}
 
 void FramelessWidget::set_has_title_bar(bool value) {
     has_title_bar_ = value;
@@ -179,18 +184,21 @@ void FramelessWidget::slotHasTitleBarChanged() {
 void FramelessWidget::slotHasMaskLayerChanged() {
     if (has_mask_layer_) {
         // Centred content in a container as large as the area it covers.
-        resizeSpacers({ui->hspacer_left, ui->hspacer_right}, {40, 20}, QSizePolicy::Expanding, QSizePolicy::Minimum);
-        resizeSpacers({ui->vspacer_top, ui->vspacer_bottom}, {20, 40}, QSizePolicy::Minimum, QSizePolicy::Expanding);
+        resizeSpacers({ui->hspacer_left, ui->hspacer_right}, {40, 20}, QSizePolicy::Expanding,
+                      QSizePolicy::Minimum);
+        resizeSpacers({ui->vspacer_top, ui->vspacer_bottom}, {20, 40}, QSizePolicy::Minimum,
+                      QSizePolicy::Expanding);
     } else {
         // The container shrinks around its content.
-        resizeSpacers({ui->hspacer_left, ui->hspacer_right, ui->vspacer_top, ui->vspacer_bottom}, {0, 0},
-                      QSizePolicy::Ignored, QSizePolicy::Ignored);
+        resizeSpacers({ui->hspacer_left, ui->hspacer_right, ui->vspacer_top, ui->vspacer_bottom},
+                      {0, 0}, QSizePolicy::Ignored, QSizePolicy::Ignored);
     }
     ui->gly_center->invalidate();
 }
 
 QWidget* FramelessWidget::embeddedWidget() const {
-    QLayoutItem* item = is_drawer_ ? ui->vly_right_drawer->itemAt(0) : ui->gly_central->itemAtPosition(0, 0);
+    QLayoutItem* item =
+        is_drawer_ ? ui->vly_right_drawer->itemAt(0) : ui->gly_central->itemAtPosition(0, 0);
     return item ? item->widget() : nullptr;
 }
 
@@ -228,8 +236,8 @@ void FramelessWidget::setRightDrawer(QWidget* wd) {
     place(wd, true);
     // The drawer sits against the right edge of the container.
     ui->gly_center->setContentsMargins(0, 0, 0, 0);
-    resizeSpacers({ui->vspacer_top, ui->vspacer_bottom, ui->hspacer_right}, {0, 0}, QSizePolicy::Fixed,
-                  QSizePolicy::Fixed);
+    resizeSpacers({ui->vspacer_top, ui->vspacer_bottom, ui->hspacer_right}, {0, 0},
+                  QSizePolicy::Fixed, QSizePolicy::Fixed);
     ui->gly_center->invalidate();
     ui->frm_frameless->hide();
 }
@@ -237,10 +245,17 @@ void FramelessWidget::setRightDrawer(QWidget* wd) {
 bool FramelessWidget::eventFilter(QObject* watched, QEvent* event) {
     if (watched == embeddedWidget() && watched) {
         switch (event->type()) {
-            case QEvent::ShowToParent: show(); break;
-            case QEvent::HideToParent: hide(); break;
-            case QEvent::Destroy: deleteLater(); break;
-            default: break;
+            case QEvent::ShowToParent:
+                show();
+                break;
+            case QEvent::HideToParent:
+                hide();
+                break;
+            case QEvent::Destroy:
+                deleteLater();
+                break;
+            default:
+                break;
         }
     } else if (watched == parent() && event->type() == QEvent::Move) {
         const auto* move_event = static_cast<QMoveEvent*>(event);

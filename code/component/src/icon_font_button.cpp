@@ -1,14 +1,15 @@
 #include "component/icon_font_button.h"
 
+#include <qiconfont/qiconfont.h>
+
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-#include <qiconfont/qiconfont.h>
-
 QString glyphFromSetting(const QString& setting) {
     QString digits = setting;
-    if (digits.startsWith(QLatin1String("0x")) || digits.startsWith(QLatin1String("0X"))) digits.remove(0, 2);
+    if (digits.startsWith(QLatin1String("0x")) || digits.startsWith(QLatin1String("0X")))
+        digits.remove(0, 2);
     bool ok = false;
     const ushort code = digits.toUShort(&ok, 16);
     return ok ? QString(QChar(code)) : setting;
@@ -61,7 +62,8 @@ button_look::Held IconFontButtonBase<Base>::held() const {
 // The state that decides sizes and tool-button styles: the first that holds, set or not.
 static button_look::State decidingState(const button_look::Held& held) {
     using namespace button_look;
-    return static_cast<State>(firstState({Disable, Check, Press, Hover, Normal}, held, [](State) { return true; }));
+    return static_cast<State>(
+        firstState({Disable, Check, Press, Hover, Normal}, held, [](State) { return true; }));
 }
 
 template <typename Base>
@@ -79,8 +81,8 @@ void IconFontButtonBase<Base>::updatePictureIcon() {
 template <typename Base>
 void IconFontButtonBase<Base>::chooseGlyph(QString& text, QColor& color) const {
     using namespace button_look;
-    const bool from_check =
-        std::is_same<Base, QCheckBox>::value && this->isChecked() && !icon_font_texts_[Check].isEmpty();
+    const bool from_check = std::is_same<Base, QCheckBox>::value && this->isChecked() &&
+                            !icon_font_texts_[Check].isEmpty();
     const State start = from_check ? Check : Normal;
     text = icon_font_texts_[start];
     color = icon_font_colors_[start];

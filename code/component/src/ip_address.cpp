@@ -114,11 +114,13 @@ bool IPAddress::checkIP(const QString& ip_string) {
 
 bool IPAddress::checkSubnetMasks(const QString& ip_string) {
     return matchesWhole(
-        QStringLiteral("^((128|192)|2(24|4[08]|5[245]))(.(0|(128|192)|2((24)|(4[08])|(5[245])))){3}$"),
+        QStringLiteral(
+            "^((128|192)|2(24|4[08]|5[245]))(.(0|(128|192)|2((24)|(4[08])|(5[245])))){3}$"),
         ip_string);
 }
 
-bool IPAddress::isSameSubnet(const QString& ip_address, const QString& ip_gateway, const QString& subnet_mask) {
+bool IPAddress::isSameSubnet(const QString& ip_address, const QString& ip_gateway,
+                             const QString& subnet_mask) {
     if (ip_address == QLatin1String("127.0.0.1")) return true;
     // A text that is not a dotted IPv4 address counts as 0.
     const auto v4 = [](const QString& text) {
@@ -142,8 +144,8 @@ bool IPAddress::checkIPAvailable(const QString& ip_string) {
     // text such as "-f" can never turn into an option of ping.
     if (!checkIP(ip_string)) return false;
     QProcess ping;
-    ping.start(QStringLiteral("ping"),
-               {QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-W"), QStringLiteral("1"), ip_string});
+    ping.start(QStringLiteral("ping"), {QStringLiteral("-c"), QStringLiteral("1"),
+                                        QStringLiteral("-W"), QStringLiteral("1"), ip_string});
     if (!ping.waitForFinished(30000) || ping.exitStatus() != QProcess::NormalExit) {
         ping.kill();
         ping.waitForFinished(1000);

@@ -2,13 +2,13 @@
 
 #include <QGridLayout>
 #include <QLabel>
-
 #include <array>
 
 namespace {
 
 const QString kCircle = QStringLiteral(
-    "min-width: 16px; min-height: 16px;max-width:16px; max-height: 16px;border-radius: 8px;  border:1px solid black;");
+    "min-width: 16px; min-height: 16px;max-width:16px; max-height: 16px;border-radius: 8px;  "
+    "border:1px solid black;");
 
 // Built once, shared by every lamp; indexed by LedLabel::LedColor.
 const std::array<QString, 4> kColorStyles = {

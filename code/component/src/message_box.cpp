@@ -1,5 +1,7 @@
 #include "component/message_box.h"
 
+#include <xcb/xcb.h>
+
 #include <QApplication>
 #include <QDateTime>
 #include <QDebug>
@@ -16,9 +18,6 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <xcb/xcb.h>
-
 #include <algorithm>
 
 #include "global/func_global.h"
@@ -65,11 +64,13 @@ public:
         verticalLayout_3 = box<QVBoxLayout>(wd_contentArea, "verticalLayout_3", 2, {10, 15, 10, 5});
         wd_picture = named<QWidget>(wd_contentArea, "wd_picture");
         horizontalLayout = box<QHBoxLayout>(wd_picture, "horizontalLayout", 0, {});
-        horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+        horizontalLayout->addItem(
+            new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
         lbl_pic = named<QLabel>(wd_picture, "lbl_pic");
         lbl_pic->setAlignment(Qt::AlignCenter);
         horizontalLayout->addWidget(lbl_pic);
-        horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+        horizontalLayout->addItem(
+            new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
         verticalLayout_3->addWidget(wd_picture);
         wd_text = named<QWidget>(wd_contentArea, "wd_text");
         verticalLayout_4 = box<QVBoxLayout>(wd_text, "verticalLayout_4", 0, {2, 0, 0, 0});
@@ -85,7 +86,8 @@ public:
         verticalLayout_2->addWidget(wd_contentArea);
 
         wd_buttonArea = named<QWidget>(frm, "wd_buttonArea");
-        buttonAreaLayout_2 = box<QHBoxLayout>(wd_buttonArea, "buttonAreaLayout_2", -1, {10, 5, 10, 10});
+        buttonAreaLayout_2 =
+            box<QHBoxLayout>(wd_buttonArea, "buttonAreaLayout_2", -1, {10, 5, 10, 10});
         verticalLayout_2->addWidget(wd_buttonArea);
 
         dialog->setWindowTitle(QApplication::translate("MessageBox", "Dialog"));
@@ -142,9 +144,13 @@ struct Picture {
     QSize size;
 };
 const Picture* pictureOf(int icon) {
-    static const Picture pictures[] = {
-        {"info", {22, 22}}, {"warning", {22, 22}}, {"fatal", {22, 22}}, {"question", {22, 22}}, {"off", {22, 26}}};
-    return icon >= MessageBox::Information && icon <= MessageBox::Shutdown ? &pictures[icon - 1] : nullptr;
+    static const Picture pictures[] = {{"info", {22, 22}},
+                                       {"warning", {22, 22}},
+                                       {"fatal", {22, 22}},
+                                       {"question", {22, 22}},
+                                       {"off", {22, 26}}};
+    return icon >= MessageBox::Information && icon <= MessageBox::Shutdown ? &pictures[icon - 1]
+                                                                           : nullptr;
 }
 
 constexpr int kFocusOut = 10;  // X11 focus-out event
@@ -171,7 +177,8 @@ MessageBox::MessageBox(QWidget* parent) : QDialog(parent), ui(new Ui_MessageBox)
         max_available_size = QSize(500, 500);
     }
     dlg_btn_box_ = new QDialogButtonBox(this);
-    dlg_btn_box_->setCenterButtons(style()->styleHint(QStyle::SH_MessageBox_CenterButtons, nullptr, this));
+    dlg_btn_box_->setCenterButtons(
+        style()->styleHint(QStyle::SH_MessageBox_CenterButtons, nullptr, this));
     ui->buttonAreaLayout_2->addWidget(dlg_btn_box_);
     connect(dlg_btn_box_, &QDialogButtonBox::clicked, this, &MessageBox::slotButtonGroupBoxClicked);
     auto_close_timer_ = new QTimer(this);
@@ -205,13 +212,15 @@ void MessageBox::setIcon(int icon) {
     }
     ui->lbl_pic->show();
     ui->lbl_pic->setFixedSize(picture->size);
-    FuncGlobal::setPropertyPlus("qproperty-border-image", QString::fromLatin1(picture->value), ui->lbl_pic, false);
+    FuncGlobal::setPropertyPlus("qproperty-border-image", QString::fromLatin1(picture->value),
+                                ui->lbl_pic, false);
 }
 
 void MessageBox::setStandardButtons(QDialogButtonBox::StandardButtons buttons) {
     dlg_btn_box_->setStandardButtons(buttons);
     for (const ButtonLabel& b : kButtonLabels)
-        if (QPushButton* button = dlg_btn_box_->button(b.code)) button->setText(getStandardButtonText(b.code));
+        if (QPushButton* button = dlg_btn_box_->button(b.code))
+            button->setText(getStandardButtonText(b.code));
 }
 
 QPushButton* MessageBox::addButton(QDialogButtonBox::StandardButton button) {
@@ -257,7 +266,8 @@ void MessageBox::open(QObject* receiver, const char* member) {
     QDialog::open();
 }
 
-void MessageBox::setTimeOutClose(bool enable, unsigned seconds, QDialogButtonBox::StandardButton button) {
+void MessageBox::setTimeOutClose(bool enable, unsigned seconds,
+                                 QDialogButtonBox::StandardButton button) {
     timeout_close_ = enable;
     default_btn_ = button;
     timeout_line_ = static_cast<int>(seconds) + 1;
@@ -286,9 +296,10 @@ void MessageBox::slotButtonGroupBoxClicked(QAbstractButton* button) {
 
 void MessageBox::updateButtonTimeCount() {
     --timeout_line_;
-    QAbstractButton* button = default_btn_ >= 0
-                                  ? dlg_btn_box_->button(static_cast<QDialogButtonBox::StandardButton>(default_btn_))
-                                  : default_button_.data();
+    QAbstractButton* button =
+        default_btn_ >= 0
+            ? dlg_btn_box_->button(static_cast<QDialogButtonBox::StandardButton>(default_btn_))
+            : default_button_.data();
     if (timeout_line_ <= 0) {
         timeout_close_ = false;
         auto_close_timer_->stop();
@@ -301,13 +312,15 @@ void MessageBox::updateButtonTimeCount() {
         return;
     }
     if (!button) return;
-    const QString base = default_btn_ < 0 ? button->property("btn_text").toString() : getStandardButtonText(default_btn_);
+    const QString base = default_btn_ < 0 ? button->property("btn_text").toString()
+                                          : getStandardButtonText(default_btn_);
     button->setText(base + QStringLiteral("(%1s)").arg(timeout_line_));
 }
 
 void MessageBox::showEvent(QShowEvent* event) {
     updateMsgBoxAppearance();
-    if (dlg_btn_box_->buttons().isEmpty()) dlg_btn_box_->addButton(QDialogButtonBox::Ok)->setText(tr("OK"));
+    if (dlg_btn_box_->buttons().isEmpty())
+        dlg_btn_box_->addButton(QDialogButtonBox::Ok)->setText(tr("OK"));
     if (timeout_close_) auto_close_timer_->start();
     QDialog::showEvent(event);
 }
@@ -349,14 +362,17 @@ bool MessageBox::event(QEvent* event) {
             }
             break;
         }
-        case QEvent::MouseButtonRelease: pressed_ = false; break;
+        case QEvent::MouseButtonRelease:
+            pressed_ = false;
+            break;
         case QEvent::MouseMove:
             if (pressed_) move(pos() + static_cast<QMouseEvent*>(event)->pos() - point_);
             break;
         case QEvent::Resize:
             QTimer::singleShot(0, this, [this] { FuncGlobal::moveWidgetToCenter(this); });
             break;
-        default: break;
+        default:
+            break;
     }
     return QDialog::event(event);
 }
@@ -386,20 +402,25 @@ MessageBox::GestureStep MessageBox::exitGestureStep(QList<quint64>& stamps, quin
     bool keep = false;
     switch (stamps.size()) {
         case 0:
-        case 1: keep = true; break;
+        case 1:
+            keep = true;
+            break;
         case 2:
             keep = since(0) <= 1199;
             if (keep) qDebug() << "First triple trigger";
             break;
         case 3:
-        case 4: keep = since(2) >= 3001 && since(2) <= 4999; break;
+        case 4:
+            keep = since(2) >= 3001 && since(2) <= 4999;
+            break;
         case 5:
             if (since(3) <= 1199 && since(2) <= 4999) {
                 stamps.clear();
                 return GestureStep::Exit;
             }
             break;
-        default: break;
+        default:
+            break;
     }
     if (!keep) {
         stamps.clear();
@@ -413,7 +434,8 @@ bool MessageBox::nativeEvent(const QByteArray& eventType, void* message, long* r
     if (eventType == "xcb_generic_event_t" && message) {
         const auto* ev = static_cast<const xcb_generic_event_t*>(message);
         if ((ev->response_type & 0x7f) == kFocusOut &&
-            exitGestureStep(time_stamp_lst_, static_cast<quint64>(QDateTime::currentMSecsSinceEpoch())) ==
+            exitGestureStep(time_stamp_lst_,
+                            static_cast<quint64>(QDateTime::currentMSecsSinceEpoch())) ==
                 GestureStep::Exit) {
             qDebug().noquote() << QStringLiteral("Trigger special exit. %1").arg(default_btn_);
             done(default_btn_);
@@ -422,14 +444,20 @@ bool MessageBox::nativeEvent(const QByteArray& eventType, void* message, long* r
     return QDialog::nativeEvent(eventType, message, result);
 }
 
-int MessageBox::showAndWait(const StaticKind& kind, QWidget* parent, const QString& title, const QString& text,
-                            QDialogButtonBox::StandardButtons buttons,
+int MessageBox::showAndWait(const StaticKind& kind, QWidget* parent, const QString& title,
+                            const QString& text, QDialogButtonBox::StandardButtons buttons,
                             QDialogButtonBox::StandardButton defaultButton) {
     const QString line = QString::fromLatin1(kind.prefix) + text;
     switch (kind.level) {
-        case QtInfoMsg: qInfo().noquote() << line; break;
-        case QtWarningMsg: qWarning().noquote() << line; break;
-        default: qCritical().noquote() << line; break;
+        case QtInfoMsg:
+            qInfo().noquote() << line;
+            break;
+        case QtWarningMsg:
+            qWarning().noquote() << line;
+            break;
+        default:
+            qCritical().noquote() << line;
+            break;
     }
     // Held by a guarded pointer: a parent destroyed during the wait takes the box with it.
     QPointer<MessageBox> box = new MessageBox(parent);
@@ -446,16 +474,18 @@ int MessageBox::showAndWait(const StaticKind& kind, QWidget* parent, const QStri
     loop.exec(QEventLoop::DialogExec);
     if (!box) return 0;
     int result = box->result();
-    if (kind.returns_clicked) result = box->clickedButton() ? box->standardButton(box->clickedButton()) : 0;
+    if (kind.returns_clicked)
+        result = box->clickedButton() ? box->standardButton(box->clickedButton()) : 0;
     box->deleteLater();
     return result;
 }
 
-#define TELM_MESSAGE_BOX_STATIC(name, level, prefix, icon, returns_clicked)                                  \
-    int MessageBox::name(QWidget* parent, const QString& title, const QString& text,                         \
-                         QDialogButtonBox::StandardButtons buttons, QDialogButtonBox::StandardButton def) {  \
-        static const StaticKind kind{level, prefix, icon, returns_clicked};                                  \
-        return showAndWait(kind, parent, title, text, buttons, def);                                         \
+#define TELM_MESSAGE_BOX_STATIC(name, level, prefix, icon, returns_clicked)          \
+    int MessageBox::name(QWidget* parent, const QString& title, const QString& text, \
+                         QDialogButtonBox::StandardButtons buttons,                  \
+                         QDialogButtonBox::StandardButton def) {                     \
+        static const StaticKind kind{level, prefix, icon, returns_clicked};          \
+        return showAndWait(kind, parent, title, text, buttons, def);                 \
     }
 TELM_MESSAGE_BOX_STATIC(information, QtInfoMsg, "MessageBox Information: ", Information, true)
 TELM_MESSAGE_BOX_STATIC(question, QtInfoMsg, "MessageBox Question: ", Question, false)

@@ -16,7 +16,8 @@ constexpr ButtonSpec kButtons[] = {
     {"pbn_update", QT_TRANSLATE_NOOP("PointSetPanel", "Update Postion"), PointSetPanel::Update},
     {"pbn_moveJ", QT_TRANSLATE_NOOP("PointSetPanel", "Move Joint Here"), PointSetPanel::MoveJHere},
     {"pbn_moveL", QT_TRANSLATE_NOOP("PointSetPanel", "Move Line Here"), PointSetPanel::MoveLHere},
-    {"pbn_restore_pose", QT_TRANSLATE_NOOP("PointSetPanel", "Restore previous pose"), PointSetPanel::RestorePrePose},
+    {"pbn_restore_pose", QT_TRANSLATE_NOOP("PointSetPanel", "Restore previous pose"),
+     PointSetPanel::RestorePrePose},
 };
 
 }  // namespace

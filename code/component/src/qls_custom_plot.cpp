@@ -3,7 +3,6 @@
 #include <QCursor>
 #include <QRubberBand>
 #include <QToolTip>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -40,8 +39,10 @@ void QLsCustomPlot::PlotInit() {
     setSelectionTolerance(1);
     if (m_bgImg) axisRect()->setBackground(*m_bgImg, true, Qt::IgnoreAspectRatio);
     qRegisterMetaType<QCPRange>("QCPRange");
-    connect(xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, &QLsCustomPlot::slotXRangeChanged);
-    connect(yAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, &QLsCustomPlot::slotYRangeChanged);
+    connect(xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this,
+            &QLsCustomPlot::slotXRangeChanged);
+    connect(yAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this,
+            &QLsCustomPlot::slotYRangeChanged);
     replot();
 }
 
@@ -57,7 +58,8 @@ QCPGraph* QLsCustomPlot::AddGraph(const QString& graphName, const QColor& graphC
     return graph;
 }
 
-bool QLsCustomPlot::SetData(const QVector<double>& key, const QVector<double>& value, int graphIndex) {
+bool QLsCustomPlot::SetData(const QVector<double>& key, const QVector<double>& value,
+                            int graphIndex) {
     if (key.isEmpty() || key.size() != value.size() || graphIndex < 0 || graphIndex >= graphCount())
         return false;
     xAxis->setRange(fitted(key, 0.01));
@@ -82,7 +84,8 @@ void QLsCustomPlot::slotClicked() {
 }
 
 void QLsCustomPlot::mouseMoveEvent(QMouseEvent* event) {
-    if (mRubberBand->isVisible()) mRubberBand->setGeometry(QRect(mOrigin, event->pos()).normalized());
+    if (mRubberBand->isVisible())
+        mRubberBand->setGeometry(QRect(mOrigin, event->pos()).normalized());
     ShowPoint(event);
     QCustomPlot::mouseMoveEvent(event);
 }
@@ -95,8 +98,10 @@ void QLsCustomPlot::mouseReleaseEvent(QMouseEvent* event) {
             mRubberBand->hide();
             // A band of two pixels or less across is a slip of the finger, not a zoom.
             if (band.right() - band.left() > 2) {
-                xAxis->setRange(xAxis->pixelToCoord(band.left()), xAxis->pixelToCoord(band.right()));
-                yAxis->setRange(yAxis->pixelToCoord(band.bottom()), yAxis->pixelToCoord(band.top()));
+                xAxis->setRange(xAxis->pixelToCoord(band.left()),
+                                xAxis->pixelToCoord(band.right()));
+                yAxis->setRange(yAxis->pixelToCoord(band.bottom()),
+                                yAxis->pixelToCoord(band.top()));
                 replot();
             }
         }
@@ -132,9 +137,12 @@ void QLsCustomPlot::ShowPoint(QMouseEvent* event) {
     if (first->isEmpty()) return;
     const int last = first->size() - 1;
     // The points on either side of x: the first at or after it, and the one before that.
-    const int after = std::min(static_cast<int>(first->findBegin(x, false) - first->constBegin()), last);
+    const int after =
+        std::min(static_cast<int>(first->findBegin(x, false) - first->constBegin()), last);
     const int before = std::max(after - 1, 0);
-    const auto key_distance = [&](int i) { return std::fabs(static_cast<float>(first->at(i)->key) - x); };
+    const auto key_distance = [&](int i) {
+        return std::fabs(static_cast<float>(first->at(i)->key) - x);
+    };
     const int index = key_distance(after) <= key_distance(before) ? after : before;
     const double key = first->at(index)->key;
 
@@ -190,14 +198,17 @@ void QLsCustomPlot::BgResize() {
     const int y2 = static_cast<int>((m_bgYCPRange.upper - yr.lower) * sy);
     const QPixmap part = m_bgImg->copy(QRect(QPoint(x1, y1), QPoint(x2, y2)));
     if (part.isNull()) return;
-    axisRect()->setBackground(part.scaled(m_bgShowSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    axisRect()->setBackground(
+        part.scaled(m_bgShowSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     replot();
 }
 
-void QLsCustomPlot::clampToBackground(QCPAxis* axis, const QCPRange& newRange, const QCPRange& bgRange) {
+void QLsCustomPlot::clampToBackground(QCPAxis* axis, const QCPRange& newRange,
+                                      const QCPRange& bgRange) {
     if (!hasBackground()) return;
     if (newRange.lower < bgRange.lower || newRange.upper > bgRange.upper)
-        axis->setRange(std::max(newRange.lower, bgRange.lower), std::min(newRange.upper, bgRange.upper));
+        axis->setRange(std::max(newRange.lower, bgRange.lower),
+                       std::min(newRange.upper, bgRange.upper));
     BgResize();
 }
 

@@ -24,7 +24,8 @@ void TouchButtonBase<Base>::setup() {
     border_image_ = border_images_[button_look::Normal];
     timer_ = new QTimer(this);
     this->installEventFilter(this);
-    QObject::connect(timer_, &QTimer::timeout, this, [this] { onLongPress(); }, Qt::DirectConnection);
+    QObject::connect(
+        timer_, &QTimer::timeout, this, [this] { onLongPress(); }, Qt::DirectConnection);
 }
 
 template <typename Base>
@@ -141,9 +142,9 @@ button_look::Held TouchButtonBase<Base>::held() const {
 
 template <typename Base>
 void TouchButtonBase<Base>::updateBorderImage() {
-    const int s = button_look::firstState(button_look::kPictureOrder, held(), [this](button_look::State st) {
-        return !border_images_[st].isEmpty();
-    });
+    const int s = button_look::firstState(
+        button_look::kPictureOrder, held(),
+        [this](button_look::State st) { return !border_images_[st].isEmpty(); });
     if (s < 0 || border_images_[s] == border_image_) return;
     border_image_ = border_images_[s];
     this->setStyleSheet(QStringLiteral("border-image: url(%1);").arg(border_image_));

@@ -1,12 +1,12 @@
 #include "component/frameless_widget.h"
 
+#include <gtest/gtest.h>
+
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
-
 #include <memory>
 
 #include "widget_test_util.h"
@@ -43,7 +43,8 @@ protected:
     // The look a page's sheet gives the container's frames (for the pictures).
     static void dress(FramelessWidget* c) {
         c->setStyleSheet(
-            "QFrame#frm_nav { background: #54575B; border-top-left-radius: 19px; border-top-right-radius: 19px; }"
+            "QFrame#frm_nav { background: #54575B; border-top-left-radius: 19px; "
+            "border-top-right-radius: 19px; }"
             "QLabel#lbl_title { color: white; font-size: 16px; }"
             "QFrame#frm_central { background: #FDFDFD; border-bottom-left-radius: 19px;"
             " border-bottom-right-radius: 19px; }");
@@ -84,7 +85,8 @@ TEST_F(FramelessTest, TitleBarFormAndShadow) {
     EXPECT_GT(alphaAt(image, 9, y), alphaAt(image, 5, y));
     EXPECT_GT(alphaAt(image, 5, y), alphaAt(image, 1, y));
     EXPECT_LT(alphaAt(image, 0, y), 8);
-    for (int x = 0; x < 10; ++x) EXPECT_LE(alphaAt(image, x, y), 0.15 * 255 + 1) << x;  // outlines only, no fill
+    for (int x = 0; x < 10; ++x)
+        EXPECT_LE(alphaAt(image, x, y), 0.15 * 255 + 1) << x;  // outlines only, no fill
     EXPECT_EQ(alphaAt(image, 10, y), 255) << "the form begins after the margin";
     EXPECT_TRUE(widget_test::hasSeveralColours(image));
 
@@ -104,8 +106,9 @@ TEST_F(FramelessTest, WithoutTitleTheTopCornersAreRound) {
     QWidget* form = makeForm(window_.get());
     FramelessWidget* c = FramelessWidget::embed(form, false, false);
     EXPECT_FALSE(c->get_has_title_bar());
-    EXPECT_EQ(part<QFrame>(c, "frm_central")->styleSheet(),
-              "QFrame#frm_central{    border-top-left-radius: 19px;    border-top-right-radius: 19px;}");
+    EXPECT_EQ(
+        part<QFrame>(c, "frm_central")->styleSheet(),
+        "QFrame#frm_central{    border-top-left-radius: 19px;    border-top-right-radius: 19px;}");
     form->show();
     EXPECT_FALSE(part<QFrame>(c, "frm_nav")->isVisible());
 }

@@ -1,10 +1,10 @@
 #include "component/icon_font_button.h"
 
+#include <gtest/gtest.h>
+#include <qiconfont/qiconfont.h>
+
 #include <QHBoxLayout>
 #include <QTest>
-#include <gtest/gtest.h>
-
-#include <qiconfont/qiconfont.h>
 
 #include "widget_test_util.h"
 
@@ -38,7 +38,8 @@ void enterState(Button& b, const Held& held) {
         QEvent enter(QEvent::Enter);
         QApplication::sendEvent(&b, &enter);
     }
-    if (held.pressed) widget_test::mouse(&b, QEvent::MouseButtonPress, {2, 2}, Qt::LeftButton, Qt::LeftButton);
+    if (held.pressed)
+        widget_test::mouse(&b, QEvent::MouseButtonPress, {2, 2}, Qt::LeftButton, Qt::LeftButton);
     b.setEnabled(!held.disabled);
     b.grab();
 }
@@ -59,9 +60,15 @@ TEST(GlyphSetting, HexadecimalCodePointsBecomeOneCharacter) {
         const char* setting;
         QString stored;
     } cases[] = {
-        {"0xE900", QString(QChar(0xE900))}, {"0XE900", QString(QChar(0xE900))}, {"e900", QString(QChar(0xE900))},
-        {"0xe609", QString(QChar(0xE609))}, {"ab", QString(QChar(0xAB))},       {"hello", "hello"},
-        {"OK", "OK"},                       {"12345", "12345"},                 {"", ""},
+        {"0xE900", QString(QChar(0xE900))},
+        {"0XE900", QString(QChar(0xE900))},
+        {"e900", QString(QChar(0xE900))},
+        {"0xe609", QString(QChar(0xE609))},
+        {"ab", QString(QChar(0xAB))},
+        {"hello", "hello"},
+        {"OK", "OK"},
+        {"12345", "12345"},
+        {"", ""},
     };
     NavToolButton button;
     for (const auto& c : cases) {
@@ -81,11 +88,46 @@ TEST(NavToolButton, IconSizeAndStyleFollowTheDecidingStateWithoutFallBack) {
     } sizes[] = {
         {"normal", {}, {20, 20}, {}, {}, {}, {}, {20, 20}},
         {"hovered", {false, false, false, true}, {20, 20}, {24, 24}, {}, {}, {}, {24, 24}},
-        {"pressed beats hovered", {false, false, true, true}, {20, 20}, {24, 24}, {28, 28}, {}, {}, {28, 28}},
-        {"checked beats pressed", {false, true, true, false}, {20, 20}, {}, {28, 28}, {30, 30}, {}, {30, 30}},
-        {"disabled without its size keeps the old one", {true, false, false, false}, {20, 20}, {}, {}, {}, {}, {16, 16}},
-        {"checked without its size: no fall-back to hover", {false, true, false, true}, {20, 20}, {24, 24}, {}, {}, {}, {16, 16}},
-        {"disabled with its size", {true, true, false, false}, {20, 20}, {}, {}, {30, 30}, {12, 12}, {12, 12}},
+        {"pressed beats hovered",
+         {false, false, true, true},
+         {20, 20},
+         {24, 24},
+         {28, 28},
+         {},
+         {},
+         {28, 28}},
+        {"checked beats pressed",
+         {false, true, true, false},
+         {20, 20},
+         {},
+         {28, 28},
+         {30, 30},
+         {},
+         {30, 30}},
+        {"disabled without its size keeps the old one",
+         {true, false, false, false},
+         {20, 20},
+         {},
+         {},
+         {},
+         {},
+         {16, 16}},
+        {"checked without its size: no fall-back to hover",
+         {false, true, false, true},
+         {20, 20},
+         {24, 24},
+         {},
+         {},
+         {},
+         {16, 16}},
+        {"disabled with its size",
+         {true, true, false, false},
+         {20, 20},
+         {},
+         {},
+         {30, 30},
+         {12, 12},
+         {12, 12}},
     };
     for (const auto& c : sizes) {
         SCOPED_TRACE(c.name);
@@ -115,14 +157,30 @@ TEST(IconFontButtons, PictureTakesTheFirstSetStateThatHolds) {
     const struct {
         const char* name;
         Held held;
-        std::array<Qt::GlobalColor, 5> icons;  // normal, hover, press, check, disable; transparent = none
+        std::array<Qt::GlobalColor, 5>
+            icons;  // normal, hover, press, check, disable; transparent = none
         QColor expected;
     } cases[] = {
-        {"only normal, hovered", {false, false, false, true}, {Qt::red, Qt::transparent, Qt::transparent, Qt::transparent, Qt::transparent}, Qt::red},
-        {"hovered", {false, false, false, true}, {Qt::red, Qt::green, Qt::transparent, Qt::transparent, Qt::transparent}, Qt::green},
-        {"disabled without picture: checked next", {true, true, true, true}, {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::transparent}, Qt::yellow},
-        {"disabled without picture: pressed next", {true, false, true, true}, {Qt::red, Qt::green, Qt::blue, Qt::transparent, Qt::transparent}, Qt::blue},
-        {"disabled without picture: normal last", {true, true, true, true}, {Qt::red, Qt::transparent, Qt::transparent, Qt::transparent, Qt::transparent}, Qt::red},
+        {"only normal, hovered",
+         {false, false, false, true},
+         {Qt::red, Qt::transparent, Qt::transparent, Qt::transparent, Qt::transparent},
+         Qt::red},
+        {"hovered",
+         {false, false, false, true},
+         {Qt::red, Qt::green, Qt::transparent, Qt::transparent, Qt::transparent},
+         Qt::green},
+        {"disabled without picture: checked next",
+         {true, true, true, true},
+         {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::transparent},
+         Qt::yellow},
+        {"disabled without picture: pressed next",
+         {true, false, true, true},
+         {Qt::red, Qt::green, Qt::blue, Qt::transparent, Qt::transparent},
+         Qt::blue},
+        {"disabled without picture: normal last",
+         {true, true, true, true},
+         {Qt::red, Qt::transparent, Qt::transparent, Qt::transparent, Qt::transparent},
+         Qt::red},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,8 +188,14 @@ TEST(IconFontButtons, PictureTakesTheFirstSetStateThatHolds) {
         CheckBox box;
         for (int s = 0; s < 5; ++s) {
             const QIcon icon = c.icons[s] == Qt::transparent ? QIcon() : QIcon(swatch(c.icons[s]));
-            nav.setProperty(QStringLiteral("icon_%1").arg(QStringList{"normal", "hover", "press", "check", "disable"}[s]).toLatin1(), icon);
-            box.setProperty(QStringLiteral("icon_%1").arg(QStringList{"normal", "hover", "press", "check", "disable"}[s]).toLatin1(), icon);
+            nav.setProperty(QStringLiteral("icon_%1")
+                                .arg(QStringList{"normal", "hover", "press", "check", "disable"}[s])
+                                .toLatin1(),
+                            icon);
+            box.setProperty(QStringLiteral("icon_%1")
+                                .arg(QStringList{"normal", "hover", "press", "check", "disable"}[s])
+                                .toLatin1(),
+                            icon);
         }
         enterState(nav, c.held);
         enterState(box, c.held);
@@ -145,7 +209,8 @@ TEST(IconFontButtons, DisabledPictureIsDrawnUnalteredAndAnUnchangedRepaintSetsNo
     b.set_icon_normal(QIcon(swatch(Qt::red)));
     b.set_icon_disable(QIcon(swatch(Qt::blue)));
     enterState(b, {true, false, false, false});
-    EXPECT_EQ(centreColour(b.icon(), QIcon::Disabled), QColor(Qt::blue)) << "not greyed by the style";
+    EXPECT_EQ(centreColour(b.icon(), QIcon::Disabled), QColor(Qt::blue))
+        << "not greyed by the style";
     const qint64 key = b.icon().cacheKey();
     b.grab();
     b.grab();
@@ -171,14 +236,30 @@ TEST(NavToolButton, GlyphAndColourPerState) {
         ushort glyph;
         QColor colour;
     } cases[] = {
-        {"disabled: only the disable colour set", {true, false, false, false}, {kAdd, 0, 0, 0, 0},
-         {QColor("#FFFFFF"), {}, {}, {}, QColor("#FFEAD9")}, kAdd, QColor("#FFEAD9")},
-        {"hover text, normal colour", {false, false, false, true}, {kAdd, kDelete, 0, 0, 0},
-         {Qt::red, {}, {}, {}, {}}, kDelete, Qt::red},
-        {"pressed overrides, hover not consulted", {false, false, true, true}, {kAdd, kDelete, 0, 0, 0},
-         {Qt::red, Qt::green, Qt::blue, {}, {}}, kAdd, Qt::blue},
-        {"checked and hovered: check only", {false, true, false, true}, {kAdd, kReset, 0, kDelete, 0},
-         {Qt::red, Qt::green, {}, Qt::darkGreen, {}}, kDelete, Qt::darkGreen},
+        {"disabled: only the disable colour set",
+         {true, false, false, false},
+         {kAdd, 0, 0, 0, 0},
+         {QColor("#FFFFFF"), {}, {}, {}, QColor("#FFEAD9")},
+         kAdd,
+         QColor("#FFEAD9")},
+        {"hover text, normal colour",
+         {false, false, false, true},
+         {kAdd, kDelete, 0, 0, 0},
+         {Qt::red, {}, {}, {}, {}},
+         kDelete,
+         Qt::red},
+        {"pressed overrides, hover not consulted",
+         {false, false, true, true},
+         {kAdd, kDelete, 0, 0, 0},
+         {Qt::red, Qt::green, Qt::blue, {}, {}},
+         kAdd,
+         Qt::blue},
+        {"checked and hovered: check only",
+         {false, true, false, true},
+         {kAdd, kReset, 0, kDelete, 0},
+         {Qt::red, Qt::green, {}, Qt::darkGreen, {}},
+         kDelete,
+         Qt::darkGreen},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,7 +269,8 @@ TEST(NavToolButton, GlyphAndColourPerState) {
         for (int s = 0; s < 5; ++s) {
             b.setProperty(QStringLiteral("icon_font_text_%1").arg(states[s]).toLatin1(),
                           c.texts[s] ? QString::number(c.texts[s], 16) : QString());
-            b.setProperty(QStringLiteral("icon_font_color_%1").arg(states[s]).toLatin1(), c.colours[s]);
+            b.setProperty(QStringLiteral("icon_font_color_%1").arg(states[s]).toLatin1(),
+                          c.colours[s]);
         }
         enterState(b, c.held);
         const QIcon expected = iconFont()->icon(QChar(c.glyph), c.colour, b.iconSize());
@@ -203,13 +285,17 @@ TEST(NavToolButton, GlyphShowsInTheChosenColourFromTheSheet) {
     form.setObjectName("FittingForm");
     form.setStyleSheet(
         "QWidget#FittingForm { background: white; }"
-        "NavToolButton { border-radius: 18px; qproperty-iconSize: 16px 16px; min-width: 36px; min-height: 36px; }"
+        "NavToolButton { border-radius: 18px; qproperty-iconSize: 16px 16px; min-width: 36px; "
+        "min-height: 36px; }"
         "NavToolButton#pbn_add { background: #F77234; qproperty-icon_font_text_normal: \"0xe609\";"
         " qproperty-icon_font_color_normal: #FFFFFF; qproperty-icon_font_color_disable: #FFEAD9; }"
-        "NavToolButton#pbn_delete { background: #F2F3F5; qproperty-icon_font_text_normal: \"0xe611\";"
+        "NavToolButton#pbn_delete { background: #F2F3F5; qproperty-icon_font_text_normal: "
+        "\"0xe611\";"
         " qproperty-icon_font_color_normal: #4E5969; qproperty-icon_font_color_disable: #C9CDD4; }"
-        "NavToolButton#pbn_reset { background: #F2F3F5; qproperty-icon_font_text_normal: \"0xe65b\";"
-        " qproperty-icon_font_color_normal: #4E5969; qproperty-icon_font_color_disable: #C9CDD4; }");
+        "NavToolButton#pbn_reset { background: #F2F3F5; qproperty-icon_font_text_normal: "
+        "\"0xe65b\";"
+        " qproperty-icon_font_color_normal: #4E5969; qproperty-icon_font_color_disable: #C9CDD4; "
+        "}");
     auto* layout = new QHBoxLayout(&form);
     const char* names[] = {"pbn_add", "pbn_delete", "pbn_reset"};
     NavToolButton* buttons[3];
@@ -224,12 +310,15 @@ TEST(NavToolButton, GlyphShowsInTheChosenColourFromTheSheet) {
     const QImage image = widget_test::snapshot(&form, "glyph_buttons");
     EXPECT_EQ(buttons[0]->get_icon_font_text_normal(), QString(QChar(kAdd)));
     EXPECT_EQ(buttons[0]->get_icon_font_color_normal(), QColor("#FFFFFF"));
-    EXPECT_EQ(buttons[0]->icon().cacheKey(), iconFont()->icon(QChar(kAdd), Qt::white, {16, 16}).cacheKey());
-    EXPECT_EQ(buttons[2]->icon().cacheKey(), iconFont()->icon(QChar(kReset), QColor("#C9CDD4"), {16, 16}).cacheKey());
+    EXPECT_EQ(buttons[0]->icon().cacheKey(),
+              iconFont()->icon(QChar(kAdd), Qt::white, {16, 16}).cacheKey());
+    EXPECT_EQ(buttons[2]->icon().cacheKey(),
+              iconFont()->icon(QChar(kReset), QColor("#C9CDD4"), {16, 16}).cacheKey());
     const auto count = [&](const QRect& area, const QColor& colour) {
         int n = 0;
         for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x) n += image.pixelColor(x, y) == colour ? 1 : 0;
+            for (int x = area.left(); x <= area.right(); ++x)
+                n += image.pixelColor(x, y) == colour ? 1 : 0;
         return n;
     };
     EXPECT_GT(count(buttons[0]->geometry(), Qt::white), 10) << "white glyph on the orange button";
@@ -274,7 +363,10 @@ TEST(CheckBox, GlyphOverTheIndicator) {
         QColor absent;
     } cases[] = {
         {"unchecked: normal", {}, Qt::red, Qt::darkGreen},
-        {"checked, disabled without disable settings: the check glyph", {true, true, false, false}, Qt::darkGreen, Qt::red},
+        {"checked, disabled without disable settings: the check glyph",
+         {true, true, false, false},
+         Qt::darkGreen,
+         Qt::red},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

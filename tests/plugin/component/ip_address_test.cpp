@@ -1,12 +1,13 @@
 #include "component/ip_address.h"
 
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "widget_test_util.h"
 
@@ -19,7 +20,9 @@ protected:
         QApplication::setActiveWindow(&editor_);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&editor_));
     }
-    QLineEdit* field(int n) { return editor_.findChild<QLineEdit*>(QStringLiteral("txtIP%1").arg(n)); }
+    QLineEdit* field(int n) {
+        return editor_.findChild<QLineEdit*>(QStringLiteral("txtIP%1").arg(n));
+    }
     QWidget* focused() const { return QApplication::focusWidget(); }
 
     IPAddress editor_;
@@ -50,7 +53,8 @@ TEST_F(IPAddressTest, FieldsRefuseWhatIsNotAnOctet) {
     const struct {
         const char* typed;
         const char* kept;
-    } cases[] = {{"256", "25"}, {"-", ""}, {"ab", ""}, {"001", "00"}, {"255", "255"}, {"01", "01"}, {"9x", "9"}};
+    } cases[] = {{"256", "25"},  {"-", ""},    {"ab", ""}, {"001", "00"},
+                 {"255", "255"}, {"01", "01"}, {"9x", "9"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         field(4)->clear();
@@ -104,10 +108,18 @@ TEST(IPAddressChecks, AddressMaskAndSubnetTables) {
         bool ip;
         bool mask;
     } texts[] = {
-        {"192.168.1.10", true, false}, {"0.0.0.0", true, false},    {"255.255.255.255", true, true},
-        {"255.255.255.0", true, true}, {"255.0.255.0", true, true}, {"255.255.255.1", true, false},
-        {"256.1.1.1", false, false},   {"1.2.3", false, false},     {"001.002.003.004", true, false},
-        {"1.2.3.4 ", false, false},    {"-f", false, false},        {"255x255x255x0", false, true},
+        {"192.168.1.10", true, false},
+        {"0.0.0.0", true, false},
+        {"255.255.255.255", true, true},
+        {"255.255.255.0", true, true},
+        {"255.0.255.0", true, true},
+        {"255.255.255.1", true, false},
+        {"256.1.1.1", false, false},
+        {"1.2.3", false, false},
+        {"001.002.003.004", true, false},
+        {"1.2.3.4 ", false, false},
+        {"-f", false, false},
+        {"255x255x255x0", false, true},
     };
     for (const auto& t : texts) {
         SCOPED_TRACE(t.text);
@@ -125,7 +137,8 @@ TEST(IPAddressChecks, AddressMaskAndSubnetTables) {
         {"127.0.0.1", "10.0.0.1", "255.255.255.0", true},
         {"127.0.0.1", "junk", "junk", true},
         {"10.1.2.3", "10.9.9.9", "255.0.0.0", true},
-        {"junk", "0.0.0.1", "0.0.0.0", true},  // a bad text counts as 0; a zero mask joins everything
+        {"junk", "0.0.0.1", "0.0.0.0",
+         true},  // a bad text counts as 0; a zero mask joins everything
     };
     for (const auto& s : subnets) {
         SCOPED_TRACE(s.address);
@@ -169,7 +182,8 @@ TEST_F(FakePing, AnAnsweredPingMeansTakenASilentOneFree) {
 
 TEST_F(FakePing, ATextThatIsNotAnAddressNeverReachesPing) {
     qputenv("FAKE_PING_REPLY", "none");
-    for (const char* text : {"-f", "-f 127.0.0.1", "127.0.0.1 -f", "", "host.example", "1.2.3.256"}) {
+    for (const char* text :
+         {"-f", "-f 127.0.0.1", "127.0.0.1 -f", "", "host.example", "1.2.3.256"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(IPAddress::checkIPAvailable(text));
     }

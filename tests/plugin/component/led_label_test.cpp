@@ -1,7 +1,8 @@
 #include "component/led_label.h"
 
-#include <QHBoxLayout>
 #include <gtest/gtest.h>
+
+#include <QHBoxLayout>
 
 #include "widget_test_util.h"
 
@@ -20,9 +21,12 @@ TEST(LedLabel, ColoursFromGrabbedPixels) {
     const struct {
         int color;
         QColor expected;
-    } cases[] = {{LedLabel::LedColor_Green, QColor("green")}, {LedLabel::LedColor_Red, QColor("red")},
-                 {LedLabel::LedColor_Grey, QColor("grey")},   {LedLabel::LedColor_Yellow, QColor("yellow")},
-                 {7, QColor("yellow")},                        {-1, QColor("yellow")}};
+    } cases[] = {{LedLabel::LedColor_Green, QColor("green")},
+                 {LedLabel::LedColor_Red, QColor("red")},
+                 {LedLabel::LedColor_Grey, QColor("grey")},
+                 {LedLabel::LedColor_Yellow, QColor("yellow")},
+                 {7, QColor("yellow")},
+                 {-1, QColor("yellow")}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.color);
         lamp.setColor(c.color);
@@ -41,7 +45,8 @@ TEST(LedLabel, ColoursFromGrabbedPixels) {
 TEST(LedLabel, Snapshot) {
     QWidget row;
     auto* layout = new QHBoxLayout(&row);
-    for (int c : {LedLabel::LedColor_Red, LedLabel::LedColor_Green, LedLabel::LedColor_Grey, LedLabel::LedColor_Yellow}) {
+    for (int c : {LedLabel::LedColor_Red, LedLabel::LedColor_Green, LedLabel::LedColor_Grey,
+                  LedLabel::LedColor_Yellow}) {
         auto* lamp = new LedLabel(&row);
         lamp->setColor(c);
         layout->addWidget(lamp);

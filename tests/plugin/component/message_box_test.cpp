@@ -1,5 +1,8 @@
 #include "component/message_box.h"
 
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -10,10 +13,6 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
-#include <gtest/gtest.h>
-
-#include <xcb/xcb.h>
-
 #include <functional>
 
 #include "widget_test_util.h"
@@ -28,7 +27,8 @@ QPushButton* buttonLabelled(MessageBox& box, const QString& text) {
     return nullptr;
 }
 
-// The box's countdown ticks fast in tests; each tick's labels are recorded after the box's own handling.
+// The box's countdown ticks fast in tests; each tick's labels are recorded after the box's own
+// handling.
 QStringList runCountdown(MessageBox& box, QSignalSpy& finished, int ticks) {
     auto* timer = box.findChild<QTimer*>("auto_close_timer_");
     EXPECT_NE(timer, nullptr);
@@ -50,8 +50,8 @@ TEST(MessageBox, FormNamesAndSizes) {
     EXPECT_EQ(box.objectName(), "MessageBox");
     EXPECT_EQ(box.windowTitle(), "Dialog");
     EXPECT_TRUE(box.windowFlags() & Qt::FramelessWindowHint);
-    for (const char* name : {"frm", "frm_titleArea", "lbl_title_text", "wd_contentArea", "wd_picture", "lbl_pic",
-                             "wd_text", "txb_content", "wd_buttonArea"})
+    for (const char* name : {"frm", "frm_titleArea", "lbl_title_text", "wd_contentArea",
+                             "wd_picture", "lbl_pic", "wd_text", "txb_content", "wd_buttonArea"})
         EXPECT_NE(box.findChild<QWidget*>(name), nullptr) << name;
     EXPECT_EQ(box.findChild<QWidget*>("frm_titleArea")->height(), 40);
     box.setWindowTitle("Weld seam");
@@ -65,10 +65,17 @@ TEST(MessageBox, ButtonLabels) {
     const struct {
         int code;
         const char* label;
-    } cases[] = {{Btn::Ok, "Ok"},           {Btn::Save, "Save"},     {Btn::SaveAll, "SaveAll"},
-                 {Btn::YesToAll, "YesToAll"}, {Btn::Cancel, "Cancel"}, {Btn::RestoreDefaults, "RestoreDefaults"},
-                 {0, ""},                     {0x12345, ""},           {Btn::Ok | Btn::Cancel, ""}};
-    for (const auto& c : cases) EXPECT_EQ(MessageBox::getStandardButtonText(c.code), c.label) << c.code;
+    } cases[] = {{Btn::Ok, "Ok"},
+                 {Btn::Save, "Save"},
+                 {Btn::SaveAll, "SaveAll"},
+                 {Btn::YesToAll, "YesToAll"},
+                 {Btn::Cancel, "Cancel"},
+                 {Btn::RestoreDefaults, "RestoreDefaults"},
+                 {0, ""},
+                 {0x12345, ""},
+                 {Btn::Ok | Btn::Cancel, ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(MessageBox::getStandardButtonText(c.code), c.label) << c.code;
     EXPECT_EQ(log.count("MessageBox button 1024 - Ok"), 1);
 
     MessageBox box;
@@ -91,10 +98,12 @@ TEST(MessageBox, StandardButtonCountdown) {
     MessageBox box;
     box.addButton(Btn::Cancel);
     box.setTimeOutClose(true, 5, Btn::Cancel);
-    EXPECT_EQ(box.findChildren<QPushButton*>().first()->text(), "Cancel(5s)") << "the full count at once";
+    EXPECT_EQ(box.findChildren<QPushButton*>().first()->text(), "Cancel(5s)")
+        << "the full count at once";
     QSignalSpy finished(&box, &QDialog::finished);
     const QStringList labels = runCountdown(box, finished, 5);
-    EXPECT_EQ(labels, (QStringList{"Cancel(4s)", "Cancel(3s)", "Cancel(2s)", "Cancel(1s)", "Cancel(1s) finished"}));
+    EXPECT_EQ(labels, (QStringList{"Cancel(4s)", "Cancel(3s)", "Cancel(2s)", "Cancel(1s)",
+                                   "Cancel(1s) finished"}));
     ASSERT_EQ(finished.count(), 1);
     EXPECT_EQ(finished.first().at(0).toInt(), Btn::Cancel);
 }
@@ -109,7 +118,8 @@ TEST(MessageBox, CustomButtonCountdownClicksIt) {
     QSignalSpy clicked(&box, &MessageBox::buttonClicked);
     QSignalSpy finished(&box, &QDialog::finished);
     const QStringList labels = runCountdown(box, finished, 3);
-    EXPECT_EQ(labels, (QStringList{"Start(2s)|Cancel", "Start(1s)|Cancel", "Start(1s)|Cancel finished"}));
+    EXPECT_EQ(labels,
+              (QStringList{"Start(2s)|Cancel", "Start(1s)|Cancel", "Start(1s)|Cancel finished"}));
     ASSERT_EQ(clicked.count(), 1);
     EXPECT_EQ(clicked.first().at(0).value<QAbstractButton*>(), start);
     EXPECT_EQ(box.clickedButton(), start);
@@ -160,9 +170,10 @@ TEST(MessageBox, OnlyXcbFocusOutEventsCountTowardsTheGesture) {
     NativeBox box;
     widget_test::LogCapture log;
     EXPECT_FALSE(box.feed("xcb_generic_event_t", 10));
-    EXPECT_FALSE(box.feed("xcb_generic_event_t", 9));          // focus in
-    EXPECT_FALSE(box.feed("windows_generic_MSG", 10));         // another platform
-    EXPECT_FALSE(box.feed("xcb_generic_event_t", 10 | 0x80));  // sent by a client: still a focus loss
+    EXPECT_FALSE(box.feed("xcb_generic_event_t", 9));   // focus in
+    EXPECT_FALSE(box.feed("windows_generic_MSG", 10));  // another platform
+    EXPECT_FALSE(
+        box.feed("xcb_generic_event_t", 10 | 0x80));  // sent by a client: still a focus loss
     EXPECT_EQ(log.count("First triple trigger"), 0);
     EXPECT_FALSE(box.feed("xcb_generic_event_t", 10));
     EXPECT_EQ(log.count("First triple trigger"), 1);
@@ -173,12 +184,14 @@ void answerWith(const QString& label) {
     QTimer::singleShot(50, [label] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* box = qobject_cast<MessageBox*>(w); box && box->isVisible())
-                if (QPushButton* b = buttonLabelled(*box, label)) QTest::mouseClick(b, Qt::LeftButton);
+                if (QPushButton* b = buttonLabelled(*box, label))
+                    QTest::mouseClick(b, Qt::LeftButton);
     });
 }
 
 TEST(MessageBox, StaticFunctionsLogAndReturnTheAnswer) {
-    using Fn = std::function<int(QWidget*, const QString&, const QString&, Btn::StandardButtons, Btn::StandardButton)>;
+    using Fn = std::function<int(QWidget*, const QString&, const QString&, Btn::StandardButtons,
+                                 Btn::StandardButton)>;
     const struct {
         const char* name;
         Fn fn;
@@ -188,11 +201,16 @@ TEST(MessageBox, StaticFunctionsLogAndReturnTheAnswer) {
         const char* click;
         int expected;
     } cases[] = {
-        {"information", &MessageBox::information, "MessageBox Information: ", "info", Btn::Ok | Btn::Cancel, "Cancel", Btn::Cancel},
-        {"question", &MessageBox::question, "MessageBox Question: ", "question", Btn::Yes | Btn::No, "No", Btn::No},
-        {"warning", &MessageBox::warning, "MessageBox Warning: ", "warning", Btn::Ok, "Ok", Btn::Ok},
-        {"critical", &MessageBox::critical, "MessageBox Critical: ", "fatal", Btn::Retry | Btn::Abort, "Retry", Btn::Retry},
-        {"shutdown", &MessageBox::shutdown, "MessageBox Shutdown: ", "off", Btn::Yes | Btn::No, "Yes", Btn::Yes},
+        {"information", &MessageBox::information, "MessageBox Information: ", "info",
+         Btn::Ok | Btn::Cancel, "Cancel", Btn::Cancel},
+        {"question", &MessageBox::question, "MessageBox Question: ", "question", Btn::Yes | Btn::No,
+         "No", Btn::No},
+        {"warning", &MessageBox::warning, "MessageBox Warning: ", "warning", Btn::Ok, "Ok",
+         Btn::Ok},
+        {"critical", &MessageBox::critical, "MessageBox Critical: ", "fatal",
+         Btn::Retry | Btn::Abort, "Retry", Btn::Retry},
+        {"shutdown", &MessageBox::shutdown, "MessageBox Shutdown: ", "off", Btn::Yes | Btn::No,
+         "Yes", Btn::Yes},
     };
     QWidget parent;
     parent.resize(400, 300);
@@ -204,7 +222,9 @@ TEST(MessageBox, StaticFunctionsLogAndReturnTheAnswer) {
         QTimer::singleShot(20, [&] {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* box = qobject_cast<MessageBox*>(w); box && box->isVisible())
-                    picture = box->findChild<QLabel*>("lbl_pic")->property("qproperty-border-image").toString();
+                    picture = box->findChild<QLabel*>("lbl_pic")
+                                  ->property("qproperty-border-image")
+                                  .toString();
         });
         answerWith(c.click);
         EXPECT_EQ(c.fn(&parent, "Seam 3", "Wire stuck", c.buttons, Btn::NoButton), c.expected);
@@ -235,7 +255,8 @@ TEST(MessageBox, EscapeLeavesTheBoxOpen) {
 
 TEST(MessageBox, TextAreaWrapsAndScrollsAtTheLimits) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const int max_w = std::min(int(screen.width() * 0.5), 500), max_h = std::min(int(screen.height() * 0.75), 500);
+    const int max_w = std::min(int(screen.width() * 0.5), 500),
+              max_h = std::min(int(screen.height() * 0.75), 500);
     const struct {
         const char* name;
         QString text;
@@ -245,7 +266,8 @@ TEST(MessageBox, TextAreaWrapsAndScrollsAtTheLimits) {
         {"short", "Wire stuck", false, false},
         {"wide", QString("Check the wire feeder. ").repeated(40), true, false},
         {"tall", QString("Line\n").repeated(80), false, true},
-        {"wide and tall", QString("Check the wire feeder and the torch cable. ").repeated(120), true, true},
+        {"wide and tall", QString("Check the wire feeder and the torch cable. ").repeated(120),
+         true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -254,11 +276,15 @@ TEST(MessageBox, TextAreaWrapsAndScrollsAtTheLimits) {
         box.show();
         auto* text = box.findChild<QTextBrowser*>("txb_content");
         EXPECT_EQ(text->lineWrapMode() == QTextEdit::WidgetWidth, c.wraps);
-        if (c.wraps) EXPECT_EQ(text->width(), max_w);
-        else EXPECT_LT(text->width(), max_w);
+        if (c.wraps)
+            EXPECT_EQ(text->width(), max_w);
+        else
+            EXPECT_LT(text->width(), max_w);
         EXPECT_EQ(text->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn, c.scrolls);
-        if (c.scrolls) EXPECT_EQ(text->height(), max_h);
-        else EXPECT_GE(text->height(), 35);
+        if (c.scrolls)
+            EXPECT_EQ(text->height(), max_h);
+        else
+            EXPECT_GE(text->height(), 35);
     }
 }
 
@@ -282,7 +308,8 @@ TEST(MessageBox, Snapshot) {
         QFile sheet(":/style.qss");
         ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
         box.setStyleSheet(QString::fromUtf8(sheet.readAll()) +
-                          "\nQLabel#lbl_pic[qproperty-border-image=\"warning\"] { border-image: url(:/icons/warning.png); }");
+                          "\nQLabel#lbl_pic[qproperty-border-image=\"warning\"] { border-image: "
+                          "url(:/icons/warning.png); }");
         box.setIcon(MessageBox::Warning);
         box.setWindowTitle("Weld seam 3");
         box.setText("The wire feeder reports a stuck wire.\nCheck the feeder and the torch cable.");
@@ -292,7 +319,8 @@ TEST(MessageBox, Snapshot) {
         const QImage image = widget_test::snapshot(&box, "message_box");
         EXPECT_TRUE(widget_test::hasSeveralColours(image));
         EXPECT_TRUE(box.testAttribute(Qt::WA_TranslucentBackground));
-        EXPECT_EQ(qAlpha(image.pixel(0, image.height() / 2)), 0) << "transparent outside the shadow";
+        EXPECT_EQ(qAlpha(image.pixel(0, image.height() / 2)), 0)
+            << "transparent outside the shadow";
     }
     qApp->setStyleSheet(QString());
 }

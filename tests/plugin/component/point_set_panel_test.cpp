@@ -1,9 +1,10 @@
 #include "component/point_set_panel.h"
 
+#include <gtest/gtest.h>
+
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "widget_test_util.h"
 
@@ -11,7 +12,9 @@ namespace {
 
 const char* const kButtons[] = {"pbn_update", "pbn_moveJ", "pbn_moveL", "pbn_restore_pose"};
 
-QPushButton* button(PointSetPanel& panel, int i) { return panel.findChild<QPushButton*>(kButtons[i]); }
+QPushButton* button(PointSetPanel& panel, int i) {
+    return panel.findChild<QPushButton*>(kButtons[i]);
+}
 
 QString shown(PointSetPanel& panel) {
     QString mask;
@@ -24,7 +27,8 @@ TEST(PointSetPanel, FormAndTexts) {
     EXPECT_EQ(panel.objectName(), "PointSetPanel");
     EXPECT_EQ(panel.size(), QSize(244, 299));
     EXPECT_TRUE(panel.windowFlags() & Qt::FramelessWindowHint);
-    const QStringList texts{"Update Postion", "Move Joint Here", "Move Line Here", "Restore previous pose"};
+    const QStringList texts{"Update Postion", "Move Joint Here", "Move Line Here",
+                            "Restore previous pose"};
     for (int i = 0; i < 4; ++i) {
         ASSERT_NE(button(panel, i), nullptr) << kButtons[i];
         EXPECT_EQ(button(panel, i)->text(), texts[i]);

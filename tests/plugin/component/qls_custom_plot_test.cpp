@@ -1,11 +1,11 @@
 #include "component/qls_custom_plot.h"
 
+#include <gtest/gtest.h>
+
 #include <QRubberBand>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
-#include <gtest/gtest.h>
-
 #include <memory>
 
 #include "widget_test_util.h"
@@ -103,7 +103,8 @@ TEST_F(PlotTest, DoubleClickZoomsAroundThePointer) {
         SCOPED_TRACE(c.factor);
         ASSERT_TRUE(plot_->SetData({0, 10}, {0, 100}));
         const QPoint at(200, 180);
-        const double cx = plot_->xAxis->pixelToCoord(at.x()), cy = plot_->yAxis->pixelToCoord(at.y());
+        const double cx = plot_->xAxis->pixelToCoord(at.x()),
+                     cy = plot_->yAxis->pixelToCoord(at.y());
         const double xs = xr().size(), ys = yr().size();
         mouse(plot_.get(), QEvent::MouseButtonDblClick, at, c.button, c.button);
         mouse(plot_.get(), QEvent::MouseButtonRelease, at, c.button, Qt::NoButton);
@@ -135,7 +136,10 @@ protected:
         plot_->setBShowPoint(true);
         plot_->AddGraph("g2", Qt::red);
         plot_->AddGraph("g3", Qt::darkGreen);
-        for (int g = 0; g < 3; ++g) ASSERT_TRUE(plot_->SetData({0, 2.5, 5, 7.5, 10}, {10. * g, 10. * g + 1, 10. * g + 2, 10. * g + 3, 10. * g + 4}, g));
+        for (int g = 0; g < 3; ++g)
+            ASSERT_TRUE(
+                plot_->SetData({0, 2.5, 5, 7.5, 10},
+                               {10. * g, 10. * g + 1, 10. * g + 2, 10. * g + 3, 10. * g + 4}, g));
         plot_->yAxis->setRange(-5, 35);
         plot_->replot();
         hideTip();
@@ -145,7 +149,8 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000));
     }
     QPoint pixelOf(double key, double value) const {
-        return QPoint(qRound(plot_->xAxis->coordToPixel(key)), qRound(plot_->yAxis->coordToPixel(value)));
+        return QPoint(qRound(plot_->xAxis->coordToPixel(key)),
+                      qRound(plot_->yAxis->coordToPixel(value)));
     }
     void moveTo(QPoint p) { mouse(plot_.get(), QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton); }
 };

@@ -1,10 +1,10 @@
 #include "component/touch_button.h"
 
+#include <gtest/gtest.h>
+
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QTest>
-#include <gtest/gtest.h>
-
 #include <memory>
 
 #include "widget_test_util.h"
@@ -16,9 +16,9 @@ enum class Ending { Release, DisableDirect, DisableParent, ModalDialog, Hide, Hi
 
 struct Case {
     const char* name;
-    int interval;     // long-press interval; 200 by default
+    int interval;  // long-press interval; 200 by default
     bool step;
-    int hold_ms;      // time held before the ending
+    int hold_ms;  // time held before the ending
     Ending ending;
     QStringList expected;  // touch signals in order
 };
@@ -32,7 +32,12 @@ const Case kCases[] = {
     {"interval 0, step mode", 0, true, 300, Ending::Release, {"pressed0", "released0"}},
     {"disabled while held", 200, false, 400, Ending::DisableDirect, {"pressed0", "released0"}},
     {"disabled before the interval", 200, false, 50, Ending::DisableDirect, {"clicked0"}},
-    {"parent disabled while held", 200, false, 400, Ending::DisableParent, {"pressed0", "released0"}},
+    {"parent disabled while held",
+     200,
+     false,
+     400,
+     Ending::DisableParent,
+     {"pressed0", "released0"}},
     {"modal dialog while held", 200, false, 400, Ending::ModalDialog, {"pressed0", "released0"}},
     {"hidden while held", 200, false, 400, Ending::Hide, {"pressed0", "released0"}},
     {"parent hidden while held", 200, false, 400, Ending::HideParent, {"pressed0", "released0"}},
@@ -61,29 +66,44 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     }
 
-    void press() { widget_test::mouse(button_, QEvent::MouseButtonPress, {20, 20}, Qt::LeftButton, Qt::LeftButton); }
-    void release() { widget_test::mouse(button_, QEvent::MouseButtonRelease, {20, 20}, Qt::LeftButton, Qt::NoButton); }
+    void press() {
+        widget_test::mouse(button_, QEvent::MouseButtonPress, {20, 20}, Qt::LeftButton,
+                           Qt::LeftButton);
+    }
+    void release() {
+        widget_test::mouse(button_, QEvent::MouseButtonRelease, {20, 20}, Qt::LeftButton,
+                           Qt::NoButton);
+    }
 
     void end(const Case& c) {
         switch (c.ending) {
-            case Ending::Release: release(); break;
+            case Ending::Release:
+                release();
+                break;
             case Ending::DisableDirect:
                 button_->setEnabled(false);
                 EXPECT_FALSE(button_->isEnabled());
                 EXPECT_TRUE(enabled_at_signal_) << "the release comes before the button turns grey";
                 break;
-            case Ending::DisableParent: holder_->setEnabled(false); break;
+            case Ending::DisableParent:
+                holder_->setEnabled(false);
+                break;
             case Ending::ModalDialog: {
                 QDialog dialog(window_.get());
                 dialog.setWindowModality(Qt::ApplicationModal);
                 dialog.show();
                 QTest::qWait(20);
                 dialog.close();
-                QTest::qWaitFor([this] { return !signals_.isEmpty() && signals_.last() != "pressed0"; }, 2000);
+                QTest::qWaitFor(
+                    [this] { return !signals_.isEmpty() && signals_.last() != "pressed0"; }, 2000);
                 break;
             }
-            case Ending::Hide: button_->hide(); break;
-            case Ending::HideParent: holder_->hide(); break;
+            case Ending::Hide:
+                button_->hide();
+                break;
+            case Ending::HideParent:
+                holder_->hide();
+                break;
         }
     }
 
@@ -97,7 +117,8 @@ protected:
         press();
         if (c.interval < 1) EXPECT_EQ(signals_, QStringList{"pressed0"}) << "pressed0 at once";
         QTest::qWait(c.hold_ms);
-        // A stalled machine can stretch a short hold past the interval; the timing then says nothing.
+        // A stalled machine can stretch a short hold past the interval; the timing then says
+        // nothing.
         if (c.hold_ms < c.interval && held.elapsed() >= c.interval - 20)
             GTEST_SKIP() << "hold took " << held.elapsed() << " ms";
         if (c.hold_ms >= c.interval && c.interval >= 1 && !c.step)

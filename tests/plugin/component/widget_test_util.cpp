@@ -38,8 +38,9 @@ bool hasSeveralColours(const QImage& image) {
 
 QImage snapshot(QWidget* w, const QString& name) {
     const QImage image = w->grab().toImage();
-    const QString dir = qEnvironmentVariableIsSet("TELM_SCREENSHOT_DIR") ? qEnvironmentVariable("TELM_SCREENSHOT_DIR")
-                                                                         : QStringLiteral(TELM_SCREENSHOT_DEFAULT_DIR);
+    const QString dir = qEnvironmentVariableIsSet("TELM_SCREENSHOT_DIR")
+                            ? qEnvironmentVariable("TELM_SCREENSHOT_DIR")
+                            : QStringLiteral(TELM_SCREENSHOT_DEFAULT_DIR);
     QDir().mkpath(dir);
     image.save(QDir(dir).filePath(name + QStringLiteral(".png")));
     return image;

@@ -2,7 +2,6 @@
 // Per-state looks shared by the kit's buttons: the five interaction states, the orders in which
 // they are consulted, and the picture icon that follows the state.
 #include <QIcon>
-
 #include <array>
 #include <initializer_list>
 
@@ -47,22 +46,24 @@ void applyPictureIcon(QAbstractButton* button, const Held& held, const PerState<
 // Per-state property plumbing of the kit's buttons. The accessors go into a template base that
 // has a changed(signal) member; the property and signal declarations into the Qt class (moc
 // expands macros). A setter stores the value, schedules a repaint and emits the change signal.
-#define TELM_STATE_ACCESSORS(Type, member, name, state)           \
+#define TELM_STATE_ACCESSORS(Type, member, name, state)            \
     Type get_##name() const { return member[button_look::state]; } \
     void set_##name(const Type& v) {                               \
         member[button_look::state] = v;                            \
         changed("sig_" #name "_changed");                          \
     }
-#define TELM_STATE_ACCESSOR_SET(Type, member, prefix)         \
+#define TELM_STATE_ACCESSOR_SET(Type, member, prefix)          \
     TELM_STATE_ACCESSORS(Type, member, prefix##normal, Normal) \
     TELM_STATE_ACCESSORS(Type, member, prefix##hover, Hover)   \
     TELM_STATE_ACCESSORS(Type, member, prefix##press, Press)   \
     TELM_STATE_ACCESSORS(Type, member, prefix##check, Check)   \
     TELM_STATE_ACCESSORS(Type, member, prefix##disable, Disable)
-#define TELM_PROP(Type, name) Q_PROPERTY(Type name READ get_##name WRITE set_##name NOTIFY sig_##name##_changed)
-#define TELM_PROP_SET(Type, prefix)                                                               \
-    TELM_PROP(Type, prefix##normal) TELM_PROP(Type, prefix##hover) TELM_PROP(Type, prefix##press) \
-        TELM_PROP(Type, prefix##check) TELM_PROP(Type, prefix##disable)
+#define TELM_PROP(Type, name) \
+    Q_PROPERTY(Type name READ get_##name WRITE set_##name NOTIFY sig_##name##_changed)
+#define TELM_PROP_SET(Type, prefix)                                                              \
+    TELM_PROP(Type, prefix##normal)                                                              \
+    TELM_PROP(Type, prefix##hover) TELM_PROP(Type, prefix##press) TELM_PROP(Type, prefix##check) \
+        TELM_PROP(Type, prefix##disable)
 #define TELM_SIGNAL_SET(prefix)          \
     void sig_##prefix##normal_changed(); \
     void sig_##prefix##hover_changed();  \

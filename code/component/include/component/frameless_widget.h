@@ -10,8 +10,10 @@ class Ui_FramelessWidget;
 
 class FramelessWidget : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(bool has_title_bar READ get_has_title_bar WRITE set_has_title_bar NOTIFY sig_has_title_bar_changed)
-    Q_PROPERTY(bool has_mask_layer READ get_has_mask_layer WRITE set_has_mask_layer NOTIFY sig_has_mask_layer_changed)
+    Q_PROPERTY(bool has_title_bar READ get_has_title_bar WRITE set_has_title_bar NOTIFY
+                   sig_has_title_bar_changed)
+    Q_PROPERTY(bool has_mask_layer READ get_has_mask_layer WRITE set_has_mask_layer NOTIFY
+                   sig_has_mask_layer_changed)
 
 public:
     explicit FramelessWidget(QWidget* parent = nullptr);

@@ -25,11 +25,11 @@ public:
     TELM_STATE_ACCESSOR_SET(QSize, icon_sizes_, icon_size_)
     TELM_STATE_ACCESSOR_SET(QIcon, icons_, icon_)
     TELM_STATE_ACCESSOR_SET(QColor, icon_font_colors_, icon_font_color_)
-#define TELM_GLYPH_ACCESSORS(name, state)                                           \
+#define TELM_GLYPH_ACCESSORS(name, state)                                                      \
     QString get_icon_font_text_##name() const { return icon_font_texts_[button_look::state]; } \
-    void set_icon_font_text_##name(const QString& v) {                              \
-        icon_font_texts_[button_look::state] = glyphFromSetting(v);                 \
-        changed("sig_icon_font_text_" #name "_changed");                            \
+    void set_icon_font_text_##name(const QString& v) {                                         \
+        icon_font_texts_[button_look::state] = glyphFromSetting(v);                            \
+        changed("sig_icon_font_text_" #name "_changed");                                       \
     }
     TELM_GLYPH_ACCESSORS(normal, Normal)
     TELM_GLYPH_ACCESSORS(hover, Hover)
@@ -49,7 +49,9 @@ public:
     }
 
     // Glyph mode: a normal glyph and an icon font family are set.
-    bool useIconFont() const { return !icon_font_texts_[button_look::Normal].isEmpty() && !icon_font_.family().isEmpty(); }
+    bool useIconFont() const {
+        return !icon_font_texts_[button_look::Normal].isEmpty() && !icon_font_.family().isEmpty();
+    }
 
 protected:
     explicit IconFontButtonBase(QWidget* parent);
@@ -79,20 +81,20 @@ protected:
 };
 
 // The meta-object part shared by both buttons. It ends in a signals section.
-#define TELM_ICON_FONT_BUTTON_META                                           \
-    TELM_PROP_SET(QSize, icon_size_)                                         \
-    TELM_PROP_SET(QIcon, icon_)                                              \
-    TELM_PROP(bool, icon_mode_disabled)                                      \
-    TELM_PROP(QFont, icon_font)                                              \
-    TELM_PROP_SET(QString, icon_font_text_)                                  \
-    TELM_PROP_SET(QColor, icon_font_color_)                                  \
-                                                                             \
-Q_SIGNALS:                                                                   \
-    TELM_SIGNAL_SET(icon_size_)                                              \
-    TELM_SIGNAL_SET(icon_)                                                   \
-    void sig_icon_mode_disabled_changed();                                   \
-    void sig_icon_font_changed();                                            \
-    TELM_SIGNAL_SET(icon_font_text_)                                         \
+#define TELM_ICON_FONT_BUTTON_META          \
+    TELM_PROP_SET(QSize, icon_size_)        \
+    TELM_PROP_SET(QIcon, icon_)             \
+    TELM_PROP(bool, icon_mode_disabled)     \
+    TELM_PROP(QFont, icon_font)             \
+    TELM_PROP_SET(QString, icon_font_text_) \
+    TELM_PROP_SET(QColor, icon_font_color_) \
+                                            \
+Q_SIGNALS:                                  \
+    TELM_SIGNAL_SET(icon_size_)             \
+    TELM_SIGNAL_SET(icon_)                  \
+    void sig_icon_mode_disabled_changed();  \
+    void sig_icon_font_changed();           \
+    TELM_SIGNAL_SET(icon_font_text_)        \
     TELM_SIGNAL_SET(icon_font_color_)
 
 // Check box that paints a glyph over its indicator (or shows per-state pictures).
@@ -117,13 +119,13 @@ public:
     explicit NavToolButton(QWidget* parent = nullptr);
 
     // The style applied per state; -1 (as a style) means none is set.
-#define TELM_STYLE_ACCESSORS(name, state)                                                   \
-    Qt::ToolButtonStyle get_tool_button_style_##name() const {                             \
-        return static_cast<Qt::ToolButtonStyle>(tool_button_styles_[button_look::state]);  \
-    }                                                                                       \
-    void set_tool_button_style_##name(Qt::ToolButtonStyle v) {                             \
-        tool_button_styles_[button_look::state] = v;                                        \
-        changed("sig_tool_button_style_" #name "_changed");                                 \
+#define TELM_STYLE_ACCESSORS(name, state)                                                 \
+    Qt::ToolButtonStyle get_tool_button_style_##name() const {                            \
+        return static_cast<Qt::ToolButtonStyle>(tool_button_styles_[button_look::state]); \
+    }                                                                                     \
+    void set_tool_button_style_##name(Qt::ToolButtonStyle v) {                            \
+        tool_button_styles_[button_look::state] = v;                                      \
+        changed("sig_tool_button_style_" #name "_changed");                               \
     }
     TELM_STYLE_ACCESSORS(normal, Normal)
     TELM_STYLE_ACCESSORS(hover, Hover)

@@ -32,7 +32,8 @@ public slots:
     // passes checkIP reaches ping: anything else is false without starting a process.
     static bool checkIPAvailable(const QString& ip_string);
     static bool checkSubnetMasks(const QString& ip_string);
-    static bool isSameSubnet(const QString& ip_address, const QString& ip_gateway, const QString& subnet_mask);
+    static bool isSameSubnet(const QString& ip_address, const QString& ip_gateway,
+                             const QString& subnet_mask);
 
 signals:
     void ipChanged(const QString& ip);

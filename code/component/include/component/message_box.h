@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QSize>
 
-
 class QPushButton;
 class QTimer;
 class Ui_MessageBox;
@@ -20,7 +19,14 @@ class MessageBox : public QDialog {
     Q_OBJECT
 
 public:
-    enum Icon { NoIcon = 0, Information = 1, Warning = 2, Critical = 3, Question = 4, Shutdown = 5 };
+    enum Icon {
+        NoIcon = 0,
+        Information = 1,
+        Warning = 2,
+        Critical = 3,
+        Question = 4,
+        Shutdown = 5
+    };
     Q_ENUM(Icon)
 
     // One step of the exit gesture for a focus loss at `now` (ms since the epoch), given the
@@ -62,21 +68,25 @@ public:
     // Show a box and wait for it. information returns the clicked standard button (0 when the
     // box closed otherwise), the others the dialog's result; all return 0 when the box was
     // destroyed with its parent during the wait.
-    static int information(QWidget* parent, const QString& title, const QString& text,
-                           QDialogButtonBox::StandardButtons buttons = QDialogButtonBox::Ok,
-                           QDialogButtonBox::StandardButton defaultButton = QDialogButtonBox::NoButton);
-    static int question(QWidget* parent, const QString& title, const QString& text,
-                        QDialogButtonBox::StandardButtons buttons = QDialogButtonBox::Yes | QDialogButtonBox::No,
-                        QDialogButtonBox::StandardButton defaultButton = QDialogButtonBox::NoButton);
+    static int information(
+        QWidget* parent, const QString& title, const QString& text,
+        QDialogButtonBox::StandardButtons buttons = QDialogButtonBox::Ok,
+        QDialogButtonBox::StandardButton defaultButton = QDialogButtonBox::NoButton);
+    static int question(
+        QWidget* parent, const QString& title, const QString& text,
+        QDialogButtonBox::StandardButtons buttons = QDialogButtonBox::Yes | QDialogButtonBox::No,
+        QDialogButtonBox::StandardButton defaultButton = QDialogButtonBox::NoButton);
     static int warning(QWidget* parent, const QString& title, const QString& text,
                        QDialogButtonBox::StandardButtons buttons = QDialogButtonBox::Ok,
                        QDialogButtonBox::StandardButton defaultButton = QDialogButtonBox::NoButton);
-    static int critical(QWidget* parent, const QString& title, const QString& text,
-                        QDialogButtonBox::StandardButtons buttons = QDialogButtonBox::Ok,
-                        QDialogButtonBox::StandardButton defaultButton = QDialogButtonBox::NoButton);
-    static int shutdown(QWidget* parent, const QString& title, const QString& text,
-                        QDialogButtonBox::StandardButtons buttons = QDialogButtonBox::Ok,
-                        QDialogButtonBox::StandardButton defaultButton = QDialogButtonBox::NoButton);
+    static int critical(
+        QWidget* parent, const QString& title, const QString& text,
+        QDialogButtonBox::StandardButtons buttons = QDialogButtonBox::Ok,
+        QDialogButtonBox::StandardButton defaultButton = QDialogButtonBox::NoButton);
+    static int shutdown(
+        QWidget* parent, const QString& title, const QString& text,
+        QDialogButtonBox::StandardButtons buttons = QDialogButtonBox::Ok,
+        QDialogButtonBox::StandardButton defaultButton = QDialogButtonBox::NoButton);
 
 signals:
     void buttonClicked(QAbstractButton* button);
@@ -95,8 +105,9 @@ protected:
 
 private:
     struct StaticKind;
-    static int showAndWait(const StaticKind& kind, QWidget* parent, const QString& title, const QString& text,
-                           QDialogButtonBox::StandardButtons buttons, QDialogButtonBox::StandardButton defaultButton);
+    static int showAndWait(const StaticKind& kind, QWidget* parent, const QString& title,
+                           const QString& text, QDialogButtonBox::StandardButtons buttons,
+                           QDialogButtonBox::StandardButton defaultButton);
     void updateMsgBoxAppearance();
 
     Ui_MessageBox* ui;

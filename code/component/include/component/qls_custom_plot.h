@@ -26,7 +26,8 @@ public:
     void setZoomMode(bool zoomMode) { mZoomMode = zoomMode; }
     void setBShowPoint(bool bShowPoint) { m_bShowPoint = bShowPoint; }
 
-    // Background picture: not owned, the caller keeps it alive while it is set. The setters do not redraw.
+    // Background picture: not owned, the caller keeps it alive while it is set. The setters do not
+    // redraw.
     const QPixmap* bgImg() const { return m_bgImg; }
     void setBgImg(const QPixmap* bgImg) { m_bgImg = bgImg; }
     QSize bgSize() const { return m_bgSize; }

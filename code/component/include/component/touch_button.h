@@ -66,26 +66,26 @@ private:
 };
 
 // The meta-object part of a touch button: properties, constructors, slots, signals.
-#define TELM_TOUCH_BUTTON_META(Class)                                                  \
-    TELM_PROP_SET(QString, border_image_)                                              \
-    TELM_PROP_SET(QIcon, icon_)                                                        \
-    TELM_PROP(bool, icon_mode_disabled)                                                \
-                                                                                       \
-public:                                                                                \
-    explicit Class(QWidget* parent = nullptr);                                         \
-    Class(const QString& text, QWidget* parent = nullptr);                             \
-    Class(const QIcon& icon, const QString& text, QWidget* parent = nullptr);          \
-                                                                                       \
-public Q_SLOTS:                                                                        \
-    void setEnabled(bool enabled) { TouchButtonBase::setEnabled(enabled); }            \
-    void setDisabled(bool disabled) { TouchButtonBase::setDisabled(disabled); }        \
-                                                                                       \
-Q_SIGNALS:                                                                             \
-    void clicked0();                                                                   \
-    void pressed0();                                                                   \
-    void released0();                                                                  \
-    TELM_SIGNAL_SET(border_image_)                                                     \
-    TELM_SIGNAL_SET(icon_)                                                             \
+#define TELM_TOUCH_BUTTON_META(Class)                                           \
+    TELM_PROP_SET(QString, border_image_)                                       \
+    TELM_PROP_SET(QIcon, icon_)                                                 \
+    TELM_PROP(bool, icon_mode_disabled)                                         \
+                                                                                \
+public:                                                                         \
+    explicit Class(QWidget* parent = nullptr);                                  \
+    Class(const QString& text, QWidget* parent = nullptr);                      \
+    Class(const QIcon& icon, const QString& text, QWidget* parent = nullptr);   \
+                                                                                \
+public Q_SLOTS:                                                                 \
+    void setEnabled(bool enabled) { TouchButtonBase::setEnabled(enabled); }     \
+    void setDisabled(bool disabled) { TouchButtonBase::setDisabled(disabled); } \
+                                                                                \
+Q_SIGNALS:                                                                      \
+    void clicked0();                                                            \
+    void pressed0();                                                            \
+    void released0();                                                           \
+    TELM_SIGNAL_SET(border_image_)                                              \
+    TELM_SIGNAL_SET(icon_)                                                      \
     void sig_icon_mode_disabled_changed();
 
 // Touch button on a push button (the program node view's wire and gas buttons).
