@@ -10,6 +10,7 @@
 
 #include "component/toast_manage.h"
 #include "global/func_global.h"
+#include "global/welding_log.h"
 
 namespace {
 constexpr int kDefaultTimeoutMs = 2500;
@@ -98,7 +99,7 @@ void ToastForm::resizeEvent(QResizeEvent* event) {
 }
 
 void ToastForm::showEvent(QShowEvent* event) {
-  qInfo() << "Toast Information: " << ui->lbl_text->text();
+  qInfo() << kWeldingLog << "Toast Information: " << ui->lbl_text->text();
   if (!manual_managed_) toastStack()->append(this);
   if (timer_delete_->interval() > 0) timer_delete_->start();
   QWidget::showEvent(event);

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "global/func_global.h"
+#include "global/welding_log.h"
 
 namespace {
 
@@ -67,13 +68,13 @@ std::string firstArgument(const char* pid) {
 bool FuncGlobal::setAffinity(int kernel) {
   const QString name = currentThreadName();
   if (!coreExists(kernel)) {
-    qDebug() << QString("%1 running on core:").arg(name) << sched_getcpu();
-    qWarning() << "Failed to set thread affinity:" << kNoSuchCore;
+    qDebug() << kWeldingLog << QString("%1 running on core:").arg(name) << sched_getcpu();
+    qWarning() << kWeldingLog << "Failed to set thread affinity:" << kNoSuchCore;
     return false;
   }
   const cpu_set_t set = singleCore(kernel);
   if (pthread_setaffinity_np(pthread_self(), sizeof set, &set) != 0) {
-    qWarning() << QString("Failed to set thread affinity in %1.").arg(name);
+    qWarning() << kWeldingLog << QString("Failed to set thread affinity in %1.").arg(name);
     return false;
   }
   return true;
@@ -81,18 +82,18 @@ bool FuncGlobal::setAffinity(int kernel) {
 
 bool FuncGlobal::setAffinity(QProcess* process, int kernel) {
   if (process == nullptr || process->processId() <= 0) {
-    qWarning() << "Failed to set CPU affinity for process.";
+    qWarning() << kWeldingLog << "Failed to set CPU affinity for process.";
     return false;
   }
   const qint64 pid = process->processId();
   if (!coreExists(kernel)) {
-    qDebug() << process->objectName() << "running on core:" << processorOf(pid);
-    qWarning() << "Failed to set process affinity:" << kNoSuchCore;
+    qDebug() << kWeldingLog << process->objectName() << "running on core:" << processorOf(pid);
+    qWarning() << kWeldingLog << "Failed to set process affinity:" << kNoSuchCore;
     return false;
   }
   const cpu_set_t set = singleCore(kernel);
   if (sched_setaffinity(static_cast<pid_t>(pid), sizeof set, &set) != 0) {
-    qWarning() << "Failed to set CPU affinity for process.";
+    qWarning() << kWeldingLog << "Failed to set CPU affinity for process.";
     return false;
   }
   return true;
@@ -142,9 +143,9 @@ QString FuncGlobal::getFileMD5(const QString& path) {
 void FuncGlobal::prependTofile(const QString& filepath, const QString& content) {
   const QString dir = QFileInfo(filepath).absolutePath();
   if (!QDir(dir).exists()) {
-    qWarning() << "Path does not exist, created automatically: " << dir;
+    qWarning() << kWeldingLog << "Path does not exist, created automatically: " << dir;
     if (!QDir().mkpath(dir)) {
-      qCritical() << "Failed to create file:" << filepath;
+      qCritical() << kWeldingLog << "Failed to create file:" << filepath;
       return;
     }
   }
@@ -152,7 +153,7 @@ void FuncGlobal::prependTofile(const QString& filepath, const QString& content) 
   QFile old_file(filepath);
   if (old_file.exists()) {
     if (!old_file.open(QIODevice::ReadOnly)) {
-      qCritical() << filepath << "failed to open." << "Error: " << old_file.errorString();
+      qCritical() << kWeldingLog << filepath << "failed to open." << "Error: " << old_file.errorString();
       return;
     }
     old_content = old_file.readAll();
@@ -161,12 +162,12 @@ void FuncGlobal::prependTofile(const QString& filepath, const QString& content) 
   // A temporary file beside the old one, renamed over it: a failure leaves the old file as it was.
   QSaveFile out(filepath);
   if (!out.open(QIODevice::WriteOnly)) {
-    qCritical() << filepath << "failed to open." << "Error: " << out.errorString();
+    qCritical() << kWeldingLog << filepath << "failed to open." << "Error: " << out.errorString();
     return;
   }
   out.write(content.toUtf8());
   out.write(old_content);
   if (!out.commit()) {
-    qCritical() << filepath << "failed to open." << "Error: " << out.errorString();
+    qCritical() << kWeldingLog << filepath << "failed to open." << "Error: " << out.errorString();
   }
 }

@@ -1,5 +1,6 @@
 // The widget helpers of FuncGlobal (GUI thread).
 #include "global/func_global.h"
+#include "global/welding_log.h"
 
 #include <QAbstractScrollArea>
 #include <QCursor>
@@ -40,7 +41,7 @@ void FuncGlobal::setStyleSheet(QWidget* wd, const QString& qss_filepath) {
   if (wd == nullptr) return;
   QFile file(qss_filepath);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-    qWarning() << "Open qss file failed:" << file.errorString();
+    qWarning() << kWeldingLog << "Open qss file failed:" << file.errorString();
     return;
   }
   QTextStream in(&file);

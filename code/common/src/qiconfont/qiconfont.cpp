@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 
 #include "qiconfont/qfont_icon_engine.h"
+#include "global/welding_log.h"
 
 namespace telm::pendio {
 
@@ -15,7 +16,7 @@ bool QIconFont::addFont(const QString& fileName) {
   const QStringList families = id == -1 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
   if (families.isEmpty()) {
     if (id != -1) QFontDatabase::removeApplicationFont(id);
-    qWarning() << "Cannot load icon font.";
+    qWarning() << kWeldingLog << "Cannot load icon font.";
     return false;
   }
   // Recorded only now: a file that failed is tried again next time rather than reported as loaded.
@@ -29,7 +30,7 @@ void QIconFont::addFamily(const QString& family) { font_family_ = family; }
 QIcon QIconFont::icon(QChar code, const QColor& color, const QSize& size) {
   if (code.isNull() || !color.isValid() || size.width() < 0 || size.height() < 0) return QIcon();
   if (font_family_.isEmpty()) {
-    qWarning() << "No font family installed.";
+    qWarning() << kWeldingLog << "No font family installed.";
     return QIcon();
   }
   // "<glyph>|#aarrggbb|<w>x<h>", appended piece by piece: this runs on every button repaint.
