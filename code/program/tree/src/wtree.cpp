@@ -195,9 +195,11 @@ void WeldTree::internalRefresh() {
 void WeldTree::layoutItems() {
   const qreal gap = mode_ == WTree::eEdit ? 5 : 1;
   qreal y = 0;
-  const auto place = [&y, gap](WeldTreeItem* item) {
+  QRectF column;
+  const auto place = [&y, &column, gap](WeldTreeItem* item) {
     item->setPos(0, y);
     y += item->boundingRect().height() + gap;
+    column |= item->sceneBoundingRect();
   };
   place(start_item_);
   for (int i = 0; i < childs_.size(); ++i) {
@@ -205,7 +207,8 @@ void WeldTree::layoutItems() {
     childs_[i]->setLineNo(i + 1);
   }
   place(end_item_);
-  setSceneRect(itemsBoundingRect());
+  // The rows hold every edge and bracket; edges of the previous layout must not widen the scene.
+  setSceneRect(column);
 }
 
 void WeldTree::updateEdges() {

@@ -165,6 +165,10 @@ TEST_F(EditScene, OutOfRangeRowsChangeNothing) {
   tree.removeNode(tree.count(), true);
   tree.removeNode(-1, true);
   EXPECT_EQ(tree.count(), 2);
+  tree.removeNode(1, true);
+  tree.internalRefresh();
+  EXPECT_EQ(tree.sceneRect(), QRectF(0, 0, 500, 2 * 65 + 60)) << "no room kept for the removed row";
+  fill(tree, {kLine, kLine});
   EXPECT_EQ(tree.at(2), nullptr);
   EXPECT_EQ(tree.at(-1), nullptr);
 }
