@@ -142,7 +142,7 @@ TEST_F(CProgram, ANullTextBufferSendsNothing) {
   EXPECT_EQ(sim_.requests("SystemInfo.getControlSoftwareFullVersion").size(), 1u);
 }
 
-TEST_F(CProgram, CharactersBooleansAndPlaceholdersTravelAsSpecified) {
+TEST_F(CProgram, CharactersBooleansAndPlaceholdersTravelAsTheyShould) {
   auto v = run("registers_and_serial");
   EXPECT_EQ(onlyParams("Serial.serialSendAllString"),
             (json{{"is_check", true}, {"str", json(std::vector<char>{'a', 'b'})}, {"serial_name", "tty0"}}));
