@@ -61,6 +61,17 @@ static int caseLogin(void) {
   return 0;
 }
 
+static int caseNamesStopAtNull(void) {
+  RPC_HANDLER cli = loggedIn();
+  char a[16] = {0}, b[16] = {0};
+  char* names[] = {a, NULL, b};
+  printf("robots=%d\n", rpc_getRobotNames(cli, names));
+  printf("robot0=%s\n", a);
+  printf("robot1=%s\n", b[0] ? b : "untouched");
+  rpc_destroy_client(cli);
+  return 0;
+}
+
 static int caseLoginRefused(void) {
   RPC_HANDLER cli = connected();
   rpc_setRequestTimeout(cli, 200);
@@ -173,7 +184,7 @@ static int caseVersionNull(void) {
   RPC_HANDLER cli = loggedIn();
   SYSTEM_INFO_HANDLER info = rpc_getSystemInfo(cli);
   printf("null=%d\n", getControlSoftwareFullVersion(info, NULL));
-  char text[16] = {0};
+  char text[64] = {0}; /* longer than any version text */
   printf("ret=%d\n", getControlSoftwareFullVersion(info, text));
   printf("text=%s\n", text);
   rpc_destroy_client(cli);
@@ -231,6 +242,7 @@ struct Case {
 
 static const struct Case kCases[] = {
     {"login", caseLogin},
+    {"names_stop_at_null", caseNamesStopAtNull},
     {"login_refused", caseLoginRefused},
     {"mode7", caseMode7},
     {"logout_keeps_axes", caseLogoutKeepsAxes},

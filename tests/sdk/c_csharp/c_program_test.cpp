@@ -51,6 +51,19 @@ TEST_F(CProgram, LogsInAndListsTheRobots) {
   EXPECT_EQ(v["error"], "0");
 }
 
+TEST(CProgramNames, NameOutputsStopAtTheFirstNullEntry) {
+  telm::sim::ControllerOptions options;
+  options.robots = 2;
+  SimController sim(options);
+  const int port = sim.startRpcTcp(0);
+  const auto r = telm::testing::runChild({C_PROGRAM_PATH, std::to_string(port), "names_stop_at_null"});
+  ASSERT_EQ(r.exit_code, 0) << r.output << r.errors;
+  auto v = telm::testing::keyValues(r.output);
+  EXPECT_EQ(v["robots"], "2");
+  EXPECT_EQ(v["robot0"], "R1");
+  EXPECT_EQ(v["robot1"], "untouched");
+}
+
 TEST_F(CProgram, ARefusedLoginIsNegativeAndLeavesNoRobots) {
   sim_.refuseLogin(true);
   auto v = run("login_refused");
