@@ -203,6 +203,10 @@ static int caseRegistersAndSerial(void) {
   printf("set_vec_char=%d\n", setVecChar(reg, "chars", "xyz", 0));
   printf("refused=%d\n", setVecChar(reg, "chars", "xyz", -1));
   printf("refused_error=%d\n", rpc_errorCode(cli));
+  setBoolOutput(reg, 4, 1); /* resets the error number */
+  printf("null_text=%d\n", serialSendLine(serial, NULL, "tty0"));
+  printf("null_text_error=%d\n", rpc_errorCode(cli));
+  printf("null_name=%s\n", rpc_getRobotInterface(cli, NULL) == NULL ? "null" : "handle");
   rpc_destroy_client(cli);
   return 0;
 }

@@ -159,12 +159,18 @@ TEST_F(CProgram, CharactersBooleansAndPlaceholdersTravelAsTheyShould) {
   auto v = run("registers_and_serial");
   EXPECT_EQ(onlyParams("Serial.serialSendAllString"),
             (json{{"is_check", true}, {"str", json(std::vector<char>{'a', 'b'})}, {"serial_name", "tty0"}}));
-  EXPECT_EQ(onlyParams("RegisterControl.setBoolOutput"), (json{{"address", 3}, {"value", true}}));
+  const auto set_bool = sim_.requests("RegisterControl.setBoolOutput");
+  ASSERT_EQ(set_bool.size(), 2u);
+  EXPECT_EQ(set_bool[0].params, (json{{"address", 3}, {"value", true}}));
   EXPECT_EQ(v["vec_double"], "6");
   EXPECT_EQ(v["vec_double_result"], "7");
   EXPECT_TRUE(sim_.requests("RegisterControl.getVecDouble").empty());
   EXPECT_EQ(onlyParams("RegisterControl.setVecChar"), (json{{"key", "chars"}, {"value", json::array()}}));
   EXPECT_EQ(v["refused_error"], "-14");
+  EXPECT_EQ(v["null_text"], "0");
+  EXPECT_EQ(v["null_text_error"], "-14");
+  EXPECT_TRUE(sim_.requests("Serial.serialSendLine").empty());
+  EXPECT_EQ(v["null_name"], "null");
 }
 
 TEST_F(CProgram, TaskSetsCollapseAndNullArgumentListsAreEmpty) {
