@@ -6,9 +6,11 @@ include(GoogleTest)
 # telm_add_gtest(<name> LABEL <area> SOURCES ... [QT] [LIBS ...] [LOCKS ...] [ENV ...])
 #   QT: the test main creates a QApplication first (offscreen), for widget tests.
 #   LOCKS: ctest resource locks (e.g. a fixed port the tests bind).
+# Every test process runs with a temporary HOME of its own (tests/support/scratch_home.cpp).
+set(TELM_SCRATCH_HOME_SOURCE ${PROJECT_SOURCE_DIR}/tests/support/scratch_home.cpp)
 function(telm_add_gtest name)
   cmake_parse_arguments(T "QT" "LABEL" "SOURCES;LIBS;LOCKS;ENV" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
+  add_executable(${name} ${T_SOURCES} ${TELM_SCRATCH_HOME_SOURCE})
   if(T_QT)
     set(test_main telm_qt_test_main)
   else()
