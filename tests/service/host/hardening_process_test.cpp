@@ -153,11 +153,18 @@ TEST(ServiceHardening, HostileBodiesAreRefusedAndMemoryStaysBounded) {
     std::cout << "[ figures  ] RSS baseline " << baseline / 1024 << " MiB, peak " << statusKiB(service.pid(), "VmHWM") / 1024
               << " MiB, after " << statusKiB(service.pid(), "VmRSS") / 1024 << " MiB" << std::endl;
 
-    // Each refusal is logged once, without the body.
+    // Each refusal is logged once, without the body (the request line keeps
+    // its capped excerpt).
     const std::string log = service.readFile(service.logDirectory() / "welding.log");
-    EXPECT_NE(log.find("WARNING Torchd"), std::string::npos);
-    EXPECT_EQ(log.find("[0],[0],[0],[0],[0],[0],[0],[0],[0],[0],[0],[0],[0],[0],[0],[0],[0],[0],[0]"),
-              std::string::npos);
+    std::istringstream lines(log);
+    int refusals = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("Request refused") == std::string::npos) continue;
+        ++refusals;
+        EXPECT_NE(line.find("WARNING Torchd"), std::string::npos) << line;
+        EXPECT_LT(line.size(), 300u) << line;
+    }
+    EXPECT_EQ(refusals, 5);  // four bodies and the declared 32 MB
 }
 
 // One request with the given Origin and Host headers (empty: not sent).
@@ -368,11 +375,12 @@ TEST(ServiceHardening, SignalsToTheBusyEventLoopThreadAlwaysWriteACompleteCrashL
         for (auto& client : clients) client.join();
 
         fs::path newest;
-        fs::file_time_type newest_time{};
+        auto newest_time = fs::file_time_type::min();
         for (const auto& entry : fs::directory_iterator(service.logDirectory()))
             if (entry.path().filename().string().rfind("crash_", 0) == 0 && entry.last_write_time() >= newest_time)
                 newest = entry.path(), newest_time = entry.last_write_time();
-        ASSERT_FALSE(newest.empty());
+        ASSERT_FALSE(newest.empty()) << service.standardOutput().substr(0, 2000) << "\n"
+                                     << service.readFile(service.home() / "stderr.txt").substr(0, 2000);
         const std::string text = service.readFile(newest);
         EXPECT_EQ(text.substr(0, text.find('\n')),
                   sig == SIGSEGV ? "Caught signal 11 (Segmentation fault)" : "Caught signal 15 (Terminated)");
