@@ -5,6 +5,7 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <link.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -30,6 +31,7 @@ namespace {
 
 constexpr int kMaxFrames = 64;
 constexpr unsigned kWatchdogSeconds = 10;
+constexpr int kAddr2lineMilliseconds = 5000;
 constexpr int kMaxPrunedLogs = 1024;  // crash logs the pruning can sort at once
 
 // Captured at install time, so that the handler reads no environment,
@@ -241,13 +243,38 @@ std::size_t runAddr2line(const std::uintptr_t* addresses, int count, char* outpu
         ::_exit(127);
     }
     ::close(out[1]);
-    std::size_t size = pid > 0 ? readAll(out[0], output, capacity) : 0;
-    ::close(out[0]);
+    std::size_t size = 0;
     if (pid > 0) {
+        // On a loaded machine addr2line can take seconds over a large binary
+        // with debug information; past its time the frames keep their names
+        // only, and the log is still finished before the watchdog.
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        const long long deadline_ms = now.tv_sec * 1000LL + now.tv_nsec / 1000000 + kAddr2lineMilliseconds;
+        bool finished = false;
+        while (size + 1 < capacity) {
+            ::clock_gettime(CLOCK_MONOTONIC, &now);
+            const long long left = deadline_ms - (now.tv_sec * 1000LL + now.tv_nsec / 1000000);
+            pollfd readable{out[0], POLLIN, 0};
+            if (left <= 0 || ::poll(&readable, 1, static_cast<int>(left)) == 0) break;
+            const ssize_t n = ::read(out[0], output + size, capacity - 1 - size);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                finished = n == 0;
+                break;
+            }
+            size += static_cast<std::size_t>(n);
+        }
+        if (!finished) {
+            ::kill(pid, SIGKILL);
+            size = 0;  // a cut answer would pair names with the wrong frames
+        }
+        output[size] = '\0';
         int status = 0;
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
     }
+    ::close(out[0]);
     return size;
 }
 
