@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "ui_helpers.h"
+
 #include "component/combo_box.h"
 
 class Ui_SkillParamEditForm {
@@ -117,14 +119,10 @@ private:
 
     template <typename W>
     static W* named(QWidget* parent, const char* name) {
-        auto* widget = new W(parent);
-        widget->setObjectName(name);
-        return widget;
+        return ui_helpers::named<W>(parent, name);
     }
     static QLabel* label(QWidget* parent, const char* name, const char* text) {
-        auto* l = named<QLabel>(parent, name);
-        l->setText(tr(text));
-        return l;
+        return ui_helpers::label(parent, name, tr(text));
     }
     static QPushButton* button(QWidget* parent, const char* name, const char* text) {
         auto* b = named<QPushButton>(parent, name);
@@ -171,6 +169,8 @@ private:
         grid->setVerticalSpacing(8);
         grid->setColumnStretch(1, 1);
         grid->setColumnStretch(4, 1);
+        grid->setColumnMinimumWidth(1, 150);
+        grid->setColumnMinimumWidth(4, 150);
         grid->setColumnMinimumWidth(2, 40);
         int line = 0;
         lbl_basic_title = label(pg_basic, "lbl_basic_title", "Basic:");

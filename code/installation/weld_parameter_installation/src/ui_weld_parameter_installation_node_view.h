@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "ui_helpers.h"
+
 class Ui_WeldParameterInstallationNodeView {
 public:
     QGridLayout* gridLayout;
@@ -124,14 +126,10 @@ private:
     }
     template <typename W>
     static W* named(QWidget* parent, const char* name) {
-        auto* widget = new W(parent);
-        widget->setObjectName(name);
-        return widget;
+        return ui_helpers::named<W>(parent, name);
     }
     static QLabel* label(QWidget* parent, const char* name, const char* text) {
-        auto* l = named<QLabel>(parent, name);
-        l->setText(tr(text));
-        return l;
+        return ui_helpers::label(parent, name, tr(text));
     }
     static QGridLayout* grid(QWidget* owner, int horizontal, int vertical) {
         auto* g = new QGridLayout(owner);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QPainter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -175,18 +176,32 @@ TEST_F(EditForm, AnUneditedSkillComesBackExactly) {
 }
 
 TEST_F(EditForm, PictureOfTheOpenEditor) {
+    // The container is a window of its own over its parent; the host's sheet gives its frames a look.
+    const QString host_sheet = qApp->styleSheet();
+    qApp->setStyleSheet("QWidget#placeholder {}");
+    form_->container()->setStyleSheet(
+        "QFrame#frm_nav { background: #54575B; border-top-left-radius: 19px; border-top-right-radius: 19px; }"
+        "QLabel#lbl_title { color: white; font-size: 16px; }"
+        "QFrame#frm_central { background: #FDFDFD; border-bottom-left-radius: 19px;"
+        " border-bottom-right-radius: 19px; }");
     window_.resize(1024, 600);
     CraftParam skill = welding::factoryDefaultSkill();
     skill.name = "Skill_1";
     skill.weave = WeaveType_Sine;
     form_->setSkillParam(skill, true);
+    form_->setTitle("Edit Skill Parameter");
     window_.show();
     form_->container()->show();
     QApplication::processEvents();
+    QImage picture = window_.grab().toImage();
+    {
+        QPainter painter(&picture);
+        painter.drawPixmap(0, 0, form_->container()->grab());
+    }
     QDir().mkpath(SKILL_SCREENSHOT_DIR);
-    const QImage picture = window_.grab().toImage();
     ASSERT_TRUE(picture.save(QString(SKILL_SCREENSHOT_DIR) + "/skill_editor.png"));
     EXPECT_EQ(picture.size(), QSize(1024, 600));
+    qApp->setStyleSheet(host_sheet);
 }
 
 }  // namespace
