@@ -16,7 +16,8 @@
 //
 // Thread safety: the remote methods may be called from any thread; the HTTP
 // client runs one request at a time. The dashboard commands belong to the
-// thread that constructed the client (its socket lives there).
+// thread that constructed the client (its socket lives there, and is deleted
+// there even when the last share of the client is released elsewhere).
 
 #include <cstdint>
 #include <memory>
