@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "global/func_global.h"
+#include "global/welding_log.h"
 
 // The container's form; its object names are part of the style sheet's vocabulary.
 class Ui_FramelessWidget {
@@ -283,7 +284,7 @@ void FramelessWidget::showEvent(QShowEvent* event) {
 
 void FramelessWidget::paintEvent(QPaintEvent* event) {
     if (qApp->styleSheet().isEmpty()) {
-        qWarning() << "Style is empty!";
+        qWarning() << kWeldingLog << "Style is empty!";
         QWidget::paintEvent(event);
         return;
     }

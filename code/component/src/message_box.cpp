@@ -21,6 +21,7 @@
 #include <algorithm>
 
 #include "global/func_global.h"
+#include "global/welding_log.h"
 
 // The dialog's form; its object names are part of the style sheet's vocabulary.
 class Ui_MessageBox {
@@ -198,7 +199,7 @@ void MessageBox::setText(const QString& text) { ui->txb_content->setText(text); 
 QString MessageBox::getText() const { return ui->txb_content->toPlainText(); }
 
 void MessageBox::appendContentText(const QString& text) {
-    qDebug().noquote() << "Append text: " + text;
+    qDebug().noquote() << kWeldingLog << "Append text: " + text;
     ui->txb_content->append(QString());
     ui->txb_content->append(text);
     updateMsgBoxAppearance();
@@ -257,7 +258,8 @@ QString MessageBox::getStandardButtonText(int code) {
     QString text;
     for (const ButtonLabel& b : kButtonLabels)
         if (b.code == code) text = QCoreApplication::translate("MessageBox", b.label);
-    qDebug().noquote() << QStringLiteral("MessageBox button %1 - %2").arg(code).arg(text);
+    qDebug().noquote() << kWeldingLog
+                       << QStringLiteral("MessageBox button %1 - %2").arg(code).arg(text);
     return text;
 }
 
@@ -303,7 +305,7 @@ void MessageBox::updateButtonTimeCount() {
     if (timeout_line_ <= 0) {
         timeout_close_ = false;
         auto_close_timer_->stop();
-        qDebug() << "time out close msgbox";
+        qDebug() << kWeldingLog << "time out close msgbox";
         if (!button) return;
         if (default_btn_ < 0)
             emit button->clicked(false);  // the box turns it into an ordinary click
@@ -407,7 +409,7 @@ MessageBox::GestureStep MessageBox::exitGestureStep(QList<quint64>& stamps, quin
             break;
         case 2:
             keep = since(0) <= 1199;
-            if (keep) qDebug() << "First triple trigger";
+            if (keep) qDebug() << kWeldingLog << "First triple trigger";
             break;
         case 3:
         case 4:
@@ -437,7 +439,8 @@ bool MessageBox::nativeEvent(const QByteArray& eventType, void* message, long* r
             exitGestureStep(time_stamp_lst_,
                             static_cast<quint64>(QDateTime::currentMSecsSinceEpoch())) ==
                 GestureStep::Exit) {
-            qDebug().noquote() << QStringLiteral("Trigger special exit. %1").arg(default_btn_);
+            qDebug().noquote() << kWeldingLog
+                               << QStringLiteral("Trigger special exit. %1").arg(default_btn_);
             done(default_btn_);
         }
     }
@@ -450,13 +453,13 @@ int MessageBox::showAndWait(const StaticKind& kind, QWidget* parent, const QStri
     const QString line = QString::fromLatin1(kind.prefix) + text;
     switch (kind.level) {
         case QtInfoMsg:
-            qInfo().noquote() << line;
+            qInfo().noquote() << kWeldingLog << line;
             break;
         case QtWarningMsg:
-            qWarning().noquote() << line;
+            qWarning().noquote() << kWeldingLog << line;
             break;
         default:
-            qCritical().noquote() << line;
+            qCritical().noquote() << kWeldingLog << line;
             break;
     }
     // Held by a guarded pointer: a parent destroyed during the wait takes the box with it.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <QCursor>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -289,10 +290,17 @@ TEST(MessageBox, TextAreaWrapsAndScrollsAtTheLimits) {
 }
 
 TEST(MessageBox, DragsAndRecentres) {
+    QCursor::setPos(10, 10);
     MessageBox box;
     box.setText("Drag me");
     box.show();
-    QTest::qWait(20);  // the re-centring after the first resize
+    const QRect screen = QGuiApplication::screenAt(QCursor::pos())->availableGeometry();
+    const auto centred = [&] {
+        return QPoint(screen.x() + (screen.width() - box.width()) / 2,
+                      screen.y() + (screen.height() - box.height()) / 2);
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box.pos() == centred(); }, 2000))
+        << "centred after its resize on the screen under the cursor";
     const QPoint start = box.pos();
     widget_test::mouse(&box, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::LeftButton);
     widget_test::mouse(&box, QEvent::MouseMove, {40, 30}, Qt::NoButton, Qt::LeftButton);
@@ -319,8 +327,11 @@ TEST(MessageBox, Snapshot) {
         const QImage image = widget_test::snapshot(&box, "message_box");
         EXPECT_TRUE(widget_test::hasSeveralColours(image));
         EXPECT_TRUE(box.testAttribute(Qt::WA_TranslucentBackground));
-        EXPECT_EQ(qAlpha(image.pixel(0, image.height() / 2)), 0)
-            << "transparent outside the shadow";
+        const int y = image.height() / 2;
+        EXPECT_EQ(qAlpha(image.pixel(0, y)), 0) << "transparent outside the shadow";
+        EXPECT_GT(qAlpha(image.pixel(3, y)), qAlpha(image.pixel(1, y)))
+            << "the shadow darkens inwards";
+        EXPECT_LT(qAlpha(image.pixel(3, y)), 160);
     }
     qApp->setStyleSheet(QString());
 }

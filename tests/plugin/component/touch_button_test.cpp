@@ -4,9 +4,11 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QHBoxLayout>
 #include <QTest>
 #include <memory>
 
+#include "global/func_global.h"
 #include "widget_test_util.h"
 
 namespace {
@@ -193,3 +195,58 @@ TYPED_TEST(TouchButtonTest, HoverIsIgnoredWhileDisabledAndPropertiesSignalTheirC
 }
 
 }  // namespace
+
+namespace {
+
+// The welding-machine page's jog buttons as the sheet dresses them.
+class WeldingMachineInstallationNodeView : public QWidget {
+    Q_OBJECT
+
+public:
+    WeldingMachineInstallationNodeView() {
+        setObjectName("WeldingMachineInstallationNodeView");
+        auto* layout = new QHBoxLayout(this);
+        const struct {
+            const char* name;
+            const char* text;
+        } jogs[] = {{"tbn_jog_wire_feed", "Wire feed"}, {"tbn_jog_gas_purge", "Gas purge"}};
+        for (const auto& j : jogs) {
+            auto* b = new TouchTbn(QString::fromUtf8(j.text), this);
+            b->setObjectName(j.name);
+            b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            layout->addWidget(b);
+        }
+        FuncGlobal::setStyleSheet(this, ":/style.qss");
+    }
+};
+
+QImage rendered(const QIcon& icon, QSize size) { return icon.pixmap(size).toImage(); }
+
+TEST(TouchTbn, JogPicturesComeFromTheSheetAndFollowThePress) {
+    WeldingMachineInstallationNodeView page;
+    page.setStyleSheet(page.styleSheet() +
+                       "\nWeldingMachineInstallationNodeView { background: #F2F3F5; }");
+    page.setAttribute(Qt::WA_StyledBackground);
+    page.resize(300, 150);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    auto* feed = page.findChild<TouchTbn*>("tbn_jog_wire_feed");
+    ASSERT_NE(feed, nullptr);
+    EXPECT_EQ(feed->iconSize(), QSize(64, 64));
+    const QIcon normal(":/icons/jog_wire_feed_normal.png"),
+        press(":/icons/jog_wire_feed_press.png");
+    ASSERT_FALSE(feed->get_icon_normal().isNull()) << "set through qproperty-icon_normal";
+    feed->grab();
+    EXPECT_EQ(rendered(feed->icon(), {64, 64}), rendered(normal, {64, 64}));
+    QApplication::processEvents();  // the layout takes in the icons the first repaint set
+    widget_test::mouse(feed, QEvent::MouseButtonPress, {20, 20}, Qt::LeftButton, Qt::LeftButton);
+    const QImage image = widget_test::snapshot(&page, "touch_buttons");
+    EXPECT_EQ(rendered(feed->icon(), {64, 64}), rendered(press, {64, 64}));
+    EXPECT_TRUE(widget_test::hasSeveralColours(image));
+    widget_test::mouse(feed, QEvent::MouseButtonRelease, {20, 20}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(rendered(feed->icon(), {64, 64}), rendered(normal, {64, 64}));
+}
+
+}  // namespace
+
+#include "touch_button_test.moc"
