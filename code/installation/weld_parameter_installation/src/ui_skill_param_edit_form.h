@@ -169,8 +169,8 @@ private:
         grid->setVerticalSpacing(8);
         grid->setColumnStretch(1, 1);
         grid->setColumnStretch(4, 1);
-        grid->setColumnMinimumWidth(1, 150);
-        grid->setColumnMinimumWidth(4, 150);
+        grid->setColumnMinimumWidth(1, 130);
+        grid->setColumnMinimumWidth(4, 130);
         grid->setColumnMinimumWidth(2, 40);
         int line = 0;
         lbl_basic_title = label(pg_basic, "lbl_basic_title", "Basic:");
