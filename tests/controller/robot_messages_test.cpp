@@ -20,6 +20,17 @@ namespace telm::sim::test {
 namespace {
 
 using nlohmann::json;
+
+// A registered Modbus signal with its value and error.
+ModbusSignal modbusSignal(const char* name, int value, int error) {
+  ModbusSignal signal;
+  signal.name = name;
+  signal.device = "127.0.0.1,502";
+  signal.value = value;
+  signal.error = error;
+  return signal;
+}
+
 using namespace std::chrono_literals;
 
 // Codes and first arguments of every message queued so far, in order.
@@ -178,8 +189,8 @@ class StreamedValues : public ::testing::Test {
 
 TEST_F(StreamedValues, StateSegmentsPopAsTheirKinds) {
   controller_->model().with([](ModelState& s) {
-    s.modbus.signals.push_back(ModbusSignal{"a", "127.0.0.1,502", 1, 0, 1, false, 5, 0});
-    s.modbus.signals.push_back(ModbusSignal{"b", "127.0.0.1,502", 1, 1, 1, false, 9, 2});
+    s.modbus.signals.push_back(modbusSignal("a", 5, 0));
+    s.modbus.signals.push_back(modbusSignal("b", 9, 2));
   });
   controller_->realtime().setLineNumber(17);
   std::vector<int> context, modbus, errors;
