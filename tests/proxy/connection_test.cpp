@@ -65,6 +65,19 @@ TEST_F(ProxyTest, ConnectsLogsInAndSubscribesTheThreeGroups) {
                     "R1_standard_analog_output_values", "R1_tool_analog_output_values"}));
 }
 
+TEST_F(ProxyTest, ReconnectingWhenConnectedKeepsTheSelectionAndDisconnectingEndsTheLogin) {
+  startLoggedIn();
+  signals_->clear();
+  EXPECT_EQ(proxy_->connect("127.0.0.1", base_), 0);
+  EXPECT_EQ(signals_->of("connected").size(), 1U);
+  EXPECT_EQ(proxy_->getRobotName(), "R1");
+  EXPECT_EQ(proxy_->disconnectFromServer(), 0);
+  EXPECT_FALSE(proxy_->hasLogined());
+  EXPECT_EQ(proxy_->getRobotIndex(), -1);
+  EXPECT_TRUE(signals_->waitFor("disconnected()"));
+  EXPECT_TRUE(signals_->waitFor("robotModeChanged(-1,-1)"));
+}
+
 TEST_F(ProxyTest, TwoRobotsGetTwoMessageTopicsAndTwiceTheSegments) {
     startLoggedIn(2);
     ASSERT_TRUE(waitFor([&] { return outputRecipes(*controller_).size() == 5; }));
