@@ -33,7 +33,7 @@ json segmentsAt(sim::SimController& controller, double rate) {
 
 TEST_F(ProxyTest, ConnectsLogsInAndSubscribesTheThreeGroups) {
     startController();
-    EXPECT_EQ(proxy_->connect("127.0.0.1", base_), 0);
+    EXPECT_EQ(connectProxy(), 0);
     EXPECT_EQ(signals_->of("connected"),
               std::vector<std::string>{"connected(127.0.0.1," + std::to_string(base_) + ")"});
     EXPECT_TRUE(proxy_->hasConnected());
@@ -66,16 +66,16 @@ TEST_F(ProxyTest, ConnectsLogsInAndSubscribesTheThreeGroups) {
 }
 
 TEST_F(ProxyTest, ReconnectingWhenConnectedKeepsTheSelectionAndDisconnectingEndsTheLogin) {
-  startLoggedIn();
-  signals_->clear();
-  EXPECT_EQ(proxy_->connect("127.0.0.1", base_), 0);
-  EXPECT_EQ(signals_->of("connected").size(), 1U);
-  EXPECT_EQ(proxy_->getRobotName(), "R1");
-  EXPECT_EQ(proxy_->disconnectFromServer(), 0);
-  EXPECT_FALSE(proxy_->hasLogined());
-  EXPECT_EQ(proxy_->getRobotIndex(), -1);
-  EXPECT_TRUE(signals_->waitFor("disconnected()"));
-  EXPECT_TRUE(signals_->waitFor("robotModeChanged(-1,-1)"));
+    startLoggedIn();
+    signals_->clear();
+    EXPECT_EQ(connectProxy(), 0);
+    EXPECT_EQ(signals_->of("connected").size(), 1U);
+    EXPECT_EQ(proxy_->getRobotName(), "R1");
+    EXPECT_EQ(proxy_->disconnectFromServer(), 0);
+    EXPECT_FALSE(proxy_->hasLogined());
+    EXPECT_EQ(proxy_->getRobotIndex(), -1);
+    EXPECT_TRUE(signals_->waitFor("disconnected()"));
+    EXPECT_TRUE(signals_->waitFor("robotModeChanged(-1,-1)"));
 }
 
 TEST_F(ProxyTest, TwoRobotsGetTwoMessageTopicsAndTwiceTheSegments) {
@@ -100,7 +100,7 @@ TEST_F(ProxyTest, TwoRobotsGetTwoMessageTopicsAndTwiceTheSegments) {
 TEST_F(ProxyTest, FiveRobotsFollowTheFirstFourWithOneWarning) {
     LogCapture log;
     startController(5);
-    ASSERT_EQ(proxy_->connect("127.0.0.1", base_), 0);
+    ASSERT_EQ(connectProxy(), 0);
     EXPECT_EQ(proxy_->login("orvo", "739048"), 0);
     ASSERT_TRUE(waitFor([&] { return outputRecipes(*controller_).size() >= 7; }));
     int message_topics = 0;
@@ -160,7 +160,7 @@ TEST_F(ProxyTest, LoginBeforeConnectIsSilent) {
 TEST_F(ProxyTest, RefusedLogin) {
     startController();
     controller_->refuseLogin(true);
-    ASSERT_EQ(proxy_->connect("127.0.0.1", base_), 0);
+    ASSERT_EQ(connectProxy(), 0);
     LogCapture log;
     EXPECT_EQ(proxy_->login("orvo", "739048"), -1);
     EXPECT_EQ(log.count(QtCriticalMsg, "Login to RPC Server FAILED"), 1);
@@ -228,7 +228,7 @@ TEST_F(ProxyTest, PnCacheFromNamedVariablesAndMessages) {
             set("__internal.pn_server.slot1.index" + std::to_string(k), 10 + k);
         set("__internal.pn_server.slot1.index1", 0x1FF);  // kept to its low 8 bits
     });
-    ASSERT_EQ(proxy_->connect("127.0.0.1", base_), 0);
+    ASSERT_EQ(connectProxy(), 0);
     ASSERT_EQ(proxy_->login("orvo", "739048"), 0);
     using Cache = std::vector<std::vector<std::uint8_t>>;
     EXPECT_EQ(proxy_->getPnAddressData(), (Cache{{10, 0xFF, 12}, {}}));

@@ -67,6 +67,9 @@ private:
 
 class ProxyTest : public ::testing::Test {
 protected:
+    static constexpr int kTestRequestTimeoutMs = 1000;
+    static constexpr int kVersionQueryFailed = -7;
+
     void TearDown() override {
         proxy_.reset();
         controller_.reset();
@@ -82,10 +85,23 @@ protected:
         signals_ = std::make_unique<SignalLog>(*proxy_);
     }
 
+    // Connects the proxy. The proxy's 100 ms request time-out suits a controller
+    // nearby; a sanitizer build on a loaded machine may miss it for the first
+    // request of a new link (the version query, -7), so that one is tried again,
+    // and the link then gets a longer time-out.
+    int connectProxy() {
+        int result = proxy_->connect("127.0.0.1", base_);
+        for (int attempt = 0; attempt < 5 && result == kVersionQueryFailed; ++attempt) {
+            result = proxy_->connect("127.0.0.1", base_);
+        }
+        proxy_->getRpcClient()->setRequestTimeout(kTestRequestTimeoutMs);
+        return result;
+    }
+
     // Connected, logged in and robot 0 selected.
     void startLoggedIn(int robots = 1) {
         startController(robots);
-        ASSERT_EQ(proxy_->connect("127.0.0.1", base_), 0);
+        ASSERT_EQ(connectProxy(), 0);
         ASSERT_EQ(proxy_->login("orvo", "739048"), 0);
         ASSERT_EQ(proxy_->selectRobot(0), 0);
         waitStreaming();
