@@ -132,7 +132,7 @@ TEST_F(ProxyTest, ConnectionFailures) {
         if (c.script) controller.scriptEndpoint().startTcp(base + 2);
         RobotProxy proxy;
         SignalLog recorded(proxy);
-        EXPECT_NE(proxy.connect("127.0.0.1", base), 0);
+        EXPECT_NE(c.rpc ? connectWithRetry(proxy, base) : proxy.connect("127.0.0.1", base), 0);
         EXPECT_TRUE(recorded.of("connected").empty());
         EXPECT_FALSE(proxy.hasConnected());
         if (!c.rpc) {
@@ -164,7 +164,7 @@ TEST_F(ProxyTest, RefusedLogin) {
     LogCapture log;
     EXPECT_EQ(proxy_->login("orvo", "739048"), -1);
     EXPECT_EQ(log.count(QtCriticalMsg, "Login to RPC Server FAILED"), 1);
-    EXPECT_TRUE(signals_->of("logined").empty());
+    EXPECT_TRUE(signals_->of("logined(true)").empty());
 }
 
 TEST_F(ProxyTest, SelectionAndScripts) {

@@ -65,10 +65,21 @@ private:
     std::vector<std::string> texts_;
 };
 
+// Connects `proxy` from `base`. The proxy's 100 ms request time-out suits a
+// controller nearby; a sanitizer build on a loaded machine may miss it for the
+// first request of a new link (the version query, -7), which is tried again.
+inline int connectWithRetry(RobotProxy& proxy, int base) {
+    constexpr int kVersionQueryFailed = -7;
+    int result = proxy.connect("127.0.0.1", base);
+    for (int attempt = 0; attempt < 5 && result == kVersionQueryFailed; ++attempt) {
+        result = proxy.connect("127.0.0.1", base);
+    }
+    return result;
+}
+
 class ProxyTest : public ::testing::Test {
 protected:
     static constexpr int kTestRequestTimeoutMs = 1000;
-    static constexpr int kVersionQueryFailed = -7;
 
     void TearDown() override {
         proxy_.reset();
@@ -85,15 +96,9 @@ protected:
         signals_ = std::make_unique<SignalLog>(*proxy_);
     }
 
-    // Connects the proxy. The proxy's 100 ms request time-out suits a controller
-    // nearby; a sanitizer build on a loaded machine may miss it for the first
-    // request of a new link (the version query, -7), so that one is tried again,
-    // and the link then gets a longer time-out.
+    // Connects the fixture's proxy (see connectWithRetry) and gives its link a longer time-out.
     int connectProxy() {
-        int result = proxy_->connect("127.0.0.1", base_);
-        for (int attempt = 0; attempt < 5 && result == kVersionQueryFailed; ++attempt) {
-            result = proxy_->connect("127.0.0.1", base_);
-        }
+        const int result = connectWithRetry(*proxy_, base_);
         proxy_->getRpcClient()->setRequestTimeout(kTestRequestTimeoutMs);
         return result;
     }
