@@ -72,6 +72,7 @@ inline int connectWithRetry(RobotProxy& proxy, int base) {
     constexpr int kVersionQueryFailed = -7;
     int result = proxy.connect("127.0.0.1", base);
     for (int attempt = 0; attempt < 5 && result == kVersionQueryFailed; ++attempt) {
+        std::this_thread::sleep_for(200ms);  // let a busy machine catch up
         result = proxy.connect("127.0.0.1", base);
     }
     return result;
