@@ -35,6 +35,8 @@ MethodTable buildMethodTable() {
   addAlgorithmMethods(table);
   addConfigMethods(table);
   addDefaultMethods(table);
+  addJointReadingMethods(table);
+  addPowerSequenceMethods(table);
   return table;
 }
 

@@ -143,7 +143,9 @@ int ServiceInterface::robotServiceLogin(const char* host, int port, const char* 
           rpc_ok = !names.empty();  // a controller without a robot cannot serve the legacy calls
           if (rpc_ok) pd.setRobot(pd.rpc_client_->getRobotInterface(names.front()));
         }
-        const bool rtde_ok = pd.rtde_client_->connect(host, port + kRealtimePortOffset) == 0 &&
+        // 1 is "already connected": a second login on the same object keeps its link.
+        const int rtde_connect = pd.rtde_client_->connect(host, port + kRealtimePortOffset);
+        const bool rtde_ok = (rtde_connect == 0 || rtde_connect == 1) &&
                              pd.rtde_client_->login(userName, password) == 0;
         if (pd.subscribePushes() != 0) return -1;
         return rpc_ok && rtde_ok ? static_cast<int>(ErrnoSucc) : static_cast<int>(ErrCode_ConnectSocketFailed);
