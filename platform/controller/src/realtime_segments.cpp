@@ -106,7 +106,6 @@ const std::unordered_map<std::string, RobotValue>& robotValues() {
       {"is_simulation_enabled", [](const RobotData&) { return json(true); }},
       {"actual_payload", [](const RobotData& r) { return r.payload; }},
       // The cabinet of a healthy arm at rest.
-      {"actual_joint_voltage", [](const RobotData&) { return json(std::vector<double>(6, kBusVoltage)); }},
       {"actual_main_voltage", [](const RobotData&) { return json(kBusVoltage); }},
       {"actual_robot_voltage", [](const RobotData&) { return json(kBusVoltage); }},
       {"actual_robot_current", [](const RobotData& r) { return json(r.power_on ? kRobotCurrent : 0.0); }},

@@ -8,7 +8,6 @@
 #include <climits>
 #include <cstring>
 #include <mutex>
-#include <random>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "serviceinterface/legacy_call.h"
 #include "serviceinterface/private_data.h"
 #include "sim_controller/kinematics.h"
+#include "sim_controller/robot_messages.h"
 #include "sim_controller/sim_controller.h"
 
 using namespace std::chrono_literals;
@@ -36,32 +36,6 @@ namespace {
 
 constexpr char kUser[] = "orvo";
 constexpr char kPassword[] = "739048";
-
-// A robot message as the controller sends it.
-json robotMessage(int code, std::vector<std::string> args = {}) {
-  return {{"timestamp", 1}, {"level", "WARNING"}, {"code", code}, {"source", "R1"}, {"args", args}};
-}
-
-// Serves RPC on base + 4 and realtime on base + 10 of a base whose ports are free.
-int startOnBase(SimController& controller, bool rpc = true, bool realtime = true) {
-  std::mt19937 rng(std::random_device{}());
-  std::uniform_int_distribution<int> bases(20000, 60000);
-  for (int attempt = 0; attempt < 200; ++attempt) {
-    const int base = bases(rng);
-    try {
-      if (realtime) controller.realtime().startTcp(base + 10);
-    } catch (const std::runtime_error&) {
-      continue;
-    }
-    try {
-      if (rpc) controller.startRpcTcp(base + 4);
-      return base;
-    } catch (const std::runtime_error&) {
-      controller.realtime().stop();
-    }
-  }
-  throw std::runtime_error("no free base port");
-}
 
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s) {
   return RealtimeServer::waitUntil(condition, timeout);
@@ -134,7 +108,7 @@ void onLog(LOG_LEVEL level, const char* text, void* arg) {
 
 class LegacyConnection : public ::testing::Test {
  protected:
-  void SetUp() override { base_ = startOnBase(controller_); }
+  void SetUp() override { base_ = controller_.startOnFreeBase(); }
 
   int login() { return si_.robotServiceLogin("127.0.0.1", base_, kUser, kPassword); }
 
@@ -203,7 +177,8 @@ TEST_F(LegacyConnection, WrongCredentialsFailWithoutShowingThePassword) {
 
 TEST(LegacyLogin, RpcRefusedWithRealtimeWorkingGives10003AndBothTopics) {
   SimController controller;
-  const int base = startOnBase(controller, false, true);
+  const int base = SimController::findFreeBasePort();
+  controller.realtime().startTcp(base + SimController::kRealtimePortOffset);
   ServiceInterface si;
   EXPECT_EQ(si.robotServiceLogin("127.0.0.1", base, kUser, kPassword), ErrCode_ConnectSocketFailed);
   EXPECT_TRUE(waitFor([&] { return controller.realtime().announcements().size() == 2; }));
@@ -213,7 +188,8 @@ TEST(LegacyLogin, RpcRefusedWithRealtimeWorkingGives10003AndBothTopics) {
 
 TEST(LegacyLogin, RealtimeUnreachableGivesMinusOne) {
   SimController controller;
-  const int base = startOnBase(controller, true, false);
+  const int base = SimController::findFreeBasePort();
+  controller.startRpcTcp(base + SimController::kRpcPortOffset);
   ServiceInterface si;
   testing::internal::CaptureStdout();
   const int result = si.robotServiceLogin("127.0.0.1", base, kUser, kPassword);
@@ -311,7 +287,7 @@ TEST_F(LegacyConnection, RobotMessagesBecomeEvents) {
   ASSERT_TRUE(topicsAnnounced());
   auto& rt = controller_.realtime();
   const std::pair<int, int> table[] = {{20016, 2406}, {30001, 18}, {30017, 10000}, {10000, 10000}};
-  for (const auto& [code, event] : table) rt.pushMessage(0, robotMessage(code));
+  for (const auto& [code, event] : table) rt.pushMessage(0, telm::sim::robotMessage(code));
   ASSERT_TRUE(waitFor([&] { return received_.eventsCopy().size() >= 4; }));
   const auto events = received_.eventsCopy();
   for (std::size_t i = 0; i < 4; ++i) {
@@ -326,13 +302,8 @@ TEST_F(LegacyConnection, PlaceholdersAndTwoMessagesInOnePacket) {
   ASSERT_EQ(login(), 0);
   ASSERT_TRUE(topicsAnnounced());
   // "Modbus signal {} value changed to {}" with one argument, and a second message.
-  int channel = -1;
-  for (const auto& [ch, recipe] : si_.getRtdeClient()->getRegisteredOutputRecipe()) {
-    if (recipe.segments.size() == 1) channel = ch;
-  }
-  ASSERT_GE(channel, 0);
-  const json two = json::array({robotMessage(12, {"weld_on"}), robotMessage(30022, {"extra"})});
-  controller_.realtime().sendRaw(RealtimeServer::frame(json::array({channel, two})));
+  controller_.realtime().pushMessages(
+      0, {telm::sim::robotMessage(12, {"weld_on"}), telm::sim::robotMessage(30022, {"extra"})});
   ASSERT_TRUE(waitFor([&] { return received_.eventsCopy().size() >= 2; }));
   const auto events = received_.eventsCopy();
   EXPECT_EQ(events[0].eventContent, "Modbus signal weld_on value changed to {}");
