@@ -86,7 +86,13 @@ ServiceInterface::PrivateData::PrivateData()
       rtde_gate_(std::make_shared<telm::legacy::RealtimeGate>()),
       rtde_mtx_(rtde_gate_->mutex) {}
 
-ServiceInterface::PrivateData::~PrivateData() { detachPushes(); }
+ServiceInterface::PrivateData::~PrivateData() {
+  try {
+    detachPushes();
+  } catch (...) {
+    // the gate is closed before anything can throw; the clients end with their last owner
+  }
+}
 
 // ---- ServiceInterface ----
 
