@@ -606,11 +606,11 @@ enum update_board_firmware_cmd {
 namespace orvo_robot_namespace {
 
 /// One robot event as the event callback receives it.
-typedef struct {
+struct RobotEventInfo {
   RobotEventType eventType;
   int eventCode;
   std::string eventContent;
-} RobotEventInfo;
+};
 
 enum LOG_LEVEL {
   LL_INFO = 0,
