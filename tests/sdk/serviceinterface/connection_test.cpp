@@ -231,23 +231,23 @@ TEST_F(LegacyConnection, JointPushConvertsUnits) {
   ASSERT_EQ(received_.joint_count, 6);
   EXPECT_EQ(received_.arg_seen, &received_);
   const JointStatus& j1 = received_.joints[0];
-  EXPECT_EQ(j1.jointCurrentI, 1234);
-  EXPECT_EQ(received_.joints[1].jointCurrentI, -1);   // truncated toward zero
-  EXPECT_EQ(received_.joints[5].jointCurrentI, INT_MAX);  // saturates
-  EXPECT_EQ(received_.joints[5].jointTagCurrentI, INT_MIN);
-  EXPECT_EQ(j1.jointSpeedMoto, -28);
-  EXPECT_EQ(received_.joints[1].jointSpeedMoto, 5);
-  EXPECT_FLOAT_EQ(j1.jointTagSpeedMoto, static_cast<float>(180.0 / 3.141592653589793));
-  EXPECT_EQ(j1.jointTagCurrentI, 500);
-  EXPECT_FLOAT_EQ(j1.jointCurVol, 47.5F);
-  EXPECT_FLOAT_EQ(j1.jointCurTemp, 31.25F);
-  EXPECT_EQ(j1.jointErrorNum, 0);
+  EXPECT_EQ(+j1.jointCurrentI, 1234);
+  EXPECT_EQ(+received_.joints[1].jointCurrentI, -1);   // truncated toward zero
+  EXPECT_EQ(+received_.joints[5].jointCurrentI, INT_MAX);  // saturates
+  EXPECT_EQ(+received_.joints[5].jointTagCurrentI, INT_MIN);
+  EXPECT_EQ(+j1.jointSpeedMoto, -28);
+  EXPECT_EQ(+received_.joints[1].jointSpeedMoto, 5);
+  EXPECT_FLOAT_EQ(+j1.jointTagSpeedMoto, static_cast<float>(180.0 / 3.141592653589793));
+  EXPECT_EQ(+j1.jointTagCurrentI, 500);
+  EXPECT_FLOAT_EQ(+j1.jointCurVol, 47.5F);
+  EXPECT_FLOAT_EQ(+j1.jointCurTemp, 31.25F);
+  EXPECT_EQ(+j1.jointErrorNum, 0);
 
   // The way point carries the joints and the TCP pose with its angles as a quaternion.
   const auto joints = controller_.model().with([](telm::sim::ModelState& s) { return s.robots[0].joints; });
   const auto pose = telm::sim::arm::forward(joints, std::vector<double>(6, 0.0));
   const wayPoint_S& point = received_.points.back();
-  EXPECT_FLOAT_EQ(received_.joints[2].jointPosJ, static_cast<float>(joints[2]));
+  EXPECT_FLOAT_EQ(+received_.joints[2].jointPosJ, static_cast<float>(joints[2]));
   for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(point.jointpos[i], joints[i]);
   EXPECT_NEAR(point.cartPos.position.x, pose[0], 1e-12);
   EXPECT_NEAR(point.cartPos.position.z, pose[2], 1e-12);
