@@ -36,6 +36,8 @@ MethodTable buildMethodTable() {
   addConfigMethods(table);
   addManageMethods(table);
   addDefaultMethods(table);
+  addJointReadingMethods(table);
+  addPowerSequenceMethods(table);
   return table;
 }
 

@@ -81,6 +81,10 @@ void addConfigMethods(MethodTable& table);
 void addManageMethods(MethodTable& table);
 // Default answers for every method of the robot API not registered otherwise.
 void addDefaultMethods(MethodTable& table);
+// Joint readings and kinematic compensation; registered after the defaults.
+void addJointReadingMethods(MethodTable& table);
+// Power-on through "PowerOn" and "Idle" to "Running"; registered after the defaults.
+void addPowerSequenceMethods(MethodTable& table);
 // Whether `wire_name` addresses an external axis's own methods (its
 // AxisInterface, SyncMove and Trace) under the axis name `prefix`; such
 // calls run without a robot (CallContext::robot is null).

@@ -1,5 +1,6 @@
 // "<robot>.RobotState." methods: modes, poses and joints from the model; the
-// rest of the robot's state is that of an arm standing still at room temperature.
+// rest of the robot's state is that of an arm standing still at room temperature
+// (joint currents, speeds, voltages and temperatures: methods_joints.cpp).
 
 #include <functional>
 
@@ -54,9 +55,8 @@ void addStateMethods(MethodTable& table) {
   // A robot standing still: no speeds, accelerations, forces or torques.
   for (const char* name :
        {"getTcpSpeed", "getTcpForce", "getElbowVelocity", "getBaseForce", "getTcpTargetSpeed", "getTcpTargetForce",
-        "getJointSpeeds", "getJointAccelerations", "getJointTorqueSensors", "getJointContactTorques",
-        "getBaseForceSensor", "getTcpForceSensors", "getJointCurrents", "getJointTargetSpeeds",
-        "getJointTargetAccelerations", "getJointTargetTorques", "getJointTargetCurrents"}) {
+        "getJointAccelerations", "getJointTorqueSensors", "getJointContactTorques",
+        "getBaseForceSensor", "getTcpForceSensors", "getJointTargetAccelerations", "getJointTargetTorques"}) {
     addState(table, name, [](RobotData&, const json&) { return six(0.0); });
   }
 
@@ -64,8 +64,6 @@ void addStateMethods(MethodTable& table) {
       {"isSteady", true},
       {"isCollisionOccurred", false},
       {"isWithinSafetyLimits", true},
-      {"getJointVoltages", six(48.0)},
-      {"getJointTemperatures", six(30.0)},
       {"getJointUniqueIds", json({"SIM-J1", "SIM-J2", "SIM-J3", "SIM-J4", "SIM-J5", "SIM-J6"})},
       {"getJointFirmwareVersions", json(std::vector<int>(6, 25000))},
       {"getJointHardwareVersions", json(std::vector<int>(6, 1000))},

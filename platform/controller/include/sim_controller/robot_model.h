@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "sim_controller/joint_readings.h"
+
 namespace telm::sim {
 
 // Digital and analog IO of one robot. Index i of a vector is IO i of its group.
@@ -67,6 +69,8 @@ struct RobotData {
   nlohmann::json payload = nlohmann::json::array({0.0, {0.0, 0.0, 0.0}, {0.0, 0.0, 0.0},
                                                   {0.0, 0.0, 0.0, 0.0, 0.0, 0.0}});
   RobotIo io;
+  JointReadings joint_readings;
+  PowerSequence power_sequence;
 };
 
 // Input and output registers shared by all robots, addressed from 0.

@@ -1,0 +1,135 @@
+#pragma once
+// The private state of one ServiceInterface: the two clients, the robot of
+// the last login, the realtime callbacks and the settings of the legacy
+// move profile, plus the small vector functions of the circle moves.
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "OrvoRobotMetaType.h"
+#include "orvo/orvo_export.h"
+#include "orvo/robot_interface.h"
+#include "orvo/rpc.h"
+#include "orvo_sdk/rtde.h"
+#include "serviceinterface.h"
+
+namespace telm {
+namespace legacy {
+
+// Shared between the object and the realtime callbacks it installed: a
+// callback holds the lock for its whole run and does nothing once `owner` is
+// null, so the object can go while the realtime client lives on.
+struct RealtimeGate {
+  std::mutex mutex;
+  ServiceInterface::PrivateData* owner = nullptr;
+};
+
+/// Rotation matrix (nine doubles, row by row) of a quaternion, normalised first.
+ORVO_API void QuaternionToOriMatrix(orvo_robot_namespace::Ori q, double* eerot);
+
+/// The legacy event number of a controller message code (10000 when unknown).
+ORVO_API int robotEventTypeOf(int code);
+
+/// The legacy robot type number of a controller robot type name; false when unknown.
+ORVO_API bool legacyRobotTypeOf(const std::string& name, int& type);
+
+}  // namespace legacy
+}  // namespace telm
+
+class ORVO_API ServiceInterface::PrivateData {
+ public:
+  template <typename Callback>
+  using CallbackPair = std::pair<Callback, void*>;
+
+  PrivateData();
+  ~PrivateData();  // detaches the realtime callbacks first
+  PrivateData(const PrivateData&) = delete;
+  PrivateData& operator=(const PrivateData&) = delete;
+
+  /// The robot of the last login that reached the controller (or empty).
+  std::shared_ptr<telm::common_interface::RobotInterface> robot() const { return std::atomic_load(&robot_); }
+  void setRobot(std::shared_ptr<telm::common_interface::RobotInterface> robot) {
+    std::atomic_store(&robot_, std::move(robot));
+  }
+
+  /// Replaces earlier topics, sets up the joint and message topics on the
+  /// realtime client and subscribes them; -1 when the message topic failed.
+  int subscribePushes();
+  /// Drops the subscriptions of this object (callbacks and topics).
+  void detachPushes();
+  /// The receive-thread handlers of the two topics (rtde_mtx_ held by the caller).
+  void onJointStatus(telm::orvo_sdk::InputParser& parser);
+  void onRobotMessages(telm::orvo_sdk::InputParser& parser);
+
+  // Vector functions: first three elements of each list, no length checks
+  // except in distance (-1.0 for lists of different length).
+  static double distance(const std::vector<double>& a, const std::vector<double>& b);
+  static double norm(const std::vector<double>& a);
+  static std::vector<double> cross(const std::vector<double>& a, const std::vector<double>& b);
+  static std::vector<double> sub(const std::vector<double>& a, const std::vector<double>& b);
+  static std::vector<double> div_num(const std::vector<double>& a, double num);
+  static double dot(const std::vector<double>& a, const std::vector<double>& b);
+  /// Centre and radius of the circle through three points; false (outputs
+  /// untouched) for collinear or coinciding points.
+  static bool circleCenter(const std::vector<double>& p1, const std::vector<double>& p2,
+                           const std::vector<double>& p3, std::vector<double>& center, double& rad);
+
+  std::shared_ptr<telm::orvo_sdk::RpcClient> rpc_client_;
+  std::shared_ptr<telm::orvo_sdk::RtdeClient> rtde_client_;
+  std::shared_ptr<telm::common_interface::RobotInterface> robot_;  // through robot()/setRobot() only
+  int topic_joint_status_ = -1;   // -1: no topic set up
+  int topic_robot_message_ = -1;
+  std::shared_ptr<telm::legacy::RealtimeGate> rtde_gate_;
+  std::mutex& rtde_mtx_;  // the gate's lock: held by the realtime callbacks and the registrations
+  CallbackPair<orvo_robot_namespace::RealTimeJointStatusCallback> joint_status_cb_{nullptr, nullptr};
+  CallbackPair<orvo_robot_namespace::RealTimeRoadPointCallback> road_point_cb_{nullptr, nullptr};
+  CallbackPair<orvo_robot_namespace::RealTimeEndSpeedCallback> end_speed_cb_{nullptr, nullptr};
+  CallbackPair<orvo_robot_namespace::RobotEventCallback> robot_event_cb_{nullptr, nullptr};
+  CallbackPair<orvo_robot_namespace::RealTimeMovepStepNumNotifyCallback> movep_step_num_cb_{nullptr, nullptr};
+  orvo_robot_namespace::JointVelcAccParam move_joint_max_acc_{};
+  orvo_robot_namespace::JointVelcAccParam move_joint_max_velc_{};
+  double end_max_line_acc_ = 1.0;
+  double end_max_line_velc_ = 1.0;
+  double end_max_angle_acc_ = 1.0;
+  double end_max_angle_velc_ = 1.0;
+  orvo_robot_namespace::ToolInEndDesc toolS_set_{};
+  double jerk_acc_ratio_ = 0.0;
+  float blend_radius_ = 0.0F;
+  double playback_cycle_time_ = 0.0;
+  int loop_times_ = 0;
+  std::mutex waypoint_vec_mtx_;
+  std::vector<orvo_robot_namespace::wayPoint_S> waypoint_vec_;
+  orvo_robot_namespace::MoveRelative move_relative_param_{};
+  orvo_robot_namespace::CoordCalibrateByJointAngleAndTool user_coord_{};
+  bool arrival_ahead_ = false;
+  double arrival_ahead_distance = 0.0;
+  double arrival_ahead_time = 0.0;
+  double arrival_ahead_blend_distance = 0.0;
+  orvo_robot_namespace::CoordCalibrateByJointAngleAndTool teach_coordinate_system_{};
+  std::mutex offline_waypoint_vec_mtx_;
+  std::vector<orvo_robot_namespace::wayPoint_S> offline_waypoint_vec_;
+  int board_bax_acc_ = 1;
+  int move_mode_ = 0;
+  bool read_pose_ = true;
+  bool static_collision_detect_ = true;
+  bool is_track_move_ = true;
+  bool is_tcp2can_ = true;
+  orvo_robot_namespace::ToolDynamicsParam tool_dynamics_param_{};
+  orvo_robot_namespace::ToolKinematicsParam tool_kinematics_param_{};
+  int collisionGrade_ = 0;
+  std::vector<double> min_motion_range = std::vector<double>(6, 0.0);
+  std::vector<double> max_motion_range = std::vector<double>(6, 0.0);
+  orvo_robot_namespace::RobotRecongnitionParam robot_recognition_param_{};
+  orvo_robot_namespace::SeamTracking seam_track_{};
+  orvo_robot_namespace::RobotBaseParameters base_parameters_{};
+  orvo_robot_namespace::RegulateSpeedModeParamConfig_t regulate_speed_mode_config_p{};
+  orvo_robot_namespace::RobotJointsParameter joint_parameter_{};
+  std::atomic<int> move_error_{0};  // -1 after any robot message; written on the receive thread
+  // Pause between the tries of the power-on handshake (tests shorten it).
+  std::chrono::milliseconds handshake_retry_interval_{1000};
+};

@@ -1,0 +1,14 @@
+# The legacy service interface (ServiceInterface and its records). Its public
+# headers install to <include>/serviceinterface; legacy programs include them
+# by their bare names.
+target_sources(orvosdk PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/legacy_call.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/error_texts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/record_layout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/geometry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/realtime_pushes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/service_interface.cpp)
+target_include_directories(orvosdk PUBLIC
+  $<BUILD_INTERFACE:${CMAKE_CURRENT_LIST_DIR}/include>
+  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/serviceinterface>)
+install(DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/serviceinterface)
