@@ -302,6 +302,16 @@ TEST_F(EngineTest, ExamplesSettleAfterOneRoundTrip) {
       EXPECT_EQ(once.nodes[i].tcp_pose, original.nodes[i].tcp_pose);
     }
     EXPECT_EQ(asJson(once).at("laser_points_db"), asJson(original).at("laser_points_db"));
+    // The only skills lost: those of the first Line (after the first Air) and of the first two Arcs.
+    std::vector<std::size_t> lost, expected;
+    int lines = 0, arcs = 0;
+    for (std::size_t i = 0; i < original.nodes.size(); ++i) {
+      const T type = original.nodes[i].node_type;
+      const bool had = original.nodes[i].skill_param_ptr != nullptr;
+      if (had && !once.nodes[i].skill_param_ptr) lost.push_back(i);
+      if (had && ((type == T::LineNode && lines++ == 0) || (type == T::ArcNode && arcs++ < 2))) expected.push_back(i);
+    }
+    EXPECT_EQ(lost, expected);
     view.openProject(once);
     EXPECT_EQ(asJson(view.getProject()), asJson(once));
   }
