@@ -40,6 +40,24 @@ void WeldTreeView::goToItem(WeldTreeItem* item) {
 
 void WeldTreeView::goToItem(int line) { goToItem(weld_tree_engine_->at(line - 1)); }
 
+void WeldTreeView::openProject(const WeldFlowInfo& flow) { weld_tree_engine_->openProject(flow); }
+
+void WeldTreeView::clearProject() { weld_tree_engine_->clearProject(); }
+
+WeldFlowInfo WeldTreeView::getProject() const { return weld_tree_engine_->getProject(); }
+
+void WeldTreeView::insert(WeldTreeItem* item, bool tail) { weld_tree_engine_->insert(item, tail); }
+
+void WeldTreeView::remove(WeldTreeItem* item) { weld_tree_engine_->remove(item); }
+
+QVector<RoadPointSimple> WeldTreeView::getPrePoints(WeldTreeItem* item, RoadPointType type) const {
+  return weld_tree_engine_->getPrePoints(item, type);
+}
+
+QVector<RoadPointSimple> WeldTreeView::getPreLaserPoints(WeldTreeItem* item, RoadPointType type) const {
+  return weld_tree_engine_->getPreLaserPoints(item, type);
+}
+
 RoadPointSimple WeldTreeView::getPoint(const std::string& uuid) const {
   return weld_tree_engine_->getPointPool()->getPoint(uuid);
 }

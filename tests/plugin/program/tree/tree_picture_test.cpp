@@ -3,10 +3,16 @@
 // each status, a selected row and sample texts, as the seam editor shows them.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "common/metatype/weld_flow_json.h"
+#include "engine_test_support.h"
 
 #include "tree/witem_icon.h"
 #include "tree/witem_param.h"
@@ -60,6 +66,25 @@ const SampleRow kRows[] = {
 };
 constexpr int kSelectedRow = 10;  // the MP start
 
+// Sizes the window to the tree, shows it and writes it to the file; the picture must have the
+// window's size and more than one flat colour.
+void savePicture(QWidget& window, const WeldTreeEngine& engine, const char* file) {
+  const QSize size(520, int(engine.sceneRect().height()) + 10);
+  window.resize(size);
+  window.show();
+  QApplication::processEvents();
+  const QImage image = window.grab().toImage();
+  const QString path = QDir(screenshotDir()).filePath(file);
+  ASSERT_TRUE(image.save(path)) << path.toStdString();
+
+  const QImage saved(path);
+  EXPECT_EQ(saved.size(), window.size() * window.devicePixelRatioF());
+  std::set<QRgb> colours;
+  for (int y = 0; y < saved.height() && colours.size() < 10; y += 3)
+    for (int x = 0; x < saved.width() && colours.size() < 10; x += 3) colours.insert(saved.pixel(x, y));
+  EXPECT_GE(colours.size(), 10u) << "not one flat colour";
+}
+
 }  // namespace
 
 TEST(TreePicture, EveryKindInAnEditTree) {
@@ -100,18 +125,40 @@ TEST(TreePicture, EveryKindInAnEditTree) {
   rows[kSelectedRow]->setClicked(true);
   ASSERT_EQ(engine->getHighlightedItem(), rows[kSelectedRow]);
 
-  const QSize size(520, int(engine->sceneRect().height()) + 10);
-  window.resize(size);
-  window.show();
-  QApplication::processEvents();
-  const QImage image = window.grab().toImage();
-  const QString path = QDir(screenshotDir()).filePath("tree_rows.png");
-  ASSERT_TRUE(image.save(path)) << path.toStdString();
+  savePicture(window, *engine, "tree_rows.png");
+}
 
-  const QImage saved(path);
-  EXPECT_EQ(saved.size(), window.size() * window.devicePixelRatioF());
-  std::set<QRgb> colours;
-  for (int y = 0; y < saved.height() && colours.size() < 10; y += 3)
-    for (int x = 0; x < saved.width() && colours.size() < 10; x += 3) colours.insert(saved.pixel(x, y));
-  EXPECT_GE(colours.size(), 10u) << "not one flat colour";
+// The example seam of every kind through the engine, its pool completed and its intersection
+// pointing at the welding-config page's global point "G1".
+TEST(TreePicture, EveryKindSeamThroughTheEngine) {
+  tree_test::PageContext pages;
+  QFile file(QStringLiteral(TELM_EXAMPLES_DIR "/seam_every_kind.json"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  WeldFlowInfo flow;
+  from_json(nlohmann::json::parse(file.readAll().toStdString()).at("weld_flow_info"), flow);
+  const struct {
+    const char* uuid;
+    const char* name;
+    RoadPointType type;
+  } missing[] = {{"X1", "L1", Intersection_OutPut_Point}, {"O1", "O1", Offset_Output},
+                 {"P2", "P2", Laser_Target_Point},        {"P3", "P3", Laser_Target_Point},
+                 {"P4", "P4", Laser_Target_Point}};
+  for (const auto& m : missing) {
+    RoadPointSimple point = tree_test::namedPoint(m.uuid, m.name);
+    point.type = m.type;
+    flow.laser_points_db.emplace(m.uuid, point);
+  }
+  for (WeldNodeInfo& node : flow.nodes)
+    if (node.node_type == T::IntersectionNode) node.laser_point_ids[Intersection_OutPut_Global_Point] = "g1";
+
+  QWidget window;
+  window.setWindowTitle("Weld tree");
+  auto* layout = new QVBoxLayout(&window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* view = new WeldTreeView(WTree::eEdit, &pages, &window);
+  view->setFrameShape(QFrame::NoFrame);
+  layout->addWidget(view);
+  view->openProject(flow);
+  ASSERT_EQ(view->count(), int(flow.nodes.size()));
+  savePicture(window, *view->getWeldTreeEngine(), "tree_every_kind.png");
 }

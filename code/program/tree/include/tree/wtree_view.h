@@ -5,6 +5,7 @@
 //
 // GUI thread only.
 #include <QGraphicsView>
+#include <QVector>
 
 #include <string>
 
@@ -31,6 +32,14 @@ class WeldTreeView : public QGraphicsView {
   void goToItem(WeldTreeItem* item);
   // goToItem of the row at that line; nothing when there is no such row.
   void goToItem(int line);
+  // The engine's seam operations.
+  void openProject(const WeldFlowInfo& flow);
+  void clearProject();
+  WeldFlowInfo getProject() const;
+  void insert(WeldTreeItem* item, bool tail);
+  void remove(WeldTreeItem* item);
+  QVector<RoadPointSimple> getPrePoints(WeldTreeItem* item, RoadPointType type) const;
+  QVector<RoadPointSimple> getPreLaserPoints(WeldTreeItem* item, RoadPointType type) const;
   // A copy of the pool's point under that uuid, or a default point.
   RoadPointSimple getPoint(const std::string& uuid) const;
 
