@@ -112,7 +112,9 @@ TEST_F(RobotOnSimController, FiftyDropsLeakNothingAndTheInputsComeBack) {
     for (int cycle = 0; cycle < 50; ++cycle) {
         SCOPED_TRACE(cycle);
         controller_.stop();
-        if (cycle % 10 == 0) EXPECT_THROW(robot().interpolatePose(pose, pose, 0.5), RobotLinkError);
+        if (cycle % 10 == 0) {
+            EXPECT_THROW(robot().interpolatePose(pose, pose, 0.5), RobotLinkError);
+        }
         ASSERT_EQ(controller_.startRpcTcp(port_), port_);
         ASSERT_EQ(controller_.realtime().startTcp(realtime_port), realtime_port);
         const bool bit = cycle % 2 == 0;
