@@ -146,6 +146,19 @@ struct Flags {
   }
 };
 
+// A parameter record, converted by `Convert`.
+template <typename CRecord, auto Convert>
+struct RecordIn {
+  using c_type = const CRecord*;
+  const CRecord* v;
+  bool valid() const { return v != nullptr; }
+  template <typename P>
+  P as() const {
+    static_assert(std::is_same_v<P, decltype(Convert(*v))>, "the method takes another record here");
+    return Convert(*v);
+  }
+};
+
 // A trajectory configuration record.
 struct TrajConfigIn {
   using c_type = const TrajConfig_C*;

@@ -79,6 +79,10 @@
 #define ORVO_CT_TASK_FRAME ORVO_C_NS::in::Enum<TaskFrameType_C>
 #define ORVO_CK_TRAJ_CONFIG(n) const TrajConfig_C* n
 #define ORVO_CT_TRAJ_CONFIG ORVO_C_NS::in::TrajConfigIn
+#define ORVO_CK_CIRCLE(n) const CircleParameters_C* n
+#define ORVO_CT_CIRCLE ORVO_C_NS::in::RecordIn<CircleParameters_C, &ORVO_C_NS::convertToCircleParameters>
+#define ORVO_CK_SPIRAL(n) const SpiralParameters_C* n
+#define ORVO_CT_SPIRAL ORVO_C_NS::in::RecordIn<SpiralParameters_C, &ORVO_C_NS::convertToSpiralParameters>
 
 // ---- result kinds ----
 #define ORVO_CRT_RET ORVO_C_NS::out::Ret

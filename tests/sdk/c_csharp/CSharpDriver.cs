@@ -44,6 +44,9 @@ static class Orvo {
   [DllImport(Lib)] public static extern IntPtr rpc_getRobotInterface(IntPtr cli, string name);
   [DllImport(Lib)] public static extern IntPtr robot_getTrace(IntPtr robot);
   [DllImport(Lib)] public static extern IntPtr robot_getRobotState(IntPtr robot);
+  [DllImport(Lib)] public static extern IntPtr robot_getMotionControl(IntPtr robot);
+  // The returned text is malloc'ed: the marshaller releases it (CoTaskMemFree is free() here).
+  [DllImport(Lib)] public static extern string getWorkObjectHold(IntPtr h);
   [DllImport(Lib)] public static extern int getJointPositions(IntPtr h, [Out] double[] result);
   [DllImport(Lib)] public static extern int poseAdd(IntPtr h, double[] p1, double[] p2, [Out] double[] result);
   [DllImport(Lib)] public static extern byte getBoolOutput(IntPtr h, uint address);
@@ -91,6 +94,8 @@ static class Driver {
     IntPtr state = Orvo.robot_getRobotState(Orvo.rpc_getRobotInterface(cli, "R1"));
     Console.WriteLine("joints_ret=" + Orvo.getJointPositions(state, q));
     Console.WriteLine("joints=" + string.Join(",", Array.ConvertAll(q, x => x.ToString("R"))));
+
+    Console.WriteLine("hold=" + Orvo.getWorkObjectHold(Orvo.robot_getMotionControl(Orvo.rpc_getRobotInterface(cli, "R1"))));
 
     Orvo.poseAdd(Orvo.rpc_getMath(cli), new double[6], new double[6], r);  // scripted to fail
     Console.WriteLine("error=" + Orvo.rpc_errorCode(cli));

@@ -9,6 +9,7 @@
 #include "orvo_c/force_control_c.h"
 #include "orvo_c/io_control_c.h"
 #include "orvo_c/math_c.h"
+#include "orvo_c/motion_control_c.h"
 #include "orvo_c/register_control_c.h"
 #include "orvo_c/robot_algorithm_c.h"
 #include "orvo_c/robot_interface_c.h"
@@ -375,6 +376,35 @@ static int caseAlgorithm(void) {
   return 0;
 }
 
+static int caseMotion(void) {
+  RPC_HANDLER cli = loggedIn();
+  MOTION_CONTROL_HANDLER mc = robot_getMotionControl(rpc_getRobotInterface(cli, "R1"));
+  const double q[6] = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6};
+  printf("move=%d\n", moveJoint(mc, q, 1.5, 2.5, 0.01, 0)); /* fails */
+  printf("move_error=%d\n", rpc_errorCode(cli));
+  SpiralParameters_C spiral;
+  memset(&spiral, 0, sizeof spiral);
+  moveSpiral(mc, &spiral, 0.02, 0.3, 0.7, 0);
+  pathOffsetLimits(mc, 0.4, 0.9);
+  printf("append=%d\n", pathBufferAppend(mc, "b1", NULL, 0));
+  printf("pause_null=%d\n", getPauseJointPositions(mc, NULL));
+  char a[16] = "untouched";
+  char* names[] = {a, NULL};
+  printf("list=%d\n", pathBufferList(mc, names)); /* no buffers */
+  printf("list0=%s\n", a);
+  double two[3][6];
+  memset(two, 0, sizeof two);
+  double* rows[] = {two[0], two[1], NULL, two[2]};
+  printf("future=%d\n", getFuturePathPointsJoint(mc, rows)); /* three scripted rows */
+  printDoubles("future1", two[1], 6);
+  printDoubles("future_after_null", two[2], 6);
+  char* hold = getWorkObjectHold(mc);
+  printf("hold=%s\n", hold ? hold : "(null)");
+  free(hold);
+  rpc_destroy_client(cli);
+  return 0;
+}
+
 struct Case {
   const char* name;
   int (*run)(void);
@@ -403,6 +433,7 @@ static const struct Case kCases[] = {
     {"state_failed", caseStateFailed},
     {"force", caseForce},
     {"algorithm", caseAlgorithm},
+    {"motion", caseMotion},
 };
 
 int main(int argc, char** argv) {

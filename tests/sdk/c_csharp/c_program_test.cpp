@@ -323,4 +323,32 @@ TEST_F(CProgram, AlgorithmsRoundTripReturnStatusesAndStopAtTheCallersRows) {
   EXPECT_EQ(sim_.requests("R1.RobotAlgorithm.inverseKinematicsAll").size(), 2u);
 }
 
+TEST_F(CProgram, MotionArgumentsInPlaceAndOutputsWithinTheCallersRoom) {
+  sim_.setError("R1.MotionControl.moveJoint", -32000, "scripted", std::nullopt, 1);
+  sim_.setResult("R1.MotionControl.pathBufferList", json::array());
+  sim_.setResult("R1.MotionControl.getFuturePathPointsJoint",
+                 json::array({{1, 1, 1, 1, 1, 1}, {2, 2, 2, 2, 2, 2}, {3, 3, 3, 3, 3, 3}}));
+  sim_.setResult("R1.MotionControl.getWorkObjectHold", json::array({"table", {0, 0, 0, 0, 0, 0}}));
+  auto v = run("motion");
+  EXPECT_EQ(onlyParams("R1.MotionControl.moveJoint"),
+            (json{{"q", {0.1, 0.2, 0.3, 0.4, 0.5, 0.6}}, {"a", 1.5}, {"v", 2.5}, {"blend_radius", 0.01},
+                  {"duration", 0}}));
+  EXPECT_EQ(v["move"], "0");  // a failed command answers 0, the number tells
+  EXPECT_EQ(v["move_error"], "-13");
+  const json spiral = onlyParams("R1.MotionControl.moveSpiral");
+  EXPECT_EQ(spiral["blend_radius"], 0.02);
+  EXPECT_EQ(spiral["v"], 0.3);
+  EXPECT_EQ(spiral["a"], 0.7);
+  EXPECT_EQ(onlyParams("R1.MotionControl.pathOffsetLimits"), (json{{"v", 0.4}, {"a", 0.9}}));
+  EXPECT_EQ(onlyParams("R1.MotionControl.pathBufferAppend"), (json{{"name", "b1"}, {"waypoints", json::array()}}));
+  EXPECT_EQ(v["pause_null"], "-1");
+  EXPECT_TRUE(sim_.requests("R1.MotionControl.getPauseJointPositions").empty());
+  EXPECT_EQ(v["list"], "0");
+  EXPECT_EQ(v["list0"], "untouched");
+  EXPECT_EQ(v["future"], "0");
+  EXPECT_EQ(v["future1"], "2,2,2,2,2,2");
+  EXPECT_EQ(v["future_after_null"], "0,0,0,0,0,0");
+  EXPECT_EQ(v["hold"], "table");
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "orvo_c/force_control_c.h"
 #include "orvo_c/io_control_c.h"
 #include "orvo_c/math_c.h"
+#include "orvo_c/motion_control_c.h"
 #include "orvo_c/register_control_c.h"
 #include "orvo_c/robot_algorithm_c.h"
 #include "orvo_c/robot_manage_c.h"
@@ -65,6 +66,15 @@ struct TrajConfigValue {
   }
 };
 
+void tagRecord(CircleParameters_C& c, int pos) { c.v = pos + 0.5; }
+void tagRecord(SpiralParameters_C& s, int pos) { s.angle = pos + 0.5; }
+
+template <typename CRecord>
+struct RecordValue {
+  CRecord record{};
+  const CRecord* c() const { return &record; }
+};
+
 struct TextListValue {
   std::vector<std::string> texts;
   std::vector<const char*> pointers;
@@ -97,6 +107,11 @@ class Tagger {
       IntsValue l{{pos, 0, 1, 0, 1, pos}};
       expected_[name] = l.values;
       return l;
+    } else if constexpr (IsRecord<Kind>::value) {
+      RecordValue<typename IsRecord<Kind>::type> r;
+      tagRecord(r.record, pos);
+      expected_[name] = IsRecord<Kind>::convert(r.record);
+      return r;
     } else if constexpr (std::is_same_v<Kind, in::TrajConfigIn>) {
       TrajConfigValue t;
       t.config.move_axis = PayloadIdentifyMoveAxis_C(1 + pos % 2);
@@ -132,6 +147,13 @@ class Tagger {
   }
 
  private:
+  template <typename K>
+  struct IsRecord : std::false_type {};
+  template <typename C, auto Convert>
+  struct IsRecord<in::RecordIn<C, Convert>> : std::true_type {
+    using type = C;
+    static json convert(const C& c) { return Convert(c); }
+  };
   template <typename K>
   struct IsDoubles : std::false_type {};
   template <std::size_t N>
@@ -272,6 +294,11 @@ std::vector<SweepCase> sweepCases() {
 #define ORVO_T_PREFIX "RobotAlgorithm."
 #define ORVO_T_HANDLE robot_algorithm
 #include "c_csharp/tables/robot_algorithm_c.def"
+#undef ORVO_T_PREFIX
+#undef ORVO_T_HANDLE
+#define ORVO_T_PREFIX "MotionControl."
+#define ORVO_T_HANDLE motion_control
+#include "c_csharp/tables/motion_control_c.def"
 #undef ORVO_T_PREFIX
 #undef ORVO_T_HANDLE
 #undef ORVO_T_PER_ROBOT

@@ -25,6 +25,7 @@ struct SweepHandles {
   void* robot_state;
   void* force_control;
   void* robot_algorithm;
+  void* motion_control;
 };
 
 struct SweepCase {
