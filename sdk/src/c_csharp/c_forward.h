@@ -120,6 +120,57 @@ struct Doubles {
   }
 };
 
+// N 32-bit integers as a list; NULL: an empty list.
+template <int N>
+struct OptionalInts {
+  using c_type = const int32_t*;
+  const int32_t* v;
+  bool valid() const { return true; }
+  template <typename P>
+  P as() const {
+    static_assert(std::is_same_v<P, std::vector<int>>, "the method takes no list of ints here");
+    return convertInt32PtrToVector(v, N);
+  }
+};
+
+// N bytes as N flags, true where non-zero.
+template <int N>
+struct Flags {
+  using c_type = const uint8_t*;
+  const uint8_t* v;
+  bool valid() const { return v != nullptr; }
+  template <typename P>
+  P as() const {
+    static_assert(std::is_same_v<P, std::vector<bool>>, "the method takes no flags here");
+    return toVectorBool(v, N);
+  }
+};
+
+// A parameter record, converted by `Convert`.
+template <typename CRecord, auto Convert>
+struct RecordIn {
+  using c_type = const CRecord*;
+  const CRecord* v;
+  bool valid() const { return v != nullptr; }
+  template <typename P>
+  P as() const {
+    static_assert(std::is_same_v<P, decltype(Convert(*v))>, "the method takes another record here");
+    return Convert(*v);
+  }
+};
+
+// A trajectory configuration record.
+struct TrajConfigIn {
+  using c_type = const TrajConfig_C*;
+  const TrajConfig_C* v;
+  bool valid() const { return v != nullptr; }
+  template <typename P>
+  P as() const {
+    static_assert(std::is_same_v<P, common_interface::TrajConfig>, "the method takes no trajectory configuration here");
+    return convertToTrajConfig(*v);
+  }
+};
+
 // `count` rows of N doubles, row-major.
 template <int N>
 struct Rows {
@@ -233,6 +284,40 @@ struct RetBool {
   }
 };
 
+// An enumeration result by number; a failed call: the API's default.
+template <typename CEnum>
+struct RetEnum {
+  template <typename R>
+  using c_type = CEnum;
+  template <typename R>
+  static CEnum failure() {
+    static_assert(std::is_same_v<R, typename ApiEnum<CEnum>::type>, "RET_ENUM(C) needs the API enumeration of C");
+    return static_cast<CEnum>(apiDefault<R>());
+  }
+  bool present() const { return true; }
+  template <typename R>
+  CEnum deliver(const R& r) const {
+    return static_cast<CEnum>(r);
+  }
+};
+
+// A C record by value, made by `Convert` from the result (from the API's
+// default on a failed call).
+template <auto Convert>
+struct Record {
+  template <typename R>
+  using c_type = decltype(Convert(std::declval<const R&>()));
+  template <typename R>
+  static c_type<R> failure() {
+    return Convert(apiDefault<R>());
+  }
+  bool present() const { return true; }
+  template <typename R>
+  c_type<R> deliver(const R& r) const {
+    return Convert(r);
+  }
+};
+
 // Up to N doubles of the list into `result`; 0.
 template <std::size_t N>
 struct CopyN : IntResult<false> {
@@ -267,6 +352,29 @@ struct PairCopyN : IntResult<false> {
   }
 };
 
+// Rows into the buffers `result` points to (convertVectorToPointerArray):
+// a plain list of rows gives 0, a (rows, status) pair its status. NULL
+// `result`: -1, no request.
+struct RowsOut : IntResult<true> {
+  explicit RowsOut(double** r) : result(r) {}
+  double** result;
+  using Rows = std::vector<std::vector<double>>;
+  template <typename R>
+  static int failure() {
+    static_assert(std::is_same_v<R, Rows> || std::is_same_v<R, std::tuple<Rows, int>>, "ROWS_OUT needs rows");
+    return -1;
+  }
+  bool present() const { return result != nullptr; }
+  int deliver(const Rows& r) const {
+    convertVectorToPointerArray(r, result);
+    return 0;
+  }
+  int deliver(const std::tuple<Rows, int>& r) const {
+    convertVectorToPointerArray(std::get<0>(r), result);
+    return std::get<1>(r);
+  }
+};
+
 // Every value of the list into `result`; 0. NULL `result`: -1, no request.
 template <typename T>
 struct List : IntResult<true> {
@@ -280,6 +388,42 @@ struct List : IntResult<true> {
   bool present() const { return result != nullptr; }
   int deliver(const std::vector<T>& r) const {
     std::copy(r.begin(), r.end(), result);
+    return 0;
+  }
+};
+
+// Each enumerator of the list by number into `result`; 0. NULL: -1, no request.
+template <typename CEnum>
+struct EnumList : IntResult<true> {
+  explicit EnumList(CEnum* r) : result(r) {}
+  CEnum* result;
+  template <typename R>
+  static int failure() {
+    static_assert(std::is_same_v<R, std::vector<typename ApiEnum<CEnum>::type>>,
+                  "ENUM_LIST(C) needs a list of C's API enumeration");
+    return -1;
+  }
+  bool present() const { return result != nullptr; }
+  template <typename Api>
+  int deliver(const std::vector<Api>& r) const {
+    std::transform(r.begin(), r.end(), result, [](Api e) { return static_cast<CEnum>(e); });
+    return 0;
+  }
+};
+
+// Each text into the caller's buffers (convertVectorToCharPtrArray); 0. NULL
+// `result`: -1, no request.
+struct TextsOut : IntResult<true> {
+  explicit TextsOut(char** r) : result(r) {}
+  char** result;
+  template <typename R>
+  static int failure() {
+    static_assert(std::is_same_v<R, std::vector<std::string>>, "TEXTS_OUT needs a list of texts");
+    return -1;
+  }
+  bool present() const { return result != nullptr; }
+  int deliver(const std::vector<std::string>& r) const {
+    convertVectorToCharPtrArray(r, result);
     return 0;
   }
 };
@@ -319,10 +463,11 @@ struct Messages : IntResult<false> {
 
 template <typename Out>
 constexpr bool absentAnswers() {
-  if constexpr (std::is_same_v<Out, Ret> || std::is_same_v<Out, RetBool>) {
-    return false;
-  } else {
+  // Kinds returning the method's own value have no output to be absent.
+  if constexpr (std::is_base_of_v<IntResult<true>, Out> || std::is_base_of_v<IntResult<false>, Out>) {
     return Out::kAbsentAnswers;
+  } else {
+    return false;
   }
 }
 

@@ -57,6 +57,10 @@
 #define ORVO_CT_IN_D6 ORVO_C_NS::in::Doubles<6>
 #define ORVO_CK_IN_D9(n) const double* n
 #define ORVO_CT_IN_D9 ORVO_C_NS::in::Doubles<9>
+#define ORVO_CK_OPT_I6(n) const int32_t* n
+#define ORVO_CT_OPT_I6 ORVO_C_NS::in::OptionalInts<6>
+#define ORVO_CK_FLAGS6(n) const uint8_t* n
+#define ORVO_CT_FLAGS6 ORVO_C_NS::in::Flags<6>
 #define ORVO_CK_ROWS6(n, count) const double* n, int count
 #define ORVO_CT_ROWS6 ORVO_C_NS::in::Rows<6>
 #define ORVO_CK_TASKSET(n) const char** n
@@ -69,6 +73,16 @@
 #define ORVO_CT_INPUT_ACTION ORVO_C_NS::in::Enum<StandardInputAction_C>
 #define ORVO_CK_OUTPUT_RUNSTATE(n) StandardOutputRunState_C n
 #define ORVO_CT_OUTPUT_RUNSTATE ORVO_C_NS::in::Enum<StandardOutputRunState_C>
+#define ORVO_CK_OPERATIONAL_MODE(n) OperationalModeType_C n
+#define ORVO_CT_OPERATIONAL_MODE ORVO_C_NS::in::Enum<OperationalModeType_C>
+#define ORVO_CK_TASK_FRAME(n) TaskFrameType_C n
+#define ORVO_CT_TASK_FRAME ORVO_C_NS::in::Enum<TaskFrameType_C>
+#define ORVO_CK_TRAJ_CONFIG(n) const TrajConfig_C* n
+#define ORVO_CT_TRAJ_CONFIG ORVO_C_NS::in::TrajConfigIn
+#define ORVO_CK_CIRCLE(n) const CircleParameters_C* n
+#define ORVO_CT_CIRCLE ORVO_C_NS::in::RecordIn<CircleParameters_C, &ORVO_C_NS::convertToCircleParameters>
+#define ORVO_CK_SPIRAL(n) const SpiralParameters_C* n
+#define ORVO_CT_SPIRAL ORVO_C_NS::in::RecordIn<SpiralParameters_C, &ORVO_C_NS::convertToSpiralParameters>
 
 // ---- result kinds ----
 #define ORVO_CRT_RET ORVO_C_NS::out::Ret
@@ -77,6 +91,12 @@
 #define ORVO_CRT_RET_BOOL ORVO_C_NS::out::RetBool
 #define ORVO_CRD_RET_BOOL
 #define ORVO_CRI_RET_BOOL
+#define ORVO_CRT_RET_ENUM(E) ORVO_C_NS::out::RetEnum<E>
+#define ORVO_CRD_RET_ENUM(E)
+#define ORVO_CRI_RET_ENUM(E)
+#define ORVO_CRT_RECORD(convert) ORVO_C_NS::out::Record<&ORVO_C_NS::convert>
+#define ORVO_CRD_RECORD(convert)
+#define ORVO_CRI_RECORD(convert)
 #define ORVO_CRT_COPY_N(n) ORVO_C_NS::out::CopyN<n>
 #define ORVO_CRD_COPY_N(n) , double* result
 #define ORVO_CRI_COPY_N(n) result
@@ -86,6 +106,15 @@
 #define ORVO_CRT_LIST(T) ORVO_C_NS::out::List<T>
 #define ORVO_CRD_LIST(T) , T* result
 #define ORVO_CRI_LIST(T) result
+#define ORVO_CRT_ENUM_LIST(E) ORVO_C_NS::out::EnumList<E>
+#define ORVO_CRD_ENUM_LIST(E) , E* result
+#define ORVO_CRI_ENUM_LIST(E) result
+#define ORVO_CRT_TEXTS_OUT ORVO_C_NS::out::TextsOut
+#define ORVO_CRD_TEXTS_OUT , char** result
+#define ORVO_CRI_TEXTS_OUT result
+#define ORVO_CRT_ROWS_OUT ORVO_C_NS::out::RowsOut
+#define ORVO_CRD_ROWS_OUT , double** result
+#define ORVO_CRI_ROWS_OUT result
 #define ORVO_CRT_TEXT_OUT ORVO_C_NS::out::TextOut
 #define ORVO_CRD_TEXT_OUT , char* result
 #define ORVO_CRI_TEXT_OUT result

@@ -21,13 +21,19 @@ namespace c_binding {
 
 namespace ci = common_interface;
 
-// The robot API enumeration behind each C enumeration (same numbers).
+// The robot API enumeration behind each C enumeration (same numbers), and back.
 template <typename CEnum>
 struct ApiEnum;
+template <typename Api>
+struct CEnumOf;
 #define ORVO_C_ENUM_PAIR(c_enum, api_enum) \
   template <>                              \
   struct ApiEnum<c_enum> {                 \
     using type = api_enum;                 \
+  };                                       \
+  template <>                              \
+  struct CEnumOf<api_enum> {               \
+    using type = c_enum;                   \
   };
 ORVO_C_ENUM_PAIR(RobotModeType_C, ci::RobotModeType)
 ORVO_C_ENUM_PAIR(SafetyModeType_C, ci::SafetyModeType)
@@ -82,18 +88,23 @@ inline std::unordered_set<std::string> convertTaskset(const char* const* texts) 
 }
 
 // Each text with its zero byte into the buffer result[i] points to, then a
-// null entry after the last; an empty list writes nothing.
+// null entry after the last; an empty list writes nothing. The caller's array
+// has no count: writing stops at its first null entry (which stays).
 inline void convertVectorToCharPtrArray(const std::vector<std::string>& texts, char** result) {
   if (texts.empty() || result == nullptr) return;
-  for (std::size_t i = 0; i < texts.size(); ++i) std::memcpy(result[i], texts[i].c_str(), texts[i].size() + 1);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (result[i] == nullptr) return;
+    std::memcpy(result[i], texts[i].c_str(), texts[i].size() + 1);
+  }
   result[texts.size()] = nullptr;
 }
 
 // Every row is read with the first row's length (shorter rows stop early).
+// The caller's array has no count: writing stops at its first null entry.
 inline void convertVectorToPointerArray(const std::vector<std::vector<double>>& rows, double** result) {
   if (rows.empty() || result == nullptr) return;
   const std::size_t cols = rows.front().size();
-  for (std::size_t i = 0; i < rows.size(); ++i) {
+  for (std::size_t i = 0; i < rows.size() && result[i] != nullptr; ++i) {
     std::copy_n(rows[i].begin(), std::min(cols, rows[i].size()), result[i]);
   }
 }
@@ -219,6 +230,27 @@ inline Payload_C convertPayloadToPayload_C(const ci::Payload& p) {
   if (std::get<2>(p).size() > 2) copyPrefix(std::get<2>(p), c.aom);
   if (std::get<3>(p).size() > 5) copyPrefix(std::get<3>(p), c.inertia);
   return c;
+}
+
+// A force-sensor calibration (offset, centre of mass, mass, angles, and a
+// residual the C record has no field for); short lists leave zeros.
+template <typename Calibration>
+ForceSensorCalibResult_C convertToForceSensorCalibResult_C(const Calibration& r) {
+  ForceSensorCalibResult_C c{};
+  copyPrefix(std::get<0>(r), c.force_offset);
+  copyPrefix(std::get<1>(r), c.com);
+  c.mass = std::get<2>(r);
+  copyPrefix(std::get<3>(r), c.angle);
+  return c;
+}
+using ForceSensorCalib = std::tuple<std::vector<double>, std::vector<double>, double, std::vector<double>>;
+using ForceSensorCalibWithError =
+    std::tuple<std::vector<double>, std::vector<double>, double, std::vector<double>, double>;
+inline ForceSensorCalibResult_C convertCalib(const ForceSensorCalib& r) {
+  return convertToForceSensorCalibResult_C(r);
+}
+inline ForceSensorCalibResult_C convertCalibWithError(const ForceSensorCalibWithError& r) {
+  return convertToForceSensorCalibResult_C(r);
 }
 
 using DynamicsModel = std::tuple<std::vector<double>, std::vector<double>, std::vector<double>>;

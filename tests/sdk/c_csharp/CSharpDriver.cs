@@ -43,6 +43,11 @@ static class Orvo {
   [DllImport(Lib)] public static extern IntPtr rpc_getRegisterControl(IntPtr cli);
   [DllImport(Lib)] public static extern IntPtr rpc_getRobotInterface(IntPtr cli, string name);
   [DllImport(Lib)] public static extern IntPtr robot_getTrace(IntPtr robot);
+  [DllImport(Lib)] public static extern IntPtr robot_getRobotState(IntPtr robot);
+  [DllImport(Lib)] public static extern IntPtr robot_getMotionControl(IntPtr robot);
+  // The returned text is malloc'ed: the marshaller releases it (CoTaskMemFree is free() here).
+  [DllImport(Lib)] public static extern string getWorkObjectHold(IntPtr h);
+  [DllImport(Lib)] public static extern int getJointPositions(IntPtr h, [Out] double[] result);
   [DllImport(Lib)] public static extern int poseAdd(IntPtr h, double[] p1, double[] p2, [Out] double[] result);
   [DllImport(Lib)] public static extern byte getBoolOutput(IntPtr h, uint address);
   [DllImport(Lib)] public static extern int getControlSoftwareFullVersion(IntPtr h, [Out] byte[] result);
@@ -84,6 +89,13 @@ static class Driver {
     byte[] row1 = new byte[100];
     Array.Copy(msgs[1].args, 100, row1, 0, 100);
     Console.WriteLine("msg1_arg1=" + Text(row1));
+
+    double[] q = new double[6];
+    IntPtr state = Orvo.robot_getRobotState(Orvo.rpc_getRobotInterface(cli, "R1"));
+    Console.WriteLine("joints_ret=" + Orvo.getJointPositions(state, q));
+    Console.WriteLine("joints=" + string.Join(",", Array.ConvertAll(q, x => x.ToString("R"))));
+
+    Console.WriteLine("hold=" + Orvo.getWorkObjectHold(Orvo.robot_getMotionControl(Orvo.rpc_getRobotInterface(cli, "R1"))));
 
     Orvo.poseAdd(Orvo.rpc_getMath(cli), new double[6], new double[6], r);  // scripted to fail
     Console.WriteLine("error=" + Orvo.rpc_errorCode(cli));

@@ -6,9 +6,15 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "orvo_c/force_control_c.h"
+#include "orvo_c/io_control_c.h"
 #include "orvo_c/math_c.h"
+#include "orvo_c/motion_control_c.h"
 #include "orvo_c/register_control_c.h"
+#include "orvo_c/robot_algorithm_c.h"
 #include "orvo_c/robot_interface_c.h"
+#include "orvo_c/robot_manage_c.h"
+#include "orvo_c/robot_state_c.h"
 #include "orvo_c/rpc_c.h"
 #include "orvo_c/serial_c.h"
 #include "orvo_c/sync_move_c.h"
@@ -239,6 +245,166 @@ static int casePeek(void) {
   return 0;
 }
 
+static int caseIo(void) {
+  RPC_HANDLER cli = loggedIn();
+  IO_CONTROL_HANDLER io = robot_getIoControl(rpc_getRobotInterface(cli, "R1"));
+  printf("tool_input=%d\n", setToolIoInput(io, 0, 2));
+  printf("set_output=%d\n", setStandardDigitalOutput(io, 3, 1));
+  printf("output=%d\n", getStandardDigitalOutput(io, 3));
+  printf("set_action=%d\n", setStandardDigitalInputAction(io, 1, StandardInputAction_GoHome));
+  printf("action=%d\n", (int)getStandardDigitalInputAction(io, 1));
+  printf("set_runstate=%d\n", setToolDigitalOutputRunstate(io, 0, StandardOutputRunState_RobotOperable));
+  printf("runstate=%d\n", (int)getToolDigitalOutputRunstate(io, 0));
+  rpc_destroy_client(cli);
+  return 0;
+}
+
+static int caseIoFailed(void) {
+  RPC_HANDLER cli = loggedIn();
+  IO_CONTROL_HANDLER io = robot_getIoControl(rpc_getRobotInterface(cli, "R1"));
+  printf("input=%d\n", getStandardDigitalInput(io, 0));
+  printf("input_error=%d\n", rpc_errorCode(cli));
+  printf("inputs=%u\n", getStandardDigitalInputs(io));
+  printf("inputs_error=%d\n", rpc_errorCode(cli));
+  printf("action=%d\n", (int)getToolDigitalInputAction(io, 0));
+  rpc_destroy_client(cli);
+  return 0;
+}
+
+static int caseManage(void) {
+  RPC_HANDLER cli = loggedIn();
+  ROBOT_MANAGE_HANDLER manage = robot_getRobotManage(rpc_getRobotInterface(cli, "R1"));
+  const double feature[6] = {0.1, 0.2, 0.3, 0, 0, 0};
+  printf("handguide=%d\n", handguideMode(manage, NULL, feature));
+  printf("backdrive=%d\n", backdrive(manage, 2));
+  printf("mode=%d\n", (int)getOperationalMode(manage));
+  printf("mode_error=%d\n", rpc_errorCode(cli));
+  printf("null_feature=%d\n", handguideMode(manage, NULL, NULL));
+  printf("null_feature_error=%d\n", rpc_errorCode(cli));
+  rpc_destroy_client(cli);
+  return 0;
+}
+
+static int caseState(void) {
+  RPC_HANDLER cli = loggedIn();
+  ROBOT_STATE_HANDLER state = robot_getRobotState(rpc_getRobotInterface(cli, "R1"));
+  double q[6] = {0};
+  printf("positions_ret=%d\n", getJointPositions(state, q));
+  printDoubles("positions", q, 6);
+  char id[64];
+  memset(id, 'x', sizeof id);
+  id[63] = 0;
+  printf("id_ret=%d\n", getMasterBoardUniqueId(state, id));
+  printf("id=%s\n", id);
+  char a[32] = "untouched";
+  char* ids[] = {a, NULL};
+  printf("ids_ret=%d\n", getJointUniqueIds(state, ids)); /* the test answers [] */
+  printf("ids0=%s\n", a);
+  printf("null_pose=%d\n", getTcpPose(state, NULL));
+  printf("null_states=%d\n", getJointState(state, NULL));
+  printf("null_ids=%d\n", getJointUniqueIds(state, NULL));
+  printf("null_text=%d\n", getToolUniqueId(state, NULL));
+  rpc_destroy_client(cli);
+  return 0;
+}
+
+static int caseStateFailed(void) {
+  RPC_HANDLER cli = loggedIn();
+  ROBOT_STATE_HANDLER state = robot_getRobotState(rpc_getRobotInterface(cli, "R1"));
+  JointStateType_C js[6];
+  memset(js, 0x7f, sizeof js);
+  printf("states_ret=%d\n", getJointState(state, js));
+  printf("states=%d,%d,%d,%d,%d,%d\n", (int)js[0], (int)js[1], (int)js[2], (int)js[3], (int)js[4], (int)js[5]);
+  printf("mode=%d\n", (int)getRobotModeType(state));
+  printf("power=%d\n", isPowerOn(state));
+  printf("error=%d\n", rpc_errorCode(cli));
+  rpc_destroy_client(cli);
+  return 0;
+}
+
+static int caseForce(void) {
+  RPC_HANDLER cli = loggedIn();
+  FORCE_CONTROL_HANDLER fc = robot_getForceControl(rpc_getRobotInterface(cli, "R1"));
+  const uint8_t direction[6] = {0, 1, 0, 0, 0, 255};
+  printf("contact=%d\n", toolContact(fc, direction));
+  const double six[6] = {1, 2, 3, 4, 5, 6};
+  const uint8_t compliance[6] = {1, 1, 1, 0, 0, 0};
+  printf("target=%d\n", setTargetForce(fc, six, compliance, six, six, TaskFrameType_TOOL_FORCE));
+  DynamicsModel_C model;
+  memset(&model, 0x7f, sizeof model);
+  model = getDynamicModel(fc); /* the test fails this one */
+  printDoubles("model_m", model.m, 6);
+  printDoubles("model_k", model.k, 6);
+  printf("model_error=%d\n", rpc_errorCode(cli));
+  printf("null_flags=%d\n", toolContact(fc, NULL));
+  printf("null_flags_error=%d\n", rpc_errorCode(cli));
+  rpc_destroy_client(cli);
+  return 0;
+}
+
+static int caseAlgorithm(void) {
+  RPC_HANDLER cli = loggedIn();
+  ROBOT_ALGORITHM_HANDLER alg = robot_getRobotAlgorithm(rpc_getRobotInterface(cli, "R1"));
+  const double q[6] = {0.1, -0.9, 1.2, 0.3, 1.4, 0.2};
+  double pose[6] = {0}, back[6] = {0};
+  printf("fk=%d\n", forwardKinematics(alg, q, pose));
+  printf("ik=%d\n", inverseKinematics(alg, q, pose, back));
+  printDoubles("ik_q", back, 6);
+  double scripted[6] = {9, 9, 9, 9, 9, 9};
+  printf("ik_status=%d\n", inverseKinematics(alg, q, pose, scripted)); /* scripted: values and a status */
+  printDoubles("ik_values", scripted, 6);
+  double rows[7][6];
+  memset(rows, 0x7f, sizeof rows);
+  double* solutions[] = {rows[0], rows[1], rows[2], rows[3], rows[4], rows[5], rows[6], NULL};
+  printf("all=%d\n", inverseKinematicsAll(alg, pose, solutions)); /* fails */
+  printDoubles("all_row0", rows[0], 6);
+  printDoubles("all_row5", rows[5], 6);
+  printf("all_row6_untouched=%d\n", rows[6][0] != 0);
+  double two[2][6] = {{0}};
+  double* short_rows[] = {two[0], two[1], NULL, rows[6]};
+  memset(rows[6], 0x7f, sizeof rows[6]);
+  printf("future=%d\n", inverseKinematicsAll(alg, pose, short_rows)); /* three scripted rows */
+  printDoubles("short_row1", two[1], 6);
+  printf("short_row3_untouched=%d\n", rows[6][0] != 0);
+  printf("friction=%d\n", frictionModelIdentify(alg, NULL, 0, NULL, 0, NULL, 0, NULL, 0)); /* fails */
+  ForceSensorCalibResult_C c = calibrateTcpForceSensor(alg, NULL, 0, NULL, 0);
+  printf("calib_mass=%g\n", c.mass);
+  ForceSensorCalibResult_C c2 = calibrateTcpForceSensor2(alg, NULL, 0, NULL, 0); /* answers two angles */
+  printDoubles("calib2_angle", c2.angle, 6);
+  printf("null_rows=%d\n", inverseKinematicsAll(alg, pose, NULL));
+  rpc_destroy_client(cli);
+  return 0;
+}
+
+static int caseMotion(void) {
+  RPC_HANDLER cli = loggedIn();
+  MOTION_CONTROL_HANDLER mc = robot_getMotionControl(rpc_getRobotInterface(cli, "R1"));
+  const double q[6] = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6};
+  printf("move=%d\n", moveJoint(mc, q, 1.5, 2.5, 0.01, 0)); /* fails */
+  printf("move_error=%d\n", rpc_errorCode(cli));
+  SpiralParameters_C spiral;
+  memset(&spiral, 0, sizeof spiral);
+  moveSpiral(mc, &spiral, 0.02, 0.3, 0.7, 0);
+  pathOffsetLimits(mc, 0.4, 0.9);
+  printf("append=%d\n", pathBufferAppend(mc, "b1", NULL, 0));
+  printf("pause_null=%d\n", getPauseJointPositions(mc, NULL));
+  char a[16] = "untouched";
+  char* names[] = {a, NULL};
+  printf("list=%d\n", pathBufferList(mc, names)); /* no buffers */
+  printf("list0=%s\n", a);
+  double two[3][6];
+  memset(two, 0, sizeof two);
+  double* rows[] = {two[0], two[1], NULL, two[2]};
+  printf("future=%d\n", getFuturePathPointsJoint(mc, rows)); /* three scripted rows */
+  printDoubles("future1", two[1], 6);
+  printDoubles("future_after_null", two[2], 6);
+  char* hold = getWorkObjectHold(mc);
+  printf("hold=%s\n", hold ? hold : "(null)");
+  free(hold);
+  rpc_destroy_client(cli);
+  return 0;
+}
+
 struct Case {
   const char* name;
   int (*run)(void);
@@ -260,6 +426,14 @@ static const struct Case kCases[] = {
     {"registers_and_serial", caseRegistersAndSerial},
     {"sync_move_on_and_alarm", caseSyncMoveOnAndAlarm},
     {"peek", casePeek},
+    {"io", caseIo},
+    {"io_failed", caseIoFailed},
+    {"manage", caseManage},
+    {"state", caseState},
+    {"state_failed", caseStateFailed},
+    {"force", caseForce},
+    {"algorithm", caseAlgorithm},
+    {"motion", caseMotion},
 };
 
 int main(int argc, char** argv) {

@@ -198,4 +198,157 @@ TEST_F(CProgram, PeekWritesNoMoreRecordsThanAskedFor) {
   EXPECT_EQ(sim_.requests("R1.Trace.peek").size(), 2u);
 }
 
+TEST_F(CProgram, IoFlagsEnumerationsAndOutputsReachTheModel) {
+  auto v = run("io");
+  EXPECT_EQ(onlyParams("R1.IoControl.setToolIoInput"), (json{{"index", 0}, {"input", true}}));
+  EXPECT_EQ(v["set_output"], "0");
+  EXPECT_EQ(v["output"], "1");
+  EXPECT_EQ(onlyParams("R1.IoControl.setStandardDigitalInputAction"), (json{{"index", 1}, {"action", "GoHome"}}));
+  EXPECT_EQ(v["action"], "2");
+  EXPECT_EQ(v["runstate"], "12");
+}
+
+TEST_F(CProgram, FailedIoReadsAnswerTheDefaults) {
+  for (const char* m : {"R1.IoControl.getStandardDigitalInput", "R1.IoControl.getStandardDigitalInputs",
+                        "R1.IoControl.getToolDigitalInputAction"}) {
+    sim_.setError(m, -32000, "scripted", std::nullopt, 1);
+  }
+  auto v = run("io_failed");
+  EXPECT_EQ(v["input"], "1");  // a failed flag reads as true
+  EXPECT_EQ(v["input_error"], "-13");
+  EXPECT_EQ(v["inputs"], "0");
+  EXPECT_EQ(v["inputs_error"], "-13");
+  EXPECT_EQ(v["action"], "0");
+}
+
+TEST_F(CProgram, ManagementFlagsAndAFailedModeRead) {
+  sim_.setError("R1.RobotManage.getOperationalMode", -32000, "scripted", std::nullopt, 1);
+  auto v = run("manage");
+  EXPECT_EQ(sim_.requests("R1.RobotManage.handguideMode").size(), 1u);  // the null feature sends nothing
+  EXPECT_EQ(onlyParams("R1.RobotManage.handguideMode"),
+            (json{{"freeAxes", json::array()}, {"feature", {0.1, 0.2, 0.3, 0, 0, 0}}}));
+  EXPECT_EQ(onlyParams("R1.RobotManage.backdrive"), (json{{"enable", true}}));
+  EXPECT_EQ(v["mode"], "1");  // a failed read answers automatic
+  EXPECT_EQ(v["mode_error"], "-13");
+  EXPECT_EQ(v["null_feature"], "0");
+  EXPECT_EQ(v["null_feature_error"], "-14");
+}
+
+TEST_F(CProgram, StateReadersCopyTheModelAndRefuseNullOutputs) {
+  sim_.setResult("R1.RobotState.getJointUniqueIds", json::array());
+  const std::vector<double> q{0.1, -0.2, 0.3, -0.4, 0.5, -0.6};
+  sim_.model().with([&](telm::sim::ModelState& s) { s.robots[0].joints = q; });
+  auto v = run("state");
+  EXPECT_EQ(v["positions_ret"], "0");
+  EXPECT_EQ(v["positions"], "0.1,-0.2,0.3,-0.4,0.5,-0.6");
+  EXPECT_EQ(v["id_ret"], "0");
+  const std::string id = v["id"];
+  ASSERT_FALSE(id.empty());
+  EXPECT_EQ(id.back(), 'x');  // no terminator written after the identity
+  EXPECT_NE(id[0], 'x');
+  EXPECT_EQ(v["ids_ret"], "0");
+  EXPECT_EQ(v["ids0"], "untouched");
+  for (const char* key : {"null_pose", "null_states", "null_ids", "null_text"}) EXPECT_EQ(v[key], "-1") << key;
+  for (const char* m : {"getTcpPose", "getJointState", "getToolUniqueId"}) {
+    EXPECT_TRUE(sim_.requests(std::string("R1.RobotState.") + m).empty()) << m;
+  }
+  EXPECT_EQ(sim_.requests("R1.RobotState.getJointUniqueIds").size(), 1u);
+}
+
+TEST_F(CProgram, FailedStateReadsAnswerTheDefaults) {
+  for (const char* m : {"getJointState", "getRobotModeType", "isPowerOn"}) {
+    sim_.setError(std::string("R1.RobotState.") + m, -32000, "scripted", std::nullopt, 1);
+  }
+  auto v = run("state_failed");
+  EXPECT_EQ(v["states_ret"], "0");
+  EXPECT_EQ(v["states"], "2,2,2,2,2,2");
+  EXPECT_EQ(v["mode"], "-1");
+  EXPECT_EQ(v["power"], "1");
+  EXPECT_EQ(v["error"], "-13");
+}
+
+TEST_F(CProgram, ForceFlagsFrameTypeAndAFailedDynamicModel) {
+  sim_.setError("R1.ForceControl.getDynamicModel", -32000, "scripted", std::nullopt, 1);
+  auto v = run("force");
+  EXPECT_EQ(onlyParams("R1.ForceControl.toolContact"),
+            (json{{"direction", {false, true, false, false, false, true}}}));
+  const json target = onlyParams("R1.ForceControl.setTargetForce");
+  EXPECT_EQ(target["type"], "TOOL_FORCE");
+  EXPECT_EQ(target["compliance"], json({true, true, true, false, false, false}));
+  EXPECT_EQ(target["feature"], json({1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(v["model_m"], "0,0,0,0,0,0");
+  EXPECT_EQ(v["model_k"], "0,0,0,0,0,0");
+  EXPECT_EQ(v["model_error"], "-13");
+  EXPECT_EQ(v["null_flags"], "0");
+  EXPECT_EQ(v["null_flags_error"], "-14");
+}
+
+TEST_F(CProgram, AlgorithmsRoundTripReturnStatusesAndStopAtTheCallersRows) {
+  telm::sim::ReplyPlan model;  // the model answers the first inverseKinematics
+  model.times = 1;
+  telm::sim::ReplyPlan with_status;
+  with_status.result = json::array({{1, 2, 3, 4, 5, 6}, -23});
+  with_status.times = 1;
+  sim_.script("R1.RobotAlgorithm.inverseKinematics", model);
+  sim_.script("R1.RobotAlgorithm.inverseKinematics", with_status);
+  sim_.setError("R1.RobotAlgorithm.inverseKinematicsAll", -32000, "scripted", std::nullopt, 1);
+  telm::sim::ReplyPlan three_rows;
+  three_rows.result = json::array({json::array({{1, 1, 1, 1, 1, 1}, {2, 2, 2, 2, 2, 2}, {3, 3, 3, 3, 3, 3}}), 0});
+  three_rows.times = 1;
+  sim_.script("R1.RobotAlgorithm.inverseKinematicsAll", three_rows);
+  sim_.setError("R1.RobotAlgorithm.frictionModelIdentify", -32000, "scripted", std::nullopt, 1);
+  sim_.setResult("R1.RobotAlgorithm.calibrateTcpForceSensor2",
+                 json::array({{1, 2, 3, 4, 5, 6}, {1, 2, 3}, 4.5, {0.5, 0.25}, 0.125}));
+  auto v = run("algorithm");
+  EXPECT_EQ(v["fk"], "0");
+  EXPECT_EQ(v["ik"], "0");
+  std::stringstream ik(v["ik_q"]);
+  const std::vector<double> q{0.1, -0.9, 1.2, 0.3, 1.4, 0.2};
+  std::size_t i = 0;
+  for (std::string x; std::getline(ik, x, ','); ++i) EXPECT_NEAR(std::stod(x), q.at(i), 1e-6) << i;
+  EXPECT_EQ(i, 6u);
+  EXPECT_EQ(v["ik_status"], "-23");  // the controller's status, the values copied
+  EXPECT_EQ(v["ik_values"], "1,2,3,4,5,6");
+  EXPECT_EQ(v["all_row0"], "0,0,0,0,0,0");  // a failed solver: six rows of zeros
+  EXPECT_EQ(v["all_row5"], "0,0,0,0,0,0");
+  EXPECT_EQ(v["all_row6_untouched"], "1");
+  EXPECT_EQ(v["future"], "0");
+  EXPECT_EQ(v["short_row1"], "2,2,2,2,2,2");
+  EXPECT_EQ(v["short_row3_untouched"], "1");
+  EXPECT_EQ(v["friction"], "1");
+  EXPECT_EQ(onlyParams("R1.RobotAlgorithm.calibrateTcpForceSensor"),
+            (json{{"forces", json::array()}, {"poses", json::array()}}));
+  EXPECT_EQ(v["calib2_angle"], "0.5,0.25,0,0,0,0");  // two angles, then zeros
+  EXPECT_EQ(v["null_rows"], "-1");
+  EXPECT_EQ(sim_.requests("R1.RobotAlgorithm.inverseKinematicsAll").size(), 2u);
+}
+
+TEST_F(CProgram, MotionArgumentsInPlaceAndOutputsWithinTheCallersRoom) {
+  sim_.setError("R1.MotionControl.moveJoint", -32000, "scripted", std::nullopt, 1);
+  sim_.setResult("R1.MotionControl.pathBufferList", json::array());
+  sim_.setResult("R1.MotionControl.getFuturePathPointsJoint",
+                 json::array({{1, 1, 1, 1, 1, 1}, {2, 2, 2, 2, 2, 2}, {3, 3, 3, 3, 3, 3}}));
+  sim_.setResult("R1.MotionControl.getWorkObjectHold", json::array({"table", {0, 0, 0, 0, 0, 0}}));
+  auto v = run("motion");
+  EXPECT_EQ(onlyParams("R1.MotionControl.moveJoint"),
+            (json{{"q", {0.1, 0.2, 0.3, 0.4, 0.5, 0.6}}, {"a", 1.5}, {"v", 2.5}, {"blend_radius", 0.01},
+                  {"duration", 0}}));
+  EXPECT_EQ(v["move"], "0");  // a failed command answers 0, the number tells
+  EXPECT_EQ(v["move_error"], "-13");
+  const json spiral = onlyParams("R1.MotionControl.moveSpiral");
+  EXPECT_EQ(spiral["blend_radius"], 0.02);
+  EXPECT_EQ(spiral["v"], 0.3);
+  EXPECT_EQ(spiral["a"], 0.7);
+  EXPECT_EQ(onlyParams("R1.MotionControl.pathOffsetLimits"), (json{{"v", 0.4}, {"a", 0.9}}));
+  EXPECT_EQ(onlyParams("R1.MotionControl.pathBufferAppend"), (json{{"name", "b1"}, {"waypoints", json::array()}}));
+  EXPECT_EQ(v["pause_null"], "-1");
+  EXPECT_TRUE(sim_.requests("R1.MotionControl.getPauseJointPositions").empty());
+  EXPECT_EQ(v["list"], "0");
+  EXPECT_EQ(v["list0"], "untouched");
+  EXPECT_EQ(v["future"], "0");
+  EXPECT_EQ(v["future1"], "2,2,2,2,2,2");
+  EXPECT_EQ(v["future_after_null"], "0,0,0,0,0,0");
+  EXPECT_EQ(v["hold"], "table");
+}
+
 }  // namespace

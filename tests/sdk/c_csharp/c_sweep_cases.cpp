@@ -7,8 +7,14 @@
 #include "c_csharp/c_table.h"
 #include "orvo/api_types.h"
 #include "bindings/jsonrpc/api_json.h"
+#include "orvo_c/force_control_c.h"
+#include "orvo_c/io_control_c.h"
 #include "orvo_c/math_c.h"
+#include "orvo_c/motion_control_c.h"
 #include "orvo_c/register_control_c.h"
+#include "orvo_c/robot_algorithm_c.h"
+#include "orvo_c/robot_manage_c.h"
+#include "orvo_c/robot_state_c.h"
 #include "orvo_c/serial_c.h"
 #include "orvo_c/socket_c.h"
 #include "orvo_c/sync_move_c.h"
@@ -41,6 +47,34 @@ struct DoublesValue {
   int count() const { return rows; }
 };
 
+struct IntsValue {
+  std::vector<int32_t> values;
+  const int32_t* c() const { return values.data(); }
+};
+
+struct FlagsValue {
+  std::vector<uint8_t> bytes;
+  const uint8_t* c() const { return bytes.data(); }
+};
+
+struct TrajConfigValue {
+  Enveloping_C enveloping{EnvelopingShape_Cube, {1, 2, 3, 4, 5, 6}, "box.stl"};
+  TrajConfig_C config{};
+  const TrajConfig_C* c() {
+    config.envelopings = &enveloping;
+    return &config;
+  }
+};
+
+void tagRecord(CircleParameters_C& c, int pos) { c.v = pos + 0.5; }
+void tagRecord(SpiralParameters_C& s, int pos) { s.angle = pos + 0.5; }
+
+template <typename CRecord>
+struct RecordValue {
+  CRecord record{};
+  const CRecord* c() const { return &record; }
+};
+
 struct TextListValue {
   std::vector<std::string> texts;
   std::vector<const char*> pointers;
@@ -69,6 +103,26 @@ class Tagger {
       l.pointers.push_back(nullptr);
       expected_[name] = kind == "TASKSET" ? json::array({l.texts[0]}) : json(l.texts);
       return l;
+    } else if constexpr (std::is_same_v<Kind, in::OptionalInts<6>>) {
+      IntsValue l{{pos, 0, 1, 0, 1, pos}};
+      expected_[name] = l.values;
+      return l;
+    } else if constexpr (IsRecord<Kind>::value) {
+      RecordValue<typename IsRecord<Kind>::type> r;
+      tagRecord(r.record, pos);
+      expected_[name] = IsRecord<Kind>::convert(r.record);
+      return r;
+    } else if constexpr (std::is_same_v<Kind, in::TrajConfigIn>) {
+      TrajConfigValue t;
+      t.config.move_axis = PayloadIdentifyMoveAxis_C(1 + pos % 2);
+      for (int i = 0; i < 7; ++i) t.config.init_joint[i] = pos + 0.125 * i;
+      t.config.max_velocity = pos + 0.5;
+      expected_[name] = telm::c_binding::convertToTrajConfig(*t.c());
+      return t;
+    } else if constexpr (std::is_same_v<Kind, in::Flags<6>>) {
+      FlagsValue f{{0, 1, 0, 0, 0, 255}};  // any non-zero byte is true
+      expected_[name] = {false, true, false, false, false, true};
+      return f;
     } else if constexpr (std::is_same_v<Kind, in::Rows<6>>) {
       DoublesValue d{{}, 2};
       json rows = json::array();
@@ -93,6 +147,13 @@ class Tagger {
   }
 
  private:
+  template <typename K>
+  struct IsRecord : std::false_type {};
+  template <typename C, auto Convert>
+  struct IsRecord<in::RecordIn<C, Convert>> : std::true_type {
+    using type = C;
+    static json convert(const C& c) { return Convert(c); }
+  };
   template <typename K>
   struct IsDoubles : std::false_type {};
   template <std::size_t N>
@@ -124,6 +185,12 @@ struct Outputs {
   template <typename T>
   T* list() { return reinterpret_cast<T*>(bytes); }
   char* text() { return reinterpret_cast<char*>(bytes); }
+  double value_rows[8][8] = {};
+  double* row_pointers[9] = {value_rows[0], value_rows[1], value_rows[2], value_rows[3],
+                             value_rows[4], value_rows[5], value_rows[6], value_rows[7], nullptr};
+  char text_rows[8][64] = {};
+  char* text_pointers[9] = {text_rows[0], text_rows[1], text_rows[2], text_rows[3],
+                            text_rows[4], text_rows[5], text_rows[6], text_rows[7], nullptr};
 };
 
 }  // namespace
@@ -143,10 +210,15 @@ struct Outputs {
 
 #define ORVO_T_OUT_RET
 #define ORVO_T_OUT_RET_BOOL
+#define ORVO_T_OUT_RECORD(f)
+#define ORVO_T_OUT_RET_ENUM(E)
 #define ORVO_T_OUT_COPY_N(n) , out.doubles()
 #define ORVO_T_OUT_PAIR_COPY_N(n) , out.doubles()
 #define ORVO_T_OUT_LIST(T) , out.list<T>()
 #define ORVO_T_OUT_TEXT_OUT , out.text()
+#define ORVO_T_OUT_ENUM_LIST(E) , out.list<E>()
+#define ORVO_T_OUT_TEXTS_OUT , out.text_pointers
+#define ORVO_T_OUT_ROWS_OUT , out.row_pointers
 
 #define ORVO_T_CASE(...)                                                                           \
   cases.push_back({ORVO_T_PREFIX ORVO_T_STR(ORVO_C_LINE_NAME(__VA_ARGS__, ~)), ORVO_T_PER_ROBOT,   \
@@ -197,6 +269,36 @@ std::vector<SweepCase> sweepCases() {
 #define ORVO_T_PREFIX "Trace."
 #define ORVO_T_HANDLE trace
 #include "c_csharp/tables/trace_c.def"
+#undef ORVO_T_PREFIX
+#undef ORVO_T_HANDLE
+#define ORVO_T_PREFIX "IoControl."
+#define ORVO_T_HANDLE io_control
+#include "c_csharp/tables/io_control_c.def"
+#undef ORVO_T_PREFIX
+#undef ORVO_T_HANDLE
+#define ORVO_T_PREFIX "RobotManage."
+#define ORVO_T_HANDLE robot_manage
+#include "c_csharp/tables/robot_manage_c.def"
+#undef ORVO_T_PREFIX
+#undef ORVO_T_HANDLE
+#define ORVO_T_PREFIX "RobotState."
+#define ORVO_T_HANDLE robot_state
+#include "c_csharp/tables/robot_state_c.def"
+#undef ORVO_T_PREFIX
+#undef ORVO_T_HANDLE
+#define ORVO_T_PREFIX "ForceControl."
+#define ORVO_T_HANDLE force_control
+#include "c_csharp/tables/force_control_c.def"
+#undef ORVO_T_PREFIX
+#undef ORVO_T_HANDLE
+#define ORVO_T_PREFIX "RobotAlgorithm."
+#define ORVO_T_HANDLE robot_algorithm
+#include "c_csharp/tables/robot_algorithm_c.def"
+#undef ORVO_T_PREFIX
+#undef ORVO_T_HANDLE
+#define ORVO_T_PREFIX "MotionControl."
+#define ORVO_T_HANDLE motion_control
+#include "c_csharp/tables/motion_control_c.def"
 #undef ORVO_T_PREFIX
 #undef ORVO_T_HANDLE
 #undef ORVO_T_PER_ROBOT

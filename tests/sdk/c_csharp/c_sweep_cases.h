@@ -20,6 +20,12 @@ struct SweepHandles {
   void* register_control;
   void* sync_move;
   void* trace;
+  void* io_control;
+  void* robot_manage;
+  void* robot_state;
+  void* force_control;
+  void* robot_algorithm;
+  void* motion_control;
 };
 
 struct SweepCase {

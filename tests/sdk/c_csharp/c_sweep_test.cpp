@@ -25,9 +25,12 @@ TEST(CBindingSweep, EveryGeneratedFunctionSendsItsArgumentsInPlace) {
   const telm::testing::SweepHandles handles{rpc_getMath(cli),       rpc_getSerial(cli),
                                             rpc_getSocket(cli),     rpc_getSystemInfo(cli),
                                             rpc_getRegisterControl(cli), robot_getSyncMove(robot),
-                                            robot_getTrace(robot)};
+                                            robot_getTrace(robot),  robot_getIoControl(robot),
+                                            robot_getRobotManage(robot), robot_getRobotState(robot),
+                                            robot_getForceControl(robot),  robot_getRobotAlgorithm(robot),
+                                            robot_getMotionControl(robot)};
   const auto cases = telm::testing::sweepCases();
-  EXPECT_EQ(cases.size(), 20u + 9u + 11u + 6u + 50u + 8u + 4u);
+  EXPECT_EQ(cases.size(), 20u + 9u + 11u + 6u + 50u + 8u + 4u + 75u + 24u + 59u + 35u + 24u + 75u);
   for (const auto& c : cases) {
     const std::string wire = (c.per_robot ? "R1." : "") + c.wire_name;
     sim.clearRequests();

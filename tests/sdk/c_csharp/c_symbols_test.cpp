@@ -55,11 +55,18 @@ TEST(CBindingSymbols, ExportedCFunctionsEqualTheUnionOfTheLists) {
   const Exported exported = exportedFunctions();
   for (const auto& name : listed) EXPECT_TRUE(exported.names.count(name)) << "missing: " << name;
   for (const auto& name : exported.names) EXPECT_TRUE(listed.count(name)) << "not listed: " << name;
+  // Facade operations without a flat function.
+  for (const char* name : {"getHandleIoStatus", "getHandleType", "releaseRobotBrake", "lockRobotBrake", "generateDiagnoseFile",
+                           "fcSetSensorThresholds", "fcSetSensorLimits", "getFcSensorThresholds",
+                           "getFcSensorLimits", "setDynamicModelInsert", "setDynamicModelSearch", "pathMoveS", "moveJointWithAxisGroup",
+                           "servoJointWithAxisGroup", "pathBufferFilter", "pathOffsetSupv"}) {
+    EXPECT_FALSE(exported.names.count(name)) << "unbound operation exported: " << name;
+  }
 }
 
 TEST(CBindingSymbols, FlatFunctionsCarryTheirVersionNode) {
   const auto c_names = namesIn(std::filesystem::path(SDK_EXPORTS_DIR) / "c_bindings.txt");
-  EXPECT_EQ(c_names.size(), 155u);
+  EXPECT_EQ(c_names.size(), 155u + 75u + 24u + 59u + 35u + 24u + 76u);
   EXPECT_EQ(exportedFunctions().in_c_node, c_names);
 }
 

@@ -22,6 +22,8 @@ TEST(CSharpCaller, RecordsCallsAndResultsCrossPlatformInvoke) {
                                                {"args", {"u", "v"}}},
                                               {{"timestamp", 4}, {"level", "INFO"}, {"code", 9}, {"source", "src2"},
                                                {"args", {"w", "z"}}}}));
+  sim.model().with([](telm::sim::ModelState& s) { s.robots[0].joints = {0.5, -1, 1.25, 0, 0.25, -0.5}; });
+  sim.setResult("R1.MotionControl.getWorkObjectHold", json::array({"fixture", {0, 0, 0, 0, 0, 0}}));
   telm::sim::ReplyPlan model;  // the model answers the first poseAdd, the second fails
   model.times = 1;
   sim.script("Math.poseAdd", model);
@@ -51,6 +53,9 @@ TEST(CSharpCaller, RecordsCallsAndResultsCrossPlatformInvoke) {
   EXPECT_EQ(v["peek"], "0");
   EXPECT_EQ(v["msg0"], "3,8,src1");
   EXPECT_EQ(v["msg1_arg1"], "z");
+  EXPECT_EQ(v["joints_ret"], "0");
+  EXPECT_EQ(v["joints"], "0.5,-1,1.25,0,0.25,-0.5");
+  EXPECT_EQ(v["hold"], "fixture");
   EXPECT_EQ(v["error"], "-11");
 }
 

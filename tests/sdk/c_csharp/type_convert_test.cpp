@@ -31,6 +31,12 @@ TEST(CTypeConvert, TextListsOutEndWithANullEntry) {
   EXPECT_STREQ(a, "r1");
   EXPECT_STREQ(b, "r2");
   EXPECT_EQ(out[2], nullptr);
+  char c[8] = "xxxxxxx";
+  char* short_out[] = {c, nullptr, a};
+  convertVectorToCharPtrArray({"r3", "r4"}, short_out);  // stops at the caller's null entry
+  EXPECT_STREQ(c, "r3");
+  EXPECT_EQ(short_out[1], nullptr);
+  EXPECT_EQ(short_out[2], a);
 }
 
 TEST(CTypeConvert, EnvelopingParametersByShape) {

@@ -1,0 +1,12 @@
+// The RobotManage family of flat C functions: generated from tables/robot_manage_c.def.
+
+#include "orvo_c/robot_manage_c.h"
+
+#include "c_csharp/c_table.h"
+#include "orvo/robot/robot_manage.h"
+
+#define ORVO_C_CLASS ::telm::common_interface::RobotManage
+#define ORVO_C_HANDLE ROBOT_MANAGE_HANDLER
+#define ORVO_C ORVO_C_DEFINE
+#include "c_csharp/tables/robot_manage_c.def"
+#undef ORVO_C
