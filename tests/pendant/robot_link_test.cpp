@@ -7,7 +7,7 @@
 
 #include "pendio/host/host_io_model.h"
 #include "pendio/host/rigport_io_backend.h"
-#include "sim_controller/sim_controller.h"
+#include "sim_robot.h"
 
 using namespace telm::pendio;
 using namespace telm::pendio::host;
@@ -17,22 +17,14 @@ namespace {
 
 class RobotLinkTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    base_ = controller_.startOnFreeBase();
-    std::string error;
-    proxy_ = connectRobot("127.0.0.1:" + std::to_string(base_), "orvo", "739048", error);
-    ASSERT_TRUE(proxy_) << error;
-    model_.setBackend(std::make_shared<RigportIoBackend>(proxy_));
-  }
+  void SetUp() override { model_.setBackend(robot_.backend()); }
   template <class F>
   auto robotIo(F&& f) {
-    return controller_.model().with([&](telm::sim::ModelState& s) { return f(s.robots[0].io); });
+    return robot_.io(std::forward<F>(f));
   }
 
-  telm::sim::SimController controller_;
-  std::shared_ptr<telm::orvo_sdk::RobotProxy> proxy_;
+  telm::test::SimRobot robot_;
   HostIoModel model_;
-  int base_ = 0;
 };
 
 struct DigitalCase {
@@ -86,16 +78,16 @@ TEST_F(RobotLinkTest, AnalogChannelsCarryVolts) {
 }
 
 TEST_F(RobotLinkTest, AWriteTheRobotRefusesIsReportedAndNotRemembered) {
-  controller_.setResult("R1.IoControl.setStandardDigitalOutput", -1);
+  robot_.controller.setResult("R1.IoControl.setStandardDigitalOutput", -1);
   auto io = std::dynamic_pointer_cast<DigitalIo>(model_.getIo("standard_output_0"));
   EXPECT_FALSE(io->setValue(true));
-  controller_.clearScript("R1.IoControl.setStandardDigitalOutput");
+  robot_.controller.clearScript("R1.IoControl.setStandardDigitalOutput");
   EXPECT_FALSE(io->getValue());
 }
 
 TEST_F(RobotLinkTest, ALostLinkThrowsToTheCaller) {
   auto io = std::dynamic_pointer_cast<DigitalIo>(model_.getIo("standard_output_0"));
-  controller_.stop();
+  robot_.controller.stop();
   EXPECT_ANY_THROW(io->getValue());
   EXPECT_ANY_THROW(io->setValue(true));
 }

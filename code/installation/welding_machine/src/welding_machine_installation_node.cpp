@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <algorithm>
 
 #include <pendio/api_provider.h>
 #include <pendio/system_api.h>

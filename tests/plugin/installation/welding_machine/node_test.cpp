@@ -1,8 +1,7 @@
 // The welding-machine node in the pendant host engine: stored keys on NEW and LOAD, role getters,
 // name lists and jogs on the simulated controller's IO through the robot proxy.
-// First: the controller's model has members named like Qt's keywords (signals), which the Qt
-// headers below define as macros.
-#include "sim_controller/sim_controller.h"
+// First: before any Qt header.
+#include "sim_robot.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +15,7 @@
 
 #include "client/weld_client.h"
 #include "pendio/host/host.h"
+#include "service_process.h"
 #include "pendio/host/rigport_io_backend.h"
 #include "weld_manager/weld_model.h"
 #include "welding_machine/welding_machine_installation_node.h"
@@ -28,31 +28,27 @@ namespace {
 
 constexpr const char* kNodeName = "WeldingMachineInstallationNode";
 
-// A client of a service that is not there: every call fails at once.
-WeldModelPtr unreachableService() {
+using welding_service::testing::ServiceProcess;
+
+// A weld model whose client calls the service at that port (1: nothing there, every call fails).
+WeldModelPtr serviceAt(int port) {
     WeldClient::Options options;
     options.connect_dashboard = false;
-    return std::make_shared<WeldModel>(std::make_shared<WeldClient>("127.0.0.1", 1, options));
+    return std::make_shared<WeldModel>(std::make_shared<WeldClient>("127.0.0.1", port, options));
 }
 
 class MachineNodeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        base_ = controller_.startOnFreeBase();
-        std::string error;
-        proxy_ = connectRobot("127.0.0.1:" + std::to_string(base_), "orvo", "739048", error);
-        ASSERT_TRUE(proxy_) << error;
-        ASSERT_TRUE(dir_.isValid());
-    }
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
 
     // A host over the data file with the page's service registered and its node made.
     std::shared_ptr<WeldingMachineInstallationNode> startHost() {
         host_.reset();
         HostOptions options;
         options.dataFile = dir_.filePath("data.json").toStdString();
-        options.robotProxy = proxy_;
+        options.robotProxy = robot_.proxy;
         host_ = std::make_unique<Host>(options);
-        host_->io().setBackend(std::make_shared<RigportIoBackend>(proxy_));
+        host_->io().setBackend(robot_.backend());
         host_->registry().add("Welding", cppmicroservices::ServiceInterfaceId<InstallationNodeService>(),
                               std::static_pointer_cast<InstallationNodeService>(
                                   std::make_shared<WeldingMachineInstallationNodeService>(weld_model_)),
@@ -63,15 +59,13 @@ protected:
 
     template <class F>
     auto robotIo(F&& f) {
-        return controller_.model().with([&](telm::sim::ModelState& s) { return f(s.robots[0].io); });
+        return robot_.io(std::forward<F>(f));
     }
 
-    telm::sim::SimController controller_;
-    std::shared_ptr<telm::orvo_sdk::RobotProxy> proxy_;
-    WeldModelPtr weld_model_ = unreachableService();
+    telm::test::SimRobot robot_;
+    WeldModelPtr weld_model_ = serviceAt(1);
     QTemporaryDir dir_;
     std::unique_ptr<Host> host_;
-    int base_ = 0;
 };
 
 TEST_F(MachineNodeTest, NewInstallationWithTheServiceDownStoresDefaultsAndAnEmptyModel) {
@@ -206,6 +200,42 @@ TEST_F(MachineNodeTest, ServiceNamesThePageAndHandsOutAViewItDoesNotDelete) {
     view.reset();
     EXPECT_TRUE(guard);
     delete widget;
+}
+
+// torchd serving with its shipped curves: its first model, and the curve held after a late start.
+class MachineNodeServiceTest : public MachineNodeTest {
+protected:
+    void SetUp() override {
+        MachineNodeTest::SetUp();
+        service_.installCurveFile(TELM_BUILTIN_CURVE_FILE);
+        weld_model_ = serviceAt(welding_service::testing::kFixedPort);
+    }
+    bool startService() { return service_.start() && service_.waitUntilServing(); }
+
+    ServiceProcess service_{"welding_machine_node"};
+};
+
+TEST_F(MachineNodeServiceTest, NewInstallationStoresAndConfirmsTheServicesFirstModel) {
+    ASSERT_TRUE(startService());
+    const auto models = weld_model_->getWeldClientPtr()->getAllWeldingMachineModel().second;
+    ASSERT_FALSE(models.empty());
+    auto node = startHost();
+    EXPECT_EQ(node->get_welder_type(), models.front());
+    EXPECT_TRUE(node->ensureWeldingMachineType());
+    EXPECT_GT(*weld_model_->getWeldClientPtr()->tryConvertCurrentToAnalogVoltage(150.0).value, 0.0);
+}
+
+TEST_F(MachineNodeServiceTest, ALoadBeforeTheServiceIsUpIsToldAgainWhenItIs) {
+    startHost()->set_welder_type("M500");  // a model of the shipped curves
+    auto node = startHost();                // LOAD while the service is down: the name is lost
+    EXPECT_EQ(host_->findPage(kNodeName)->creation, LOAD);
+    ASSERT_TRUE(startService());
+    WeldClient& client = *weld_model_->getWeldClientPtr();
+    EXPECT_EQ(client.tryConvertCurrentToAnalogVoltage(150.0).value, std::optional<double>(-2.0));  // no curve yet
+    EXPECT_TRUE(node->ensureWeldingMachineType());
+    const WeldReply<double> volts = client.tryConvertCurrentToAnalogVoltage(150.0);
+    ASSERT_TRUE(volts.ok());
+    EXPECT_GT(*volts.value, 0.0);
 }
 
 }  // namespace
