@@ -37,3 +37,13 @@ function(telm_export_library target ns)
           ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
   install(EXPORT ${target}Targets NAMESPACE ${ns}:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/${target})
 endfunction()
+
+# telm_add_subfolders(): every direct subfolder that has a CMakeLists.txt joins the build.
+function(telm_add_subfolders)
+  file(GLOB folders LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(dir IN LISTS folders)
+    if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()

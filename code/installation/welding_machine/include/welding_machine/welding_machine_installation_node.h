@@ -1,0 +1,127 @@
+#pragma once
+// The welding-machine installation node: which power source is used and how it is wired to the
+// robot's IO (ten signal roles), the set values last entered, the jog actions on the welder's
+// outputs; and the service that makes the page's node and view.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <string>
+
+#include <pendio/creation_context.h>
+#include <pendio/data_model.h>
+#include <pendio/installation_node.h>
+#include <pendio/io_model.h>
+
+#include "weld_manager/weld_model.h"
+
+class WeldingMachineInstallationNodeView;
+
+class WeldingMachineInstallationNode : public telm::pendio::InstallationNodeContribution {
+public:
+    WeldingMachineInstallationNode(telm::pendio::InstallationApiProviderPtr api_provider,
+                                   std::shared_ptr<WeldingMachineInstallationNodeView> view,
+                                   telm::pendio::DataModelPtr model,
+                                   telm::pendio::InstallationCreationContextPtr context, WeldModelPtr weld_model);
+    ~WeldingMachineInstallationNode() override;
+
+    void openView() override;
+    void closeView() override;
+    void generateScript(telm::pendio::ScriptWriterPtr writer) override;
+
+    telm::pendio::RobotProxyPtr getRobotProxy() const { return robot_proxy_; }
+    WeldModelPtr getWeldModel() const { return weld_model_; }
+
+    // The IO model's IO of that display name, or none.
+    telm::pendio::IoPtr getIo(const QString& name) const;
+    QStringList getDigitalInputIoNames() const;
+    QStringList getDigitalOutputIoNames() const;
+    QStringList getAnalogInputVoltageIoNames() const;
+    QStringList getAnalogOutputVoltageIoNames() const;
+
+    // The role's IO, following the IO model's current object of the stored display name (the role
+    // key is rewritten only when that object changed).
+    telm::pendio::IoPtr get__welder_ready();
+    telm::pendio::IoPtr get__arc_ok();
+    telm::pendio::IoPtr get__feedback_current();
+    telm::pendio::IoPtr get__feedback_voltage();
+    telm::pendio::IoPtr get__arc_on_off();
+    telm::pendio::IoPtr get__wire_feeding();
+    telm::pendio::IoPtr get__wire_retracting();
+    telm::pendio::IoPtr get__gas_flowing();
+    telm::pendio::IoPtr get__set_current();
+    telm::pendio::IoPtr get__set_voltage();
+
+    // Welder outputs; they act only while the communication mode is robot IO (1).
+    void startJogWireFeed();
+    void stopJogWireFeed();
+    void startJogWireRetract();
+    void stopJogWireRetract();
+    void startJogGasPurge();
+    void stopJogGasPurge();
+    void startManualSpotWelding();
+    void stopManualSpotWelding();
+    void faultReset();
+
+    // Tells the service the stored power-source model unless it already confirmed it (answer 1).
+    // The service may still be starting when the node is built, so the first telling can be lost;
+    // the page and the script generation call this before they rely on the service's curve.
+    // True when the service holds the stored model.
+    bool ensureWeldingMachineType();
+    // Tells the service `name` and remembers whether it confirmed it; the page calls it when the
+    // operator picks a model (before storing it). The service's answer.
+    int sendWeldingMachineType(const std::string& name);
+    // Forgets the confirmation, so the next ensureWeldingMachineType() tells the service again
+    // (after a conversion answered that no curve is loaded).
+    void forgetWeldingMachineTypeConfirmation() { type_confirmed_.clear(); }
+
+private:
+    telm::pendio::IoPtr roleIo(telm::pendio::Attribute<telm::pendio::IoPtr>& role);
+    void jog(telm::pendio::Attribute<telm::pendio::IoPtr>& role, bool on);
+    QStringList analogVoltageNames(bool input) const;
+
+    telm::pendio::InstallationApiProviderPtr api_provider_;
+    std::shared_ptr<WeldingMachineInstallationNodeView> view_;
+    telm::pendio::DataModelPtr model_;
+    telm::pendio::InstallationCreationContextPtr context_;
+    telm::pendio::RobotProxyPtr robot_proxy_;
+    telm::pendio::IoModelPtr io_model_;
+    WeldModelPtr weld_model_;
+    std::string type_confirmed_;  // the model name the service last confirmed; empty: none
+
+public:
+    PENDIO_ATTRIBUTE(int, weld_type)
+    PENDIO_ATTRIBUTE(std::string, welder_type)
+    PENDIO_ATTRIBUTE(int, welder_working_mode)
+    PENDIO_ATTRIBUTE(int, welder_comm_mode)
+    PENDIO_ATTRIBUTE(int, connection_status)
+    PENDIO_ATTRIBUTE(telm::pendio::IoPtr, welder_ready)
+    PENDIO_ATTRIBUTE(telm::pendio::IoPtr, arc_ok)
+    PENDIO_ATTRIBUTE(telm::pendio::IoPtr, feedback_current)
+    PENDIO_ATTRIBUTE(telm::pendio::IoPtr, feedback_voltage)
+    PENDIO_ATTRIBUTE(telm::pendio::IoPtr, arc_on_off)
+    PENDIO_ATTRIBUTE(telm::pendio::IoPtr, wire_feeding)
+    PENDIO_ATTRIBUTE(telm::pendio::IoPtr, wire_retracting)
+    PENDIO_ATTRIBUTE(telm::pendio::IoPtr, gas_flowing)
+    PENDIO_ATTRIBUTE(telm::pendio::IoPtr, set_current)
+    PENDIO_ATTRIBUTE(telm::pendio::IoPtr, set_voltage)
+    PENDIO_ATTRIBUTE(double, show_current)
+    PENDIO_ATTRIBUTE(double, show_voltage)
+};
+
+class WeldingMachineInstallationNodeService : public telm::pendio::InstallationNodeService {
+public:
+    explicit WeldingMachineInstallationNodeService(WeldModelPtr weld_model);
+    ~WeldingMachineInstallationNodeService() override;
+
+    std::string getTitle() override;
+    std::string getIcon() override;
+    void configureContribution(telm::pendio::InstallationContributionConfigurationPtr configuration) override;
+    telm::pendio::InstallationNodeViewPtr createView(telm::pendio::ViewApiProviderPtr provider) override;
+    telm::pendio::InstallationNodeContributionPtr createInstallationNode(
+        telm::pendio::InstallationApiProviderPtr api_provider, telm::pendio::InstallationNodeViewPtr view,
+        telm::pendio::DataModelPtr model, telm::pendio::InstallationCreationContextPtr context) override;
+
+private:
+    WeldModelPtr weld_model_;
+};
