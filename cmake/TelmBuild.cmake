@@ -47,3 +47,12 @@ function(telm_add_subfolders)
     endif()
   endforeach()
 endfunction()
+
+# telm_link_scratch_home(<target>): the program runs with a temporary HOME of its own
+# (tests/support/scratch_home.cpp, compiled once for every test and benchmark program).
+function(telm_link_scratch_home target)
+  if(NOT TARGET telm_scratch_home)
+    add_library(telm_scratch_home OBJECT ${PROJECT_SOURCE_DIR}/tests/support/scratch_home.cpp)
+  endif()
+  target_sources(${target} PRIVATE $<TARGET_OBJECTS:telm_scratch_home>)
+endfunction()

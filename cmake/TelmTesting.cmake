@@ -7,13 +7,13 @@ include(GoogleTest)
 #   QT: the test main creates a QApplication first (offscreen), for widget tests.
 #   LOCKS: ctest resource locks (e.g. a fixed port the tests bind).
 # Every test process runs with a temporary HOME of its own (tests/support/scratch_home.cpp).
-set(TELM_SCRATCH_HOME_SOURCE ${PROJECT_SOURCE_DIR}/tests/support/scratch_home.cpp)
 function(telm_add_gtest name)
   cmake_parse_arguments(T "QT" "LABEL;TIMEOUT" "SOURCES;LIBS;LOCKS;ENV" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  add_executable(${name} ${T_SOURCES} ${TELM_SCRATCH_HOME_SOURCE})
+  add_executable(${name} ${T_SOURCES})
+  telm_link_scratch_home(${name})
   if(T_QT)
     set(test_main telm_qt_test_main)
   else()
