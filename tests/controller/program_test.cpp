@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "raw_rpc_client.h"
+#include "sim_controller/sim_controller.h"
 
 extern char** environ;
 
@@ -26,13 +27,16 @@ using std::chrono::milliseconds;
 class Program {
  public:
   explicit Program(std::vector<std::string> args) {
+    int in[2];
     int out[2];
     int err[2];
-    if (::pipe(out) != 0 || ::pipe(err) != 0) {
+    if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0) {
       return;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     posix_spawn_file_actions_addclose(&actions, out[0]);
@@ -47,8 +51,10 @@ class Program {
       pid_ = -1;
     }
     posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
     ::close(out[1]);
     ::close(err[1]);
+    in_ = in[1];
     out_ = out[0];
     err_ = err[0];
   }
@@ -58,8 +64,13 @@ class Program {
       ::kill(pid_, SIGKILL);
       ::waitpid(pid_, nullptr, 0);
     }
+    ::close(in_);
     ::close(out_);
     ::close(err_);
+  }
+
+  bool writeInput(const std::string& text) {
+    return ::write(in_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   }
 
   // The first line of standard output, waiting at most `timeout`.
@@ -113,6 +124,7 @@ class Program {
 
  private:
   pid_t pid_ = -1;
+  int in_ = -1;
   int out_ = -1;
   int err_ = -1;
 };
@@ -181,6 +193,29 @@ TEST(ProgramOptions, BusyPortEndsWithStatusOne) {
   Program second({"--rpc-port", std::to_string(port)});
   EXPECT_EQ(second.waitExit(), 1);
   EXPECT_EQ(first.stopWith(SIGINT), 0);
+}
+
+TEST(ProgramOptions, BasePortServesScriptsAndTakesControlCommands) {
+  const int base = SimController::findFreeBasePort();
+  Program program({"--base-port", std::to_string(base), "--control-stdin"});
+  const std::string ready = program.readyLine();
+  EXPECT_EQ(portOf(ready), base + 4) << ready;
+  EXPECT_NE(ready.find(" rtde=" + std::to_string(base + 10)), std::string::npos) << ready;
+  EXPECT_NE(ready.find(" script=" + std::to_string(base + 2)), std::string::npos) << ready;
+
+  ASSERT_TRUE(program.writeInput("{\"cmd\":\"robot_mode\",\"mode\":\"Idle\"}\n"));
+  EXPECT_EQ(program.readyLine(), "ok");
+  ASSERT_TRUE(program.writeInput("{\"cmd\":\"robot_mode\",\"robot\":5,\"mode\":\"Idle\"}\n"));
+  EXPECT_EQ(program.readyLine().rfind("error: ", 0), 0U);
+  ASSERT_TRUE(program.writeInput("not json\n"));
+  EXPECT_EQ(program.readyLine(), "error: not a command object");
+  RawRpcClient client;
+  ASSERT_TRUE(client.connectTcp(base + 4));
+  EXPECT_EQ(client.login("orvo", "739048"), "__login__\nSUCCEED");
+  const auto mode = client.call("R1.RobotState.getRobotModeType");
+  ASSERT_TRUE(mode);
+  EXPECT_EQ((*mode)["result"], "Idle");
+  EXPECT_EQ(program.stopWith(SIGTERM), 0);
 }
 
 }  // namespace

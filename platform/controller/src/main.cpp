@@ -1,8 +1,13 @@
 // sim-controller: the simulated robot controller as a program, for manual runs
-// and the demo. Serves RPC on base port + 4 (and on a Unix socket if asked),
-// logs one line per request to standard error, and stops cleanly on SIGINT or
-// SIGTERM.
+// and the demo. Serves script on base port + 2, RPC on base + 4 and realtime on
+// base + 10 (and on Unix sockets if asked), logs one line per request to
+// standard error, optionally takes control commands on standard input, and
+// stops cleanly on SIGINT or SIGTERM.
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -12,26 +17,34 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
+#include "sim_controller/control_commands.h"
 #include "sim_controller/sim_controller.h"
 
 namespace {
 
 constexpr char kUsage[] =
     "usage: sim-controller [options]\n"
-    "  --base-port N          base port (default 30000); RPC listens on N+4\n"
+    "  --base-port N          base port (default 30000); script on N+2, RPC on N+4\n"
     "  --rpc-port N           RPC port instead of base+4 (0 picks a free port)\n"
     "  --rpc-socket PATH      also serve RPC on a Unix socket at PATH\n"
     "  --rtde-port N          realtime port, TCP and UDP (default base+10; a free port\n"
     "                         when --rpc-port is given; the ready line names it)\n"
     "  --rtde-socket PATH     also serve realtime data on a Unix socket at PATH\n"
-    "  --script-port N        also serve scripts on port N (0 picks a free port)\n"
+    "  --script-port N        script port instead of base+2 (0 picks a free port; with\n"
+    "                         --rpc-port, scripts are served only when this is given)\n"
     "  --script-socket PATH   also serve scripts on a Unix socket at PATH\n"
     "  --host ADDR            numeric IPv4 address to listen on (default 127.0.0.1)\n"
     "  --user NAME            login user name (default orvo)\n"
     "  --password TEXT        login password (default: the built-in one)\n"
     "  --robots N             number of robots R1..RN (default 1)\n"
-    "  --interface-version C  interface version code (default 25000 = 0.25.0)\n";
+    "  --interface-version C  interface version code (default 25000 = 0.25.0)\n"
+    "  --control-stdin        read one JSON control command per line from standard input\n"
+    "                         (robot messages, modes, input bits, line number); each is\n"
+    "                         answered on standard output with \"ok\" or \"error: ...\"\n";
+
+constexpr std::size_t kMaxCommandLine = 1 << 20;
 
 std::optional<int> toInt(const char* text, int low, int high) {
   char* end = nullptr;
@@ -52,6 +65,7 @@ struct Arguments {
   std::string rtde_socket;
   std::optional<int> script_port;
   std::string script_socket;
+  bool control_stdin = false;
 };
 
 // Parses the command line; prints the problem and returns empty on a bad one.
@@ -63,13 +77,17 @@ std::optional<Arguments> parse(int argc, char** argv) {
       std::cout << kUsage;
       std::exit(0);
     }
+    if (flag == "--control-stdin") {
+      args.control_stdin = true;
+      continue;
+    }
     if (i + 1 >= argc) {
       std::cerr << "sim-controller: " << flag << " needs a value\n" << kUsage;
       return std::nullopt;
     }
     const char* value = argv[++i];
     std::optional<int> number;
-    if (flag == "--base-port" && (number = toInt(value, 0, 65535 - 4))) {
+    if (flag == "--base-port" && (number = toInt(value, 0, 65535 - 10))) {
       args.base_port = *number;
     } else if (flag == "--rpc-port" && (number = toInt(value, 0, 65535))) {
       args.rpc_port = *number;
@@ -113,6 +131,32 @@ void logLine(const std::string& line) {
   std::fflush(stderr);
 }
 
+// Runs the command lines of standard input until it ends or `stopping` is set.
+void readControlCommands(telm::sim::SimController& controller, const std::atomic<bool>& stopping) {
+  std::string pending;
+  char buffer[4096];
+  while (!stopping) {
+    pollfd input{0, POLLIN, 0};
+    if (::poll(&input, 1, 100) <= 0) continue;
+    const ssize_t n = ::read(0, buffer, sizeof buffer);
+    if (n <= 0) return;  // end of input: the controller keeps running
+    pending.append(buffer, static_cast<std::size_t>(n));
+    std::size_t end;
+    while ((end = pending.find('\n')) != std::string::npos) {
+      const std::string line = pending.substr(0, end);
+      pending.erase(0, end + 1);
+      if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+      const std::string answer = telm::sim::runControlCommand(controller, line);
+      std::cout << answer << std::endl;
+      if (answer != "ok") logLine("control: " + answer);
+    }
+    if (pending.size() > kMaxCommandLine) {
+      logLine("control: line too long, dropped");
+      pending.clear();
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,8 +190,11 @@ int main(int argc, char** argv) {
       controller.realtime().startUnix(args->rtde_socket);
       ready += " rtde-socket=" + args->rtde_socket;
     }
-    if (args->script_port) {
-      ready += " script=" + std::to_string(controller.scriptEndpoint().startTcp(*args->script_port));
+    const std::optional<int> script_port =
+        args->script_port ? args->script_port
+                          : (args->rpc_port ? std::nullopt : std::optional<int>(args->base_port + 2));
+    if (script_port) {
+      ready += " script=" + std::to_string(controller.scriptEndpoint().startTcp(*script_port));
     }
     if (!args->script_socket.empty()) {
       controller.scriptEndpoint().startUnix(args->script_socket);
@@ -156,9 +203,15 @@ int main(int argc, char** argv) {
     std::cout << ready << std::endl;
     logLine(ready + " robots=" + std::to_string(args->options.robots));
 
+    std::atomic<bool> stopping{false};
+    std::thread control;
+    if (args->control_stdin) control = std::thread([&] { readControlCommands(controller, stopping); });
+
     int signal = 0;
     sigwait(&stop_signals, &signal);
     logLine(std::string("stopping on ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
+    stopping = true;
+    if (control.joinable()) control.join();
     controller.stop();
   } catch (const std::exception& e) {
     logLine(std::string("failed: ") + e.what());

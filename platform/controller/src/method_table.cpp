@@ -34,6 +34,7 @@ MethodTable buildMethodTable() {
   addStateMethods(table);
   addAlgorithmMethods(table);
   addConfigMethods(table);
+  addManageMethods(table);
   addDefaultMethods(table);
   return table;
 }

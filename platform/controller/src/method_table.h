@@ -78,6 +78,7 @@ void addIoMethods(MethodTable& table);
 void addStateMethods(MethodTable& table);
 void addAlgorithmMethods(MethodTable& table);
 void addConfigMethods(MethodTable& table);
+void addManageMethods(MethodTable& table);
 // Default answers for every method of the robot API not registered otherwise.
 void addDefaultMethods(MethodTable& table);
 // Whether `wire_name` addresses an external axis's own methods (its

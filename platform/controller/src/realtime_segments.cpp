@@ -49,6 +49,19 @@ std::int64_t bitMask(const std::vector<bool>& bits) {
 
 json zeros(std::size_t n) { return json(std::vector<double>(n, 0.0)); }
 
+constexpr double kBusVoltage = 48.0;         // V
+constexpr double kRobotCurrent = 1.5;        // A, powered arm holding still
+constexpr double kCabinetTemperature = 35.0; // degrees Celsius
+constexpr double kCabinetHumidity = 40.0;    // percent
+constexpr int kCollisionLevel = 3;
+
+// One value of every Modbus signal, in order of registration.
+json modbusColumn(const ModelState& state, int ModbusSignal::*member) {
+  std::vector<int> column;
+  for (const ModbusSignal& signal : state.modbus.signals) column.push_back(signal.*member);
+  return json(column);
+}
+
 const std::unordered_map<std::string, RobotValue>& robotValues() {
   static const std::unordered_map<std::string, RobotValue> table = {
       {"actual_q", [](const RobotData& r) { return json(r.joints); }},
@@ -91,6 +104,14 @@ const std::unordered_map<std::string, RobotValue>& robotValues() {
       {"tool_analog_output_values", [](const RobotData& r) { return json(r.io.tool_analog_outputs); }},
       {"is_simulation_enabled", [](const RobotData&) { return json(true); }},
       {"actual_payload", [](const RobotData& r) { return r.payload; }},
+      // The cabinet of a healthy arm at rest.
+      {"actual_joint_voltage", [](const RobotData&) { return json(std::vector<double>(6, kBusVoltage)); }},
+      {"actual_main_voltage", [](const RobotData&) { return json(kBusVoltage); }},
+      {"actual_robot_voltage", [](const RobotData&) { return json(kBusVoltage); }},
+      {"actual_robot_current", [](const RobotData& r) { return json(r.power_on ? kRobotCurrent : 0.0); }},
+      {"masterboard_temperature", [](const RobotData&) { return json(kCabinetTemperature); }},
+      {"controlbox_humidity", [](const RobotData&) { return json(kCabinetHumidity); }},
+      {"collision_level", [](const RobotData&) { return json(kCollisionLevel); }},
   };
   return table;
 }
@@ -103,6 +124,11 @@ const std::unordered_map<std::string, GlobalValue>& globalValues() {
        }},
       {"line_number", [](const ModelState&, const RealtimeExtras& e) { return json(e.line_number); }},
       {"runtime_state", [](const ModelState& s, const RealtimeExtras&) { return json(s.runtime_state); }},
+      // Thread id, line and index of the running program (the main thread, 0).
+      {"runtime_context", [](const ModelState&, const RealtimeExtras& e) { return json::array({0, e.line_number, 0}); }},
+      {"modbus_signals", [](const ModelState& s, const RealtimeExtras&) { return modbusColumn(s, &ModbusSignal::value); }},
+      {"modbus_signals_errors",
+       [](const ModelState& s, const RealtimeExtras&) { return modbusColumn(s, &ModbusSignal::error); }},
   };
   return table;
 }

@@ -19,6 +19,7 @@
 
 #include "frame_codec.h"
 #include "realtime_segments.h"
+#include "sim_controller/robot_messages.h"
 #include "stream_server.h"
 
 namespace telm::sim {
@@ -89,9 +90,8 @@ struct RealtimeServer::Impl {
   std::atomic<int> ping_count{0};
   std::atomic<std::uint64_t> frames_sent{0};
 
-  mutable std::mutex data_mutex;  // handshake text, messages, records
+  mutable std::mutex data_mutex;  // handshake text, records
   std::optional<std::string> handshake_text;
-  std::vector<std::pair<int, json>> messages;
   std::vector<json> announcements;
   std::vector<json> input_frames;
 
@@ -145,18 +145,20 @@ struct RealtimeServer::Impl {
     extras.line_number = line_number;
     model.with([&](ModelState& state) {
       for (const auto& name : topic.segments) {
-        payload.push_back(realtimeMessageRobot(name) >= 0 ? json::array() : realtimeSegmentValue(name, state, extras));
+        const int robot = realtimeMessageRobot(name);
+        if (robot < 0) {
+          payload.push_back(realtimeSegmentValue(name, state, extras));
+          continue;
+        }
+        json list = json::array();
+        for (std::size_t m = topic.message_cursor; m < state.robot_messages.size(); ++m) {
+          if (state.robot_messages[m].robot != robot) continue;
+          for (const json& message : state.robot_messages[m].messages) list.push_back(message);
+        }
+        payload.push_back(std::move(list));
       }
+      topic.message_cursor = state.robot_messages.size();
     });
-    std::lock_guard<std::mutex> lock(data_mutex);
-    for (std::size_t i = 0; i < topic.segments.size(); ++i) {
-      const int robot = realtimeMessageRobot(topic.segments[i]);
-      if (robot < 0) continue;
-      for (std::size_t m = topic.message_cursor; m < messages.size(); ++m) {
-        if (messages[m].first == robot) payload[i + 1].push_back(messages[m].second);
-      }
-    }
-    topic.message_cursor = messages.size();
     return payload;
   }
 
@@ -310,10 +312,7 @@ struct RealtimeServer::Impl {
     topic.period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / frequency));
     topic.due = Clock::now();
     topic.message_only = topic.segments.size() == 1 && realtimeMessageRobot(topic.segments[0]) >= 0;
-    {
-      std::lock_guard<std::mutex> data_lock(data_mutex);
-      topic.message_cursor = messages.size();
-    }
+    topic.message_cursor = model.with([](ModelState& state) { return state.robot_messages.size(); });
     session.outputs[channel] = std::move(topic);
     session.cv.notify_all();
   }
@@ -491,9 +490,10 @@ void RealtimeServer::closeLinks() {
 
 void RealtimeServer::setLineNumber(int line) { impl_->line_number = line; }
 
-void RealtimeServer::pushMessage(int robot, json message) {
-  std::lock_guard<std::mutex> lock(impl_->data_mutex);
-  impl_->messages.emplace_back(robot, std::move(message));
+void RealtimeServer::pushMessage(int robot, json message) { pushMessages(robot, {std::move(message)}); }
+
+void RealtimeServer::pushMessages(int robot, const std::vector<json>& messages) {
+  impl_->model.with([&](ModelState& state) { queueRobotMessages(state, robot, messages); });
 }
 
 int RealtimeServer::links() const {

@@ -63,6 +63,8 @@ class RealtimeServer {
   void setLineNumber(int line);
   // Queues a robot message (a RobotMsg object) for the "R<n>_message" topics of robot index `robot`.
   void pushMessage(int robot, nlohmann::json message);
+  // Queues several messages that travel together in one frame.
+  void pushMessages(int robot, const std::vector<nlohmann::json>& messages);
 
   // Observation.
   int links() const;  // open stream links plus known UDP peers

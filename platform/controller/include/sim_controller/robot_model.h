@@ -128,6 +128,13 @@ struct ModbusData {
   std::vector<ModbusCommand> commands;  // custom commands sent, in order
 };
 
+// Robot messages queued together for one robot's "R<n>_message" topic; they
+// travel in one frame (see sim_controller/robot_messages.h).
+struct QueuedRobotMessages {
+  int robot = 0;  // robot index, 0 for "R1"
+  std::vector<nlohmann::json> messages;
+};
+
 struct ModelState {
   std::vector<RobotData> robots;
   std::string runtime_state = "Stopped";  // RuntimeState name of the script runtime
@@ -136,6 +143,7 @@ struct ModelState {
   std::map<std::string, NamedVariable> variables;
   std::map<std::string, WatchDog> watchdogs;
   ModbusData modbus;
+  std::vector<QueuedRobotMessages> robot_messages;  // the message log, oldest first
 };
 
 // The model behind the controller's methods. Thread-safe: every access goes

@@ -50,6 +50,19 @@ class SimController {
   int startRpcTcp(int port = 0);
   // Serves RPC on a Unix socket at `path`; a stale socket file there is replaced.
   void startRpcUnix(const std::string& path);
+  // Serves every endpoint from one base port as the controller does: script on
+  // base + 2, RPC on base + 4, realtime (TCP) on base + 10. Throws
+  // std::runtime_error when a port cannot be bound (what was started stays).
+  void startOnBase(int base);
+  // Picks a base whose three ports are free and serves from it (retrying when
+  // another process takes a port first); returns the base. Throws when none is found.
+  int startOnFreeBase();
+  // A base port whose three ports were free on the bind address when probed.
+  static int findFreeBasePort(const std::string& bind_address = "127.0.0.1");
+  static constexpr int kScriptPortOffset = 2;
+  static constexpr int kRpcPortOffset = 4;
+  static constexpr int kRealtimePortOffset = 10;
+
   int rpcPort() const;                 // 0 when RPC is not served on TCP
   std::string rpcSocketPath() const;   // empty when RPC is not served on a Unix socket
   // Closes every endpoint and connection and ends every endpoint thread. Idempotent.
