@@ -79,15 +79,20 @@ void WeldConfigInstallationNodeView::buildUi(QWidget* parent,
         form->addRow(tr(kRoles[role].label), box);
         connect(box, qOverload<int>(&QComboBox::activated), this, [this, role](int) { storeRole(role); });
     }
-    page->addWidget(control, 1);
+    auto* left = new QVBoxLayout();
+    left->addWidget(control);
+    left->addStretch();
+    page->addLayout(left, 1);
 
     auto* run = new QGroupBox(tr("Run"), this);
     auto* run_layout = new QVBoxLayout(run);
     disable_notify_ = new QCheckBox(tr("Disable Run Notification"), run);
     disable_notify_->setObjectName("ckb_disable_run_notify");
     run_layout->addWidget(disable_notify_);
-    run_layout->addStretch();
-    page->addWidget(run, 1);
+    auto* right = new QVBoxLayout();
+    right->addWidget(run);
+    right->addStretch();
+    page->addLayout(right, 1);
 
     connect(external_control_, &QCheckBox::clicked, this, &WeldConfigInstallationNodeView::switchExternalControl);
     connect(mode_, qOverload<int>(&QComboBox::activated), this, [this](int) { storeMode(); });
