@@ -14,6 +14,7 @@
 #include "host_options.h"
 #include "host_window.h"
 #include "pendio/host/host.h"
+#include "pendio/host/rigport_io_backend.h"
 
 using namespace telm::pendio::host;
 
@@ -67,12 +68,18 @@ int screenshots(Host& host, const std::string& dir) {
 }
 
 int run(QApplication& app, const ProgramOptions& options) {
+  HostOptions hostOptions = options.host;
   if (!options.controller.empty()) {
-    // The robot link is not part of this build yet.
-    std::cerr << "pendio-host: --controller is not available in this build (no robot proxy)\n";
-    return 2;
+    std::string error;
+    auto robot = connectRobot(options.controller, options.user, options.password, error);
+    if (!robot) {
+      std::cerr << "pendio-host: " << error << "\n";
+      return 2;
+    }
+    hostOptions.robotProxy = robot;
   }
-  Host host(options.host);
+  Host host(hostOptions);
+  if (hostOptions.robotProxy) host.io().setBackend(std::make_shared<RigportIoBackend>(hostOptions.robotProxy));
   const bool serving = !options.listServices && options.screenshotDir.empty();
   if (serving) {
     std::string error;

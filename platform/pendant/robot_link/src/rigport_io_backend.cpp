@@ -1,0 +1,87 @@
+#include "pendio/host/rigport_io_backend.h"
+
+#include "rigport/robot_proxy.h"
+
+namespace telm::pendio::host {
+
+bool RigportIoBackend::readDigital(IoInterfaceType kind, bool input, int index, bool& value) {
+  auto io = proxy_->getIoControl();
+  switch (kind) {
+    case IoInterfaceType::STANDARD:
+      value = input ? io->getStandardDigitalInput(index) : io->getStandardDigitalOutput(index);
+      return true;
+    case IoInterfaceType::CONFIGURABLE:
+      value = input ? io->getConfigurableDigitalInput(index) : io->getConfigurableDigitalOutput(index);
+      return true;
+    case IoInterfaceType::TOOL:
+      value = input ? io->getToolDigitalInput(index) : io->getToolDigitalOutput(index);
+      return true;
+  }
+  return false;
+}
+
+bool RigportIoBackend::writeDigital(IoInterfaceType kind, int index, bool value) {
+  auto io = proxy_->getIoControl();
+  switch (kind) {
+    case IoInterfaceType::STANDARD:
+      return io->setStandardDigitalOutput(index, value) == 0;
+    case IoInterfaceType::CONFIGURABLE:
+      return io->setConfigurableDigitalOutput(index, value) == 0;
+    case IoInterfaceType::TOOL:
+      return io->setToolDigitalOutput(index, value) == 0;
+  }
+  return false;
+}
+
+bool RigportIoBackend::readAnalog(IoInterfaceType kind, bool input, int index, double& value) {
+  auto io = proxy_->getIoControl();
+  if (kind == IoInterfaceType::STANDARD) {
+    value = input ? io->getStandardAnalogInput(index) : io->getStandardAnalogOutput(index);
+    return true;
+  }
+  if (kind == IoInterfaceType::TOOL) {
+    value = input ? io->getToolAnalogInput(index) : io->getToolAnalogOutput(index);
+    return true;
+  }
+  return false;
+}
+
+bool RigportIoBackend::writeAnalog(IoInterfaceType kind, int index, double value) {
+  auto io = proxy_->getIoControl();
+  if (kind == IoInterfaceType::STANDARD) return io->setStandardAnalogOutput(index, value) == 0;
+  if (kind == IoInterfaceType::TOOL) return io->setToolAnalogOutput(index, value) == 0;
+  return false;
+}
+
+std::shared_ptr<orvo_sdk::RobotProxy> connectRobot(const std::string& hostAndBase, const std::string& user,
+                                                   const std::string& password, std::string& error) {
+  const auto colon = hostAndBase.rfind(':');
+  int base = 0;
+  try {
+    if (colon == std::string::npos) throw std::invalid_argument("no port");
+    std::size_t used = 0;
+    base = std::stoi(hostAndBase.substr(colon + 1), &used);
+    if (used != hostAndBase.size() - colon - 1 || base <= 0 || base > 65535 - 10)
+      throw std::out_of_range("port");
+  } catch (const std::exception&) {
+    error = "--controller takes HOST:BASE with a base port";
+    return nullptr;
+  }
+  const QString host = QString::fromStdString(hostAndBase.substr(0, colon));
+  auto proxy = std::make_shared<orvo_sdk::RobotProxy>();
+  if (int rc = proxy->connect(host, base); rc != 0) {
+    error = "cannot connect to " + hostAndBase + " (" + std::to_string(rc) + ")";
+    return nullptr;
+  }
+  if (int rc = proxy->login(QString::fromStdString(user), QString::fromStdString(password)); rc != 0) {
+    error = "login refused by " + hostAndBase + " (" + std::to_string(rc) + ")";
+    return nullptr;
+  }
+  if (proxy->selectRobot(0) != 0) {
+    error = "no robot on " + hostAndBase;
+    return nullptr;
+  }
+  return proxy;
+}
+
+}  // namespace telm::pendio::host
