@@ -211,7 +211,7 @@ TEST_F(WeldModelTest, ApplyCacheUpdatesTheConfigNodeInUuidOrderAndEmpties) {
     EXPECT_EQ(config_->getPtByUuid("p1").tcp_pose[0], 1.5);
     EXPECT_EQ(config_->getPtByUuid("p1").name, "ref one");  // only pose, joints and offset change
     EXPECT_EQ(config_->getPtByUuid("p2").tcp_pose[0], 2.0);
-    EXPECT_EQ(config_->getAllPts().size(), 2u);
+    EXPECT_EQ(config_->getAllPt().size(), 2u);
 
     config_.reset();
     model_->addCachePoint(point("p1", "", 7.0));

@@ -1,0 +1,460 @@
+// The welding-configuration node, its send queue and its page, with the kit's
+// in-process host and a recording fake of the welding service.
+
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <pendio/host/host.h>
+
+#include "common/metatype/weld_flow_json.h"
+#include "external_control_sender.h"
+#include "weld_config_installation_node.h"
+#include "weld_config_installation_node_view.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using nlohmann::json;
+
+struct Call {
+    std::string method;
+    json params;
+};
+
+// A JSON-RPC fake of the welding service on a loopback port: records every
+// call and answers 1; can hold its first answer back.
+class RecordingService {
+public:
+    explicit RecordingService(int port = 0) {
+        server_.Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
+            const json call = json::parse(request.body, nullptr, false);
+            bool first = false;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                first = calls_.empty();
+                calls_.push_back({call.value("method", ""), call.value("params", json())});
+            }
+            if (first && first_delay_.count() > 0) std::this_thread::sleep_for(first_delay_);
+            response.set_content(json{{"jsonrpc", "2.0"}, {"id", call.value("id", json())}, {"result", 1}}.dump(),
+                                 "application/json");
+            changed_.notify_all();
+        });
+        port_ = port == 0 ? server_.bind_to_any_port("127.0.0.1") : (server_.bind_to_port("127.0.0.1", port) ? port : -1);
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(1ms);
+    }
+    ~RecordingService() {
+        server_.stop();
+        thread_.join();
+    }
+    int port() const { return port_; }
+    void delayFirstAnswer(std::chrono::milliseconds delay) { first_delay_ = delay; }
+    bool waitForCalls(std::size_t count, std::chrono::milliseconds timeout = 10s) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, timeout, [&] { return calls_.size() >= count; });
+    }
+    std::vector<Call> calls() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return calls_;
+    }
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = -1;
+    std::chrono::milliseconds first_delay_{0};
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<Call> calls_;
+};
+
+WeldClientPtr clientOf(int port) {
+    WeldClient::Options options;
+    options.connect_dashboard = false;
+    return std::make_shared<WeldClient>("127.0.0.1", port, options);
+}
+
+const std::vector<int> kUnassigned(8, -1);
+
+std::vector<int> portsOf(const json& recipe) {
+    std::vector<int> out;
+    for (const char* key : {"air_move_port", "line_port", "arc_port", "start_port", "reset_port", "stop_program_port",
+                            "execution_successful", "execution_failed"})
+        out.push_back(recipe.value(key, -2));
+    return out;
+}
+
+RoadPointSimple point(const std::string& uuid, const std::string& name, double x = 0.0) {
+    RoadPointSimple p;
+    p.uuid = uuid;
+    p.name = name;
+    p.tcp_pose[0] = x;
+    p.q[0] = x;
+    p.tcp_offset[0] = x;
+    return p;
+}
+
+constexpr char kName[] = "WeldConfigInstallationNode";
+
+// One pendant host in process with the page's service registered over a
+// weld model whose client talks to the recording service.
+class Pendant {
+public:
+    Pendant(const std::string& data_file, const WeldModelPtr& model) : host_(options(data_file)) {
+        service_ = std::make_shared<WeldConfigInstallationNodeService>(model);
+        host_.registry().add("Welding", "telm::pendio::InstallationNodeService", service_,
+                             {{"Name", std::string(kName)}});
+    }
+    void build() { host_.buildPages(); }
+    std::shared_ptr<WeldConfigInstallationNode> node() {
+        return std::dynamic_pointer_cast<WeldConfigInstallationNode>(host_.installationNode(kName));
+    }
+    telm::pendio::host::Host& host() { return host_; }
+
+private:
+    static telm::pendio::host::HostOptions options(const std::string& data_file) {
+        telm::pendio::host::HostOptions o;
+        o.dataFile = data_file;
+        return o;
+    }
+    telm::pendio::host::Host host_;
+    std::shared_ptr<WeldConfigInstallationNodeService> service_;
+};
+
+class WeldConfigNodeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        ASSERT_GT(service_.port(), 0);
+        model_ = std::make_shared<WeldModel>(clientOf(service_.port()));
+    }
+    void TearDown() override { EXPECT_TRUE(ExternalControlSender::instance().waitIdle(10s)); }
+    std::string dataFile() const { return dir_.filePath("pendio-data.json").toStdString(); }
+
+    QTemporaryDir dir_;
+    RecordingService service_;
+    WeldModelPtr model_;
+};
+
+TEST_F(WeldConfigNodeTest, NewInstallationWritesDefaultsRegistersFirstAndSendsOff) {
+    Pendant pendant(dataFile(), model_);
+    bool registered_at_signal = false;
+    QObject::connect(model_.get(), &WeldModel::sigInsReCreate,
+                     [&](bool) { registered_at_signal = model_->getInsNodePtrConfig() != nullptr; });
+    QSignalSpy recreate(model_.get(), &WeldModel::sigInsReCreate);
+    QSignalSpy monitor(model_.get(), &WeldModel::sigMonitorEvent);
+    pendant.build();
+    auto node = pendant.node();
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(recreate.count(), 1);
+    EXPECT_TRUE(recreate.at(0).at(0).toBool());
+    EXPECT_TRUE(registered_at_signal);
+    ASSERT_EQ(monitor.count(), 1);
+    EXPECT_FALSE(monitor.at(0).at(0).toBool());
+
+    auto& data = *pendant.host().data().model(std::string("installation/") + kName);
+    for (const char* key : {"config_data", "current_name", "control_mode", "add_airmove", "add_line", "add_arc",
+                            "start_program", "reset_program", "stop_program", "execution_successful",
+                            "execution_failed", "disable_run_notify"})
+        EXPECT_TRUE(data.isSet(key)) << key;
+    EXPECT_EQ(data.get("config_data", std::string("x")), "");
+    EXPECT_EQ(data.get("control_mode", 9), 0);
+    EXPECT_EQ(data.get("stop_program", 9), -1);
+    EXPECT_TRUE(node->getAllPt().empty());
+
+    ASSERT_TRUE(service_.waitForCalls(2));
+    const auto calls = service_.calls();
+    EXPECT_EQ(calls[0].method, "ProgramSignal.setSignalType");
+    EXPECT_EQ(calls[0].params, (json{{"type", 0}}));
+    EXPECT_EQ(calls[1].method, "ProgramSignal.setIoRecipe");
+    EXPECT_EQ(portsOf(calls[1].params["ports"]), kUnassigned);
+}
+
+TEST_F(WeldConfigNodeTest, LoadRestoresTheStoreForcesTypesAndSendsStoredSettings) {
+    {
+        Pendant first(dataFile(), model_);
+        first.build();
+        auto node = first.node();
+        auto laser = point("u1", "G1", 0.5);
+        laser.type = Laser_Target_Point;
+        node->addPt(laser);
+        node->addPt(point("u2", "G2"));
+        node->set_control_mode(1);
+        node->set_add_line(1);
+        node->set_execution_failed(7);
+        ASSERT_TRUE(first.host().data().flush());
+    }
+    ASSERT_TRUE(service_.waitForCalls(2));
+    const auto before = service_.calls().size();
+    Pendant second(dataFile(), model_);
+    QSignalSpy recreate(model_.get(), &WeldModel::sigInsReCreate);
+    second.build();
+    auto node = second.node();
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(recreate.count(), 1);
+    EXPECT_FALSE(recreate.at(0).at(0).toBool());
+    ASSERT_EQ(node->getAllPt().size(), 2u);
+    for (const auto& p : node->getAllPt()) EXPECT_EQ(p.type, Intersection_OutPut_Global_Point);
+    EXPECT_EQ(node->getPtByUuid("u1").tcp_pose[0], 0.5);
+    EXPECT_EQ(node->get_current_name(), "G2");
+
+    ASSERT_TRUE(service_.waitForCalls(before + 2));
+    const auto calls = service_.calls();
+    EXPECT_EQ(calls[before].params, (json{{"type", 1}}));
+    EXPECT_EQ(portsOf(calls[before + 1].params["ports"]), (std::vector<int>{-1, 1, -1, -1, -1, -1, -1, 7}));
+}
+
+struct StoreCase {
+    const char* what;
+    std::string config_data;
+    std::size_t points;
+};
+
+class WeldConfigStoreTest : public WeldConfigNodeTest, public ::testing::WithParamInterface<StoreCase> {};
+
+TEST_P(WeldConfigStoreTest, ConfigDataLoads) {
+    {
+        Pendant first(dataFile(), model_);
+        first.build();
+        first.node()->set_config_data(GetParam().config_data);
+        ASSERT_TRUE(first.host().data().flush());
+    }
+    Pendant second(dataFile(), model_);
+    second.build();
+    auto node = second.node();
+    EXPECT_EQ(node->getAllPt().size(), GetParam().points);
+    EXPECT_EQ(node->get_config_data(), GetParam().config_data);  // loading rewrites nothing
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WeldConfigStoreTest,
+    ::testing::Values(StoreCase{"null", "null", 0}, StoreCase{"empty array", "[]", 0}, StoreCase{"empty", "", 0},
+                      StoreCase{"damaged", "[{\"name\":", 0}, StoreCase{"an object", "{\"name\":\"G1\"}", 0},
+                      StoreCase{"one point", R"([{"type":"Common","name":"G1","uuid":"u1"}])", 1}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(WeldConfigNodeTest, SavingWritesCompactJsonOrNull) {
+    Pendant pendant(dataFile(), model_);
+    pendant.build();
+    auto node = pendant.node();
+    auto p = point("u1", "G1", 1.0);
+    p.type = Intersection_OutPut_Global_Point;
+    node->addPt(p);
+    const std::string text = node->get_config_data();
+    EXPECT_EQ(text.find(' '), std::string::npos);
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+    EXPECT_EQ(json::parse(text), json::array({json(p)}));
+    node->removePt("u1");
+    EXPECT_EQ(node->get_config_data(), "null");
+}
+
+TEST_F(WeldConfigNodeTest, PointOperationsFollowTheirLookupAndCopyRules) {
+    Pendant pendant(dataFile(), model_);
+    pendant.build();
+    auto node = pendant.node();
+    QSignalSpy changed(model_.get(), &WeldModel::sigInsWeldConfigChanged);
+
+    node->addPt(point("u1", "G1", 1.0));
+    node->addPt(point("u2", "G1", 2.0));  // same name, other uuid: both kept
+    EXPECT_EQ(node->getAllPtNames(), (QStringList{"G1", "G1"}));
+    const std::string written = node->get_config_data();
+    node->set_current_name("G1");
+    node->addPt(point("u1", "other", 9.0));  // uuid present: nothing changes
+    EXPECT_EQ(node->get_config_data(), written);
+    EXPECT_EQ(node->get_current_name(), "G1");
+    EXPECT_EQ(node->getPtByName("G1").uuid, "u1");  // the first match
+
+    // updatePt keeps name, type and pose offset.
+    auto update = point("u2", "renamed", 5.0);
+    update.type = Common;
+    update.pose_offset[0] = 3.0;
+    node->updatePt(update);
+    const std::string after_update = node->get_config_data();
+    const auto updated = node->getPtByUuid("u2");
+    EXPECT_EQ(updated.name, "G1");
+    EXPECT_EQ(updated.tcp_pose[0], 5.0);
+    EXPECT_EQ(updated.q[0], 5.0);
+    EXPECT_EQ(updated.tcp_offset[0], 5.0);
+    EXPECT_EQ(updated.pose_offset[0], 0.0);
+    EXPECT_EQ(updated.type, Intersection_OutPut_Global_Point);
+
+    const auto absent = node->getPtByUuid("U1");  // case-sensitive
+    EXPECT_TRUE(absent.name.empty());
+    EXPECT_TRUE(absent.uuid.empty());
+    EXPECT_EQ(absent.type, Intersection_OutPut_Global_Point);
+    EXPECT_EQ(node->getPtByName("none").type, Common);
+
+    node->setCurrentName("g1");  // no point bears it exactly
+    EXPECT_EQ(node->get_current_name(), "G1");
+
+    node->set_config_data("stale");
+    node->removePt("absent");  // rewrites and still notifies
+    EXPECT_EQ(node->get_config_data(), after_update);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toString(), "absent");
+    node->removePt("u2");  // named like current_name: cleared
+    EXPECT_EQ(node->get_current_name(), "");
+    EXPECT_EQ(node->getAllPt().size(), 1u);
+}
+
+TEST_F(WeldConfigNodeTest, IoModeRecipeUsesTheStandardDigitalIndexes) {
+    Pendant pendant(dataFile(), model_);
+    pendant.build();
+    auto node = pendant.node();
+    ASSERT_TRUE(service_.waitForCalls(2));
+    node->set_control_mode(1);
+    int index = 0;
+    for (auto set : {&WeldConfigInstallationNode::set_add_airmove, &WeldConfigInstallationNode::set_add_line,
+                     &WeldConfigInstallationNode::set_add_arc, &WeldConfigInstallationNode::set_start_program,
+                     &WeldConfigInstallationNode::set_reset_program, &WeldConfigInstallationNode::set_stop_program,
+                     &WeldConfigInstallationNode::set_execution_successful,
+                     &WeldConfigInstallationNode::set_execution_failed})
+        ((*node).*set)(index++);
+    node->sendToServer();
+    ASSERT_TRUE(service_.waitForCalls(4));
+    EXPECT_EQ(portsOf(service_.calls()[3].params["ports"]), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+
+    node->set_add_line(16);  // beyond the 16 standard inputs: sent unassigned
+    node->sendToServer();
+    ASSERT_TRUE(service_.waitForCalls(6));
+    EXPECT_EQ(portsOf(service_.calls()[5].params["ports"])[1], -1);
+    EXPECT_EQ(node->get_add_line(), 16);
+}
+
+TEST_F(WeldConfigNodeTest, QuickSendsArriveInOrderAndTheLastWins) {
+    Pendant pendant(dataFile(), model_);
+    service_.delayFirstAnswer(300ms);
+    pendant.build();
+    auto node = pendant.node();
+    for (int mode : {1, 0, 2}) {
+        node->set_control_mode(mode);
+        node->sendToServer();
+    }
+    ASSERT_TRUE(service_.waitForCalls(8));
+    std::vector<int> types;
+    for (const auto& call : service_.calls())
+        if (call.method == "ProgramSignal.setSignalType") types.push_back(call.params["type"]);
+    EXPECT_EQ(types, (std::vector<int>{0, 1, 0, 2}));
+    const auto calls = service_.calls();
+    for (std::size_t i = 0; i < calls.size(); i += 2) {
+        EXPECT_EQ(calls[i].method, "ProgramSignal.setSignalType");
+        EXPECT_EQ(calls[i + 1].method, "ProgramSignal.setIoRecipe");
+    }
+}
+
+TEST(WeldConfigSendQueue, SettingsArriveOnceTheServiceIsUp) {
+    ExternalControlSender::instance().setRetryPolicy({100ms, 100});
+    int port = 0;
+    {
+        RecordingService probe;  // a free port, closed again
+        port = probe.port();
+    }
+    auto model = std::make_shared<WeldModel>(clientOf(port));
+    QTemporaryDir dir;
+    Pendant pendant(dir.filePath("data.json").toStdString(), model);
+    pendant.build();
+    pendant.node()->set_control_mode(1);
+    pendant.node()->sendToServer();  // replaces the first send's retries
+    std::this_thread::sleep_for(300ms);
+    RecordingService late(port);
+    ASSERT_EQ(late.port(), port);
+    ASSERT_TRUE(late.waitForCalls(2));
+    EXPECT_EQ(late.calls()[0].params, (json{{"type", 1}}));
+    EXPECT_TRUE(ExternalControlSender::instance().waitIdle(10s));
+    ExternalControlSender::instance().setRetryPolicy({});
+}
+
+TEST(WeldConfigSendQueue, NoWeldModelNeitherCrashesNorSends) {
+    QTemporaryDir dir;
+    Pendant pendant(dir.filePath("data.json").toStdString(), nullptr);
+    pendant.build();
+    ASSERT_NE(pendant.node(), nullptr);
+    pendant.node()->sendToServer();
+    EXPECT_TRUE(ExternalControlSender::instance().waitIdle(1s));
+}
+
+// The page, through its widgets.
+class WeldConfigPageTest : public WeldConfigNodeTest {
+protected:
+    void SetUp() override {
+        WeldConfigNodeTest::SetUp();
+        pendant_ = std::make_unique<Pendant>(dataFile(), model_);
+        pendant_->build();
+        node_ = pendant_->node();
+        auto* page = pendant_->host().findPage(kName);
+        ASSERT_NE(page, nullptr);
+        view_ = std::dynamic_pointer_cast<WeldConfigInstallationNodeView>(page->installationView).get();
+        ASSERT_NE(view_, nullptr);
+        node_->openView();
+    }
+    std::unique_ptr<Pendant> pendant_;
+    std::shared_ptr<WeldConfigInstallationNode> node_;
+    WeldConfigInstallationNodeView* view_ = nullptr;
+};
+
+TEST_F(WeldConfigPageTest, FreshDisplayAndEnabling) {
+    EXPECT_FALSE(view_->externalControlBox()->isChecked());
+    EXPECT_FALSE(view_->modeBox()->isEnabled());
+    auto* line = view_->roleBox(1);
+    EXPECT_FALSE(line->isEnabled());
+    ASSERT_EQ(line->count(), 17);
+    EXPECT_EQ(line->itemText(0), "Not set");
+    EXPECT_EQ(line->itemData(0).toInt(), -1);
+    EXPECT_EQ(line->itemText(1), "standard_input_0");
+    EXPECT_EQ(line->itemData(16).toInt(), 15);
+    EXPECT_EQ(view_->roleBox(7)->itemText(1), "standard_output_0");
+    EXPECT_EQ(line->currentIndex(), 0);
+
+    view_->externalControlBox()->click();
+    EXPECT_EQ(node_->get_control_mode(), 1);
+    EXPECT_TRUE(view_->modeBox()->isEnabled());
+    EXPECT_TRUE(line->isEnabled());
+}
+
+TEST_F(WeldConfigPageTest, JoystickModeIsStoredAndShownAgain) {
+    view_->externalControlBox()->click();
+    view_->modeBox()->setCurrentIndex(1);
+    emit view_->modeBox()->activated(1);
+    EXPECT_EQ(node_->get_control_mode(), 2);
+    EXPECT_FALSE(view_->roleBox(0)->isEnabled());
+    view_->externalControlBox()->click();
+    EXPECT_EQ(node_->get_control_mode(), 0);
+    node_->set_control_mode(2);
+    node_->openView();
+    EXPECT_EQ(view_->modeBox()->currentData().toInt(), 2);
+    EXPECT_TRUE(view_->externalControlBox()->isChecked());
+}
+
+TEST_F(WeldConfigPageTest, OneRoleChangeAfterSeveralOpeningsStoresOnce) {
+    node_->openView();
+    node_->openView();
+    auto* arc = view_->roleBox(2);
+    arc->setCurrentIndex(4);
+    emit arc->activated(4);
+    EXPECT_EQ(node_->get_add_arc(), 3);
+}
+
+TEST_F(WeldConfigPageTest, AStoredPortTheHostNoLongerListsIsKept) {
+    node_->set_stop_program(40);
+    node_->openView();
+    auto* stop = view_->roleBox(5);
+    EXPECT_EQ(stop->currentIndex(), -1);
+    emit stop->activated(-1);
+    EXPECT_EQ(node_->get_stop_program(), 40);
+}
+
+}  // namespace
