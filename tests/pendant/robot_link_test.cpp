@@ -4,6 +4,8 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "pendio/host/host_io_model.h"
 #include "pendio/host/rigport_io_backend.h"
@@ -90,6 +92,15 @@ TEST_F(RobotLinkTest, ALostLinkThrowsToTheCaller) {
   robot_.controller.stop();
   EXPECT_ANY_THROW(io->getValue());
   EXPECT_ANY_THROW(io->setValue(true));
+}
+
+TEST_F(RobotLinkTest, AProgramReachesTheRobotsScriptChannel) {
+  const std::string program = "function main()\n  set_standard_digital_out(1, true)\nend\nmain()";
+  ASSERT_TRUE(sendRobotScript(*robot_.proxy, program));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (robot_.controller.scriptEndpoint().scripts().empty() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(robot_.controller.scriptEndpoint().scripts(), std::vector<std::string>{program});
 }
 
 TEST(RobotLinkConnect, BadAddressesAndRefusedLoginsAreToldWithoutThePassword) {

@@ -79,7 +79,13 @@ int run(QApplication& app, const ProgramOptions& options) {
     hostOptions.robotProxy = robot;
   }
   Host host(hostOptions);
-  if (hostOptions.robotProxy) host.io().setBackend(std::make_shared<RigportIoBackend>(hostOptions.robotProxy));
+  if (hostOptions.robotProxy) {
+    host.io().setBackend(std::make_shared<RigportIoBackend>(hostOptions.robotProxy));
+    // "play" runs the generated program on the robot.
+    host.scriptSender = [robot = hostOptions.robotProxy](const std::string& script) {
+      return sendRobotScript(*robot, script);
+    };
+  }
   const bool serving = !options.listServices && options.screenshotDir.empty();
   if (serving) {
     std::string error;

@@ -84,4 +84,13 @@ std::shared_ptr<orvo_sdk::RobotProxy> connectRobot(const std::string& hostAndBas
   return proxy;
 }
 
+bool sendRobotScript(orvo_sdk::RobotProxy& proxy, const std::string& script) {
+  try {
+    return proxy.sendScript(script) == 0;
+  } catch (const std::exception& e) {
+    qWarning("cannot send the program to the robot: %s", e.what());
+    return false;
+  }
+}
+
 }  // namespace telm::pendio::host

@@ -35,4 +35,8 @@ class RigportIoBackend : public IoBackend {
 std::shared_ptr<orvo_sdk::RobotProxy> connectRobot(const std::string& hostAndBase, const std::string& user,
                                                    const std::string& password, std::string& error);
 
+// Sends a generated program to the robot's script channel; false when the controller did not take it.
+// Never throws: a lost link is a failure like any other.
+bool sendRobotScript(orvo_sdk::RobotProxy& proxy, const std::string& script);
+
 }  // namespace telm::pendio::host
