@@ -13,4 +13,6 @@ add_library(telm::asio ALIAS telm_asio)
 
 if(TELM_BUILD_QT)
   find_package(Qt5 REQUIRED COMPONENTS Core Gui Widgets Network Concurrent PrintSupport Svg Test)
+  # Debian's package ships a CMake config with the imported target QCustomPlot::QCustomPlot.
+  find_package(QCustomPlot REQUIRED)
 endif()

@@ -40,6 +40,29 @@ inline const std::unordered_map<WeldingMachineModelType, WelderType> welder_type
     {WeldingMachineModelType::CLOOSM500, WelderType_Cloos},
 };
 
+// Welding process of a welding-machine installation.
+enum WeldType : int {
+    WeldType_Unknown = -1,
+    WeldType_ArcWelding = 0,
+    WeldType_LaserWelding = 1,
+};
+
+// How the power source is driven.
+enum WelderCommMode : int {
+    WelderCommMode_Unknown = -1,
+    WelderCommMode_ModbusTcp = 0,
+    WelderCommMode_IO = 1,
+};
+
+// Working mode of the power source.
+enum WelderWorkingMode : int {
+    WelderWorkingMode_Standard = 0,
+    WelderWorkingMode_PulsedArc = 1,
+    WelderWorkingMode_JobMode = 2,
+    WelderWorkingMode_Separation = 3,
+    WelderWorkingMode_Discontinuous = 4,
+};
+
 struct Range {
     double min;
     double max;

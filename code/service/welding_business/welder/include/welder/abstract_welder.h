@@ -10,7 +10,6 @@
 
 #include "common/metatype/welding_machine.h"
 #include "robot/robot.h"
-#include "welder/welder_modes.h"
 
 #include <array>
 #include <atomic>

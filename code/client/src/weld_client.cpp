@@ -1,0 +1,248 @@
+#include "client/weld_client.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include "bindings/jsonrpc/jsonrpc_client.h"
+#include "client/dashboard_socket.h"
+#include "client/welding_log.h"
+#include "common/metatype/meta_instruction_json.h"
+#include "common/metatype/program_event_json.h"
+#include "common/metatype/stop_parameters_json.h"
+#include "common/metatype/weld_flow_json.h"
+#include "common/metatype/welding_curve_json.h"
+
+namespace {
+
+using nlohmann::json;
+using telm::jsonrpc_client::JsonRpcException;
+using telm::jsonrpc_client::NamedParams;
+
+// Curve changes travel with id 1, every other call with id 0.
+constexpr int kCallId = 0;
+constexpr int kCurveChangeId = 1;
+
+json exchange(HttpClienntConnector& connector, int id, const std::string& method, const NamedParams& params) {
+    return telm::jsonrpc_client::checkReply(connector.Send(telm::jsonrpc_client::buildRequest(id, method, params)));
+}
+
+// The result as T. The records' readers forgive a value of the wrong kind,
+// so a result that is no object at all is refused here.
+template <typename T>
+T decode(const json& result) {
+    return result.get<T>();
+}
+
+template <>
+ProgramEvent decode<ProgramEvent>(const json& result) {
+    if (!result.is_object())
+        throw json::type_error::create(302, std::string("type must be object, but is ") + result.type_name(), &result);
+    return result.get<ProgramEvent>();
+}
+
+template <typename T>
+WeldReply<T> invoke(HttpClienntConnector& connector, int id, const std::string& method, const NamedParams& params) {
+    WeldReply<T> reply;
+    try {
+        reply.value = decode<T>(exchange(connector, id, method, params));
+    } catch (const JsonRpcException& e) {
+        reply.failure = {e.code(), e.message(), e.what(), true};
+    } catch (const std::exception& e) {
+        reply.failure = {kReplyDecodeErrorCode, e.what(), e.what(), true};
+    } catch (...) {
+        reply.failure = {kUnknownFailureCode, "na", "na", false};
+    }
+    return reply;
+}
+
+// How a plain form logs: with the elapsed time, without it, or failures only.
+enum class LogStyle { Timed, Untimed, FailuresOnly };
+struct LogSpec {
+    const char* tag;
+    LogStyle style;
+};
+
+QString failureLine(const LogSpec& spec, qint64 elapsed_ms, const WeldCallFailure& failure) {
+    const QString tag = QString::fromLatin1(spec.tag);
+    const QString error = failure.standard ? QString::fromStdString(failure.text) : QStringLiteral("na");
+    if (spec.style != LogStyle::Timed) return QStringLiteral("%1 Exception | Error: %2").arg(tag, error);
+    if (!failure.standard) return QStringLiteral("%1 Unknown exception | Time: %2 ms").arg(tag).arg(elapsed_ms);
+    return QStringLiteral("%1 Exception | Time: %2 ms | Error: %3").arg(tag, QString::number(elapsed_ms), error);
+}
+
+QString successLine(const LogSpec& spec, qint64 elapsed_ms, const QString& detail) {
+    const QString tag = QString::fromLatin1(spec.tag);
+    if (spec.style == LogStyle::Untimed) return tag + QStringLiteral(" Success");
+    return QStringLiteral("%1 Success | Time: %2 ms").arg(tag).arg(elapsed_ms) + detail;
+}
+
+QString real(double value) { return QString::number(value, 'g', 6); }
+
+const auto kNoDetail = [](const auto&) { return QString(); };
+
+// The plain form over the telling one: logs the outcome, returns the value or
+// the fallback.
+template <typename T, typename Detail>
+T settle(const LogSpec& spec, const QElapsedTimer& timer, WeldReply<T> reply, T fallback, Detail detail) {
+    if (reply.ok()) {
+        if (spec.style != LogStyle::FailuresOnly)
+            qDebug().noquote() << welding::logLine(successLine(spec, timer.elapsed(), detail(*reply.value)));
+        return std::move(*reply.value);
+    }
+    qDebug().noquote() << welding::logLine(failureLine(spec, timer.elapsed(), reply.failure));
+    return fallback;
+}
+
+QElapsedTimer started() {
+    QElapsedTimer timer;
+    timer.start();
+    return timer;
+}
+
+}  // namespace
+
+WeldClient::WeldClient(const std::string& host, int port) : WeldClient(host, port, Options{}) {}
+
+WeldClient::WeldClient(const std::string& host, int port, const Options& options)
+    : connector_(std::make_shared<HttpClienntConnector>(host, port, options.timeouts)) {
+    if (!options.connect_dashboard) return;
+    // The socket belongs to this thread; a last owner elsewhere (a pool task,
+    // the poller) hands its deletion back here.
+    dashboard_socket_.reset(new welding::DashboardSocket(), [](welding::DashboardSocket* socket) {
+        if (socket->thread() == QThread::currentThread())
+            delete socket;
+        else
+            socket->deleteLater();
+    });
+    dashboard_socket_->connectHost(QString::fromStdString(options.dashboard_host), options.dashboard_port);
+}
+
+WeldClient::~WeldClient() = default;
+
+WeldSeamInstructions WeldClient::getWeldSeamInstruction(const WeldFlowInfo& flow, const StopParameters& stop,
+                                                        const std::string& model_name) {
+    const NamedParams params{{"weld_flow_info", json(flow)},
+                             {"stop_parameters", json(stop)},
+                             {"welding_machine_brand", model_name}};
+    return exchange(*connector_, kCallId, "getWeldSeamInstruction", params).get<WeldSeamInstructions>();
+}
+
+WeldReply<double> WeldClient::tryConvertCurrentToAnalogVoltage(double current) {
+    return invoke<double>(*connector_, kCallId, "Welder.convertCurrentToAnalogVoltage", {{"actual_current", current}});
+}
+
+WeldReply<double> WeldClient::tryConvertVoltageToAnalogVoltage(double voltage) {
+    return invoke<double>(*connector_, kCallId, "Welder.convertVoltageToAnalogVoltage", {{"actual_voltage", voltage}});
+}
+
+WeldReply<WeldingMachineModels> WeldClient::tryGetAllWeldingMachineModel() {
+    return invoke<WeldingMachineModels>(*connector_, kCallId, "Welder.getAllWeldingMachineModel", {});
+}
+
+WeldReply<int> WeldClient::trySetWeldingMachineType(const std::string& type) {
+    return invoke<int>(*connector_, kCallId, "Welder.setWeldingMachineType", {{"type", type}});
+}
+
+WeldReply<std::vector<WeldingCurve>> WeldClient::tryGetAllWeldingCurve() {
+    return invoke<std::vector<WeldingCurve>>(*connector_, kCallId, "Welder.getAllWeldingCurve", {});
+}
+
+WeldReply<bool> WeldClient::tryUpdateWeldingCurve(const WeldingCurve& curve) {
+    return invoke<bool>(*connector_, kCurveChangeId, "Welder.updateWeldingCurve", {{"curve", json(curve)}});
+}
+
+WeldReply<bool> WeldClient::tryDeleteWeldingCurve(const std::string& name) {
+    return invoke<bool>(*connector_, kCurveChangeId, "Welder.deleteWeldingCurve", {{"name", name}});
+}
+
+WeldReply<int> WeldClient::trySetSignalType(int type) {
+    return invoke<int>(*connector_, kCallId, "ProgramSignal.setSignalType", {{"type", type}});
+}
+
+WeldReply<int> WeldClient::trySetIoRecipe(const IoWaypointPort& ports) {
+    return invoke<int>(*connector_, kCallId, "ProgramSignal.setIoRecipe", {{"ports", json(ports)}});
+}
+
+WeldReply<int> WeldClient::trySetInstructionHostRunResult(const ProgramEvent& event) {
+    return invoke<int>(*connector_, kCallId, "ProgramSignal.InstructionHostRunResult", {{"event", json(event)}});
+}
+
+WeldReply<ProgramEvent> WeldClient::tryGetSlaveEvent() {
+    return invoke<ProgramEvent>(*connector_, kCallId, "ProgramSignal.getSlaveEvent", {});
+}
+
+double WeldClient::convertCurrentToAnalogVoltage(double current) {
+    const auto timer = started();
+    return settle({"[convertCurrentToAnalogVoltage]", LogStyle::Timed}, timer, tryConvertCurrentToAnalogVoltage(current),
+                  0.0, [&](double out) {
+                      return QStringLiteral(" | Input current: %1 -> Output voltage: %2").arg(real(current), real(out));
+                  });
+}
+
+double WeldClient::convertVoltageToAnalogVoltage(double voltage) {
+    const auto timer = started();
+    return settle({"[convertVoltageToAnalogVoltage]", LogStyle::Timed}, timer, tryConvertVoltageToAnalogVoltage(voltage),
+                  0.0, [&](double out) {
+                      return QStringLiteral(" | Input voltage: %1 -> Output voltage: %2").arg(real(voltage), real(out));
+                  });
+}
+
+WeldingMachineModels WeldClient::getAllWeldingMachineModel() {
+    const auto timer = started();
+    return settle({"[getAllWeldingMachineModel]", LogStyle::Timed}, timer, tryGetAllWeldingMachineModel(),
+                  WeldingMachineModels{0, {}}, [](const WeldingMachineModels& models) {
+                      return QStringLiteral(" | Models count: %1").arg(models.second.size());
+                  });
+}
+
+int WeldClient::setWeldingMachineType(const std::string& type) {
+    const auto timer = started();
+    return settle({"[Welder.setWeldingMachineType]", LogStyle::Untimed}, timer, trySetWeldingMachineType(type), 0,
+                  kNoDetail);
+}
+
+std::vector<WeldingCurve> WeldClient::getAllWeldingCurve() {
+    const auto timer = started();
+    return settle({"[getAllWeldingCurve]", LogStyle::Timed}, timer, tryGetAllWeldingCurve(), std::vector<WeldingCurve>{},
+                  kNoDetail);
+}
+
+bool WeldClient::updateWeldingCurve(const WeldingCurve& curve) {
+    const auto timer = started();
+    return settle({"[updateWeldingCurve]", LogStyle::Untimed}, timer, tryUpdateWeldingCurve(curve), false, kNoDetail);
+}
+
+bool WeldClient::deleteWeldingCurve(const std::string& name) {
+    const auto timer = started();
+    return settle({"[deleteWeldingCurve]", LogStyle::Untimed}, timer, tryDeleteWeldingCurve(name), false, kNoDetail);
+}
+
+int WeldClient::setSignalType(int type) {
+    const auto timer = started();
+    return settle({"[setSignalType]", LogStyle::Untimed}, timer, trySetSignalType(type), 0, kNoDetail);
+}
+
+int WeldClient::setIoRecipe(const IoWaypointPort& ports) {
+    const auto timer = started();
+    return settle({"[setIoRecipe]", LogStyle::Untimed}, timer, trySetIoRecipe(ports), 0, kNoDetail);
+}
+
+int WeldClient::setInstructionHostRunResult(const ProgramEvent& event) {
+    const auto timer = started();
+    return settle({"[InstructionHostRunResult]", LogStyle::Untimed}, timer, trySetInstructionHostRunResult(event), 0,
+                  kNoDetail);
+}
+
+ProgramEvent WeldClient::getSlaveEvent() {
+    const auto timer = started();
+    return settle({"[getSlaveEvent]", LogStyle::FailuresOnly}, timer, tryGetSlaveEvent(), ProgramEvent{}, kNoDetail);
+}
+
+void WeldClient::sendPendioStartProgramCmd() {
+    if (dashboard_socket_) dashboard_socket_->startProgram();
+}
+
+void WeldClient::sendPendioStopProgramCmd() {
+    if (dashboard_socket_) dashboard_socket_->stopProgram();
+}

@@ -1,0 +1,56 @@
+#pragma once
+// A small self-closing notice with an icon and one line of text, stacked near the top of its page.
+#include <QWidget>
+
+#include <memory>
+
+class QHBoxLayout;
+class QLabel;
+class QTimer;
+
+class ToastForm : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(Type type_ READ getType WRITE setType)
+
+ public:
+  enum Type { NoIcon = 0, Information = 1, Warning = 2, Error = 3, Successed = 4 };
+  Q_ENUM(Type)
+
+  explicit ToastForm(QWidget* parent = nullptr);
+  // Leaves the toast stack even when destroyed while shown (e.g. with its page).
+  ~ToastForm() override;
+
+  // Also writes the kind's number to the dynamic property "type" that the style sheet selects on.
+  void setType(Type type);
+  Type getType() const { return type_; }
+  void setText(const QString& text);
+  // The close timer's interval; 0 or less keeps the toast until something closes it.
+  void setTimeout(int msec);
+  // A manually managed toast is neither stacked nor moved by the toast stack.
+  void setManualManage(bool manual) { manual_managed_ = manual; }
+  bool isManualManaged() const { return manual_managed_; }
+  // Shows the toast, or restarts the countdown of a visible one.
+  void showAnimation(int msec);
+
+  // The pages' one-call notice: a toast deleted once it closes.
+  static void showTip(Type type, const QString& text, int timeout = 3000, QWidget* parent = nullptr);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  struct Ui {
+    QHBoxLayout* horizontalLayout = nullptr;
+    QLabel* lbl_icon = nullptr;
+    QLabel* lbl_text = nullptr;
+  };
+
+  void setupUi();
+
+  std::unique_ptr<Ui> ui;
+  Type type_ = Information;
+  QTimer* timer_delete_ = nullptr;
+  bool manual_managed_ = false;
+};

@@ -1,0 +1,112 @@
+#include "component/toast_form.h"
+
+#include <QCursor>
+#include <QDebug>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+
+#include "component/toast_manage.h"
+#include "global/func_global.h"
+#include "global/welding_log.h"
+
+namespace {
+constexpr int kDefaultTimeoutMs = 2500;
+
+ToastManage* toastStack() { return telm::pendio::Singleton<ToastManage>::instance(); }
+}  // namespace
+
+ToastForm::ToastForm(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui>()) {
+  if (objectName().isEmpty()) setObjectName(QStringLiteral("ToastForm"));
+  resize(300, 40);
+  setMinimumSize(120, 40);
+  setMaximumSize(16777215, 70);
+  ui->horizontalLayout = new QHBoxLayout(this);
+  ui->horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+  ui->horizontalLayout->setContentsMargins(20, 0, 20, 0);
+  ui->lbl_icon = new QLabel(this);
+  ui->lbl_icon->setObjectName(QStringLiteral("lbl_icon"));
+  ui->lbl_icon->setFixedSize(20, 20);
+  ui->horizontalLayout->addWidget(ui->lbl_icon);
+  ui->lbl_text = new QLabel(this);
+  ui->lbl_text->setObjectName(QStringLiteral("lbl_text"));
+  ui->horizontalLayout->addWidget(ui->lbl_text);
+  setWindowTitle(QCoreApplication::translate("ToastForm", "Form"));
+  setupUi();
+}
+
+ToastForm::~ToastForm() { toastStack()->remove(this); }
+
+void ToastForm::setupUi() {
+  setAttribute(Qt::WA_StyledBackground);
+  setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowMinimizeButtonHint);
+  timer_delete_ = new QTimer(this);
+  timer_delete_->setInterval(kDefaultTimeoutMs);
+  connect(timer_delete_, &QTimer::timeout, this, &QWidget::close);
+  setProperty("type", static_cast<int>(Information));
+  FuncGlobal::setStyleSheet(this, QStringLiteral(":/style.qss"));
+  hide();
+}
+
+void ToastForm::setType(Type type) {
+  type_ = type;
+  // The sheet picks the picture with a descendant rule (ToastForm[type] #lbl_icon), so the two
+  // labels are re-polished too.
+  FuncGlobal::setPropertyPlus("type", static_cast<int>(type), this, true);
+  ui->lbl_icon->setVisible(type != NoIcon);
+}
+
+void ToastForm::setText(const QString& text) {
+  ui->lbl_text->setText(text);
+  adjustSize();
+}
+
+void ToastForm::setTimeout(int msec) { timer_delete_->setInterval(msec); }
+
+void ToastForm::showAnimation(int msec) {
+  setTimeout(msec);
+  if (isHidden()) {
+    show();
+  } else if (msec > 0) {
+    timer_delete_->start();
+  } else {
+    timer_delete_->stop();
+  }
+}
+
+void ToastForm::showTip(Type type, const QString& text, int timeout, QWidget* parent) {
+  auto* toast = new ToastForm(parent);
+  toast->setAttribute(Qt::WA_DeleteOnClose);
+  toast->setType(type);
+  toast->setText(text);
+  toast->setTimeout(timeout);
+  toast->show();
+}
+
+void ToastForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  int x = 0;
+  if (QWidget* parent = parentWidget()) {
+    x = (parent->width() - width()) / 2;
+  } else {
+    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (screen == nullptr) return;
+    x = (screen->availableSize().width() - width()) / 2;
+  }
+  move(x, y());
+}
+
+void ToastForm::showEvent(QShowEvent* event) {
+  qInfo() << kWeldingLog << "Toast Information: " << ui->lbl_text->text();
+  if (!manual_managed_) toastStack()->append(this);
+  if (timer_delete_->interval() > 0) timer_delete_->start();
+  QWidget::showEvent(event);
+}
+
+void ToastForm::hideEvent(QHideEvent* event) {
+  if (!manual_managed_) toastStack()->remove(this);
+  timer_delete_->stop();
+  QWidget::hideEvent(event);
+}

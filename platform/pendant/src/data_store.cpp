@@ -1,0 +1,250 @@
+#include "pendio/host/data_store.h"
+
+#include <QtGlobal>
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include <config/atomic_file.h>
+#include <pendio/io_model.h>
+
+#include "pendio/host/gui_thread.h"
+
+namespace telm::pendio::host {
+
+using nlohmann::json;
+
+namespace {
+
+// Type names in the file, in the order of the Value alternatives.
+constexpr const char* kTypeNames[] = {"bool", "int", "float", "double", "text",
+                                      "doubles", "texts", "bools", "io"};
+static_assert(std::size(kTypeNames) == std::variant_size_v<Value>);
+
+json toJson(const Value& v) {
+  json value = std::visit(
+      [](const auto& x) -> json {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, IoRef>)
+          return x.displayName;
+        else
+          return x;
+      },
+      v);
+  return json{{"type", kTypeNames[v.index()]}, {"value", std::move(value)}};
+}
+
+template <size_t I = 0>
+Value fromJsonAt(size_t index, const json& value) {
+  if constexpr (I < std::variant_size_v<Value>) {
+    if (index != I) return fromJsonAt<I + 1>(index, value);
+    using T = std::variant_alternative_t<I, Value>;
+    if constexpr (std::is_same_v<T, IoRef>)
+      return IoRef{value.get<std::string>()};
+    else if constexpr (std::is_same_v<T, int>) {
+      if (!value.is_number_integer()) throw std::invalid_argument("not an integer");
+      return value.get<int>();
+    } else if constexpr (std::is_same_v<T, bool>) {
+      if (!value.is_boolean()) throw std::invalid_argument("not a boolean");
+      return value.get<bool>();
+    } else {
+      return value.get<T>();
+    }
+  } else {
+    throw std::invalid_argument("unknown type");
+  }
+}
+
+Value fromJson(const json& entry) {
+  if (!entry.is_object() || !entry.contains("type") || !entry.contains("value"))
+    throw std::invalid_argument("entry needs type and value");
+  const std::string type = entry.at("type").get<std::string>();
+  const auto* it = std::find(std::begin(kTypeNames), std::end(kTypeNames), type);
+  if (it == std::end(kTypeNames)) throw std::invalid_argument("unknown type " + type);
+  return fromJsonAt(static_cast<size_t>(it - std::begin(kTypeNames)), entry.at("value"));
+}
+
+}  // namespace
+
+// ---- StoredDataModel ----
+
+const Value* StoredDataModel::lookup(const std::string& key, const char* what) const {
+  checkGuiThread(what);
+  const Values& v = store_.values(nodeKey_);
+  const auto it = v.find(key);
+  return it == v.end() ? nullptr : &it->second;
+}
+
+const Value* StoredDataModel::raw(const std::string& key) const { return lookup(key, "DataModel::raw"); }
+
+void StoredDataModel::store(const std::string& key, Value value) {
+  checkGuiThread("DataModel::set");
+  Values& v = store_.values(nodeKey_);
+  const auto it = v.find(key);
+  if (it != v.end() && it->second == value) return;
+  v[key] = std::move(value);
+  store_.changed();
+}
+
+// Numbers read across int, float and double; other types give the default.
+template <typename T>
+T StoredDataModel::number(const std::string& key, T def, const char* what) const {
+  const Value* v = lookup(key, what);
+  if (v == nullptr) return def;
+  if (const auto* i = std::get_if<int>(v)) return static_cast<T>(*i);
+  if (const auto* f = std::get_if<float>(v)) return static_cast<T>(*f);
+  if (const auto* d = std::get_if<double>(v)) return static_cast<T>(*d);
+  return def;
+}
+
+template <typename T>
+static T exact(const Value* v, const T& def) {
+  if (v == nullptr) return def;
+  if (const auto* x = std::get_if<T>(v)) return *x;
+  return def;
+}
+
+bool StoredDataModel::get(const std::string& key, bool def) const {
+  return exact(lookup(key, "DataModel::get"), def);
+}
+int StoredDataModel::get(const std::string& key, int def) const { return number(key, def, "DataModel::get"); }
+float StoredDataModel::get(const std::string& key, float def) const {
+  return number(key, def, "DataModel::get");
+}
+double StoredDataModel::get(const std::string& key, double def) const {
+  return number(key, def, "DataModel::get");
+}
+std::string StoredDataModel::get(const std::string& key, const std::string& def) const {
+  return exact(lookup(key, "DataModel::get"), def);
+}
+std::vector<double> StoredDataModel::get(const std::string& key, const std::vector<double>& def) const {
+  return exact(lookup(key, "DataModel::get"), def);
+}
+std::vector<std::string> StoredDataModel::get(const std::string& key,
+                                              const std::vector<std::string>& def) const {
+  return exact(lookup(key, "DataModel::get"), def);
+}
+std::vector<bool> StoredDataModel::get(const std::string& key, const std::vector<bool>& def) const {
+  return exact(lookup(key, "DataModel::get"), def);
+}
+IoPtr StoredDataModel::get(const std::string& key, const IoPtr& def) const {
+  const Value* v = lookup(key, "DataModel::get");
+  if (v == nullptr) return def;
+  if (const auto* ref = std::get_if<IoRef>(v)) return ref->displayName.empty() ? nullptr : store_.resolveIo(ref->displayName);
+  return def;
+}
+
+void StoredDataModel::set(const std::string& key, bool value) { store(key, value); }
+void StoredDataModel::set(const std::string& key, int value) { store(key, value); }
+void StoredDataModel::set(const std::string& key, float value) { store(key, value); }
+void StoredDataModel::set(const std::string& key, double value) { store(key, value); }
+void StoredDataModel::set(const std::string& key, const std::string& value) { store(key, value); }
+void StoredDataModel::set(const std::string& key, const std::vector<double>& value) { store(key, value); }
+void StoredDataModel::set(const std::string& key, const std::vector<std::string>& value) {
+  store(key, value);
+}
+void StoredDataModel::set(const std::string& key, const std::vector<bool>& value) { store(key, value); }
+void StoredDataModel::set(const std::string& key, const IoPtr& value) {
+  store(key, IoRef{value ? value->getDisplayName() : std::string()});
+}
+
+bool StoredDataModel::isSet(const std::string& key) const {
+  return lookup(key, "DataModel::isSet") != nullptr;
+}
+
+void StoredDataModel::remove(const std::string& key) {
+  checkGuiThread("DataModel::remove");
+  if (store_.values(nodeKey_).erase(key) > 0) store_.changed();
+}
+
+// ---- DataStore ----
+
+DataStore::DataStore(std::string path, std::function<IoPtr(const std::string&)> ioResolver)
+    : path_(std::move(path)), ioResolver_(std::move(ioResolver)) {
+  timer_.setSingleShot(true);
+  timer_.setInterval(200);
+  connect(&timer_, &QTimer::timeout, this, [this] { flush(); });
+  load();
+}
+
+DataStore::~DataStore() { flush(); }
+
+void DataStore::load() {
+  if (path_.empty()) return;
+  std::ifstream in(path_, std::ios::binary);
+  if (!in) return;  // first run: no file yet
+  std::stringstream text;
+  text << in.rdbuf();
+  std::map<std::string, Values> nodes;
+  try {
+    const json doc = json::parse(text.str());
+    if (!doc.is_object() || doc.value("format", "") != "pendio-data" || !doc.contains("nodes") ||
+        !doc.at("nodes").is_object())
+      throw std::invalid_argument("not a pendio data file");
+    for (const auto& [node, entries] : doc.at("nodes").items()) {
+      if (!entries.is_object()) throw std::invalid_argument("node " + node + " is not an object");
+      Values& values = nodes[node];
+      for (const auto& [key, entry] : entries.items()) values[key] = fromJson(entry);
+    }
+  } catch (const std::exception& e) {
+    const std::string bad = path_ + ".bad";
+    loadError_ = path_ + " is not readable as host data (" + e.what() + "); kept as " + bad;
+    qWarning("%s", loadError_.c_str());
+    std::rename(path_.c_str(), bad.c_str());
+    return;
+  }
+  nodes_ = std::move(nodes);
+  for (const auto& [node, values] : nodes_) loadedNodes_.push_back(node);
+}
+
+bool DataStore::hadNode(const std::string& nodeKey) const {
+  return std::find(loadedNodes_.begin(), loadedNodes_.end(), nodeKey) != loadedNodes_.end();
+}
+
+std::shared_ptr<StoredDataModel> DataStore::model(const std::string& nodeKey) {
+  auto& m = models_[nodeKey];
+  if (!m) {
+    m = std::make_shared<StoredDataModel>(*this, nodeKey);
+    nodes_[nodeKey];  // a node made now is kept even before its first value
+    changed();
+  }
+  return m;
+}
+
+void DataStore::changed() {
+  dirty_ = true;
+  if (!timer_.isActive()) timer_.start();
+}
+
+void DataStore::restore(const std::map<std::string, Values>& nodes) {
+  nodes_ = nodes;
+  changed();
+}
+
+IoPtr DataStore::resolveIo(const std::string& displayName) const {
+  return ioResolver_ ? ioResolver_(displayName) : nullptr;
+}
+
+bool DataStore::flush() {
+  timer_.stop();
+  if (!dirty_ || path_.empty()) return saveError_.empty();
+  json doc{{"format", "pendio-data"}, {"version", 1}, {"nodes", json::object()}};
+  for (const auto& [node, values] : nodes_) {
+    json entries = json::object();
+    for (const auto& [key, value] : values) entries[key] = toJson(value);
+    doc["nodes"][node] = std::move(entries);
+  }
+  if (!atomic_file::writeFileAtomically(path_, doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n")) {
+    saveError_ = "cannot write " + path_ + "; the previous file is kept";
+    qWarning("%s", saveError_.c_str());
+    return false;
+  }
+  saveError_.clear();
+  dirty_ = false;
+  emit saved();
+  return true;
+}
+
+}  // namespace telm::pendio::host

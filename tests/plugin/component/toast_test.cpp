@@ -1,0 +1,210 @@
+// Toasts: construction, kinds, stacking and unstacking, centring, manual toasts, self-closing tips,
+// and a page deleted under its toast.
+#include "component/toast_form.h"
+#include "component/toast_manage.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "host_icons.h"
+#include "message_capture.h"
+
+namespace {
+
+ToastManage& stack() { return *telm::pendio::Singleton<ToastManage>::instance(); }
+
+bool waitFor(const std::function<bool()>& done, int timeout_ms = 5000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < timeout_ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
+
+QLabel* iconLabel(ToastForm& toast) { return toast.findChild<QLabel*>("lbl_icon"); }
+
+class Toasts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    registerHostIcons();
+    ASSERT_EQ(stack().count(), 0) << "a toast of an earlier test is still listed";
+    page_.resize(800, 600);
+    page_.show();
+  }
+  // Toasts of a known size (the label's text would size them to their contents).
+  ToastForm* toast(int height = 40) {
+    auto* t = new ToastForm(&page_);
+    t->resize(300, height);
+    t->setTimeout(0);
+    return t;
+  }
+
+  QWidget page_;
+};
+
+TEST_F(Toasts, Construction) {
+  ToastForm t;
+  EXPECT_EQ(t.objectName(), "ToastForm");
+  EXPECT_EQ(t.size(), QSize(300, 40));
+  EXPECT_EQ(t.minimumSize(), QSize(120, 40));
+  EXPECT_EQ(t.maximumSize(), QSize(16777215, 70));
+  EXPECT_EQ(t.getType(), ToastForm::Information);
+  EXPECT_EQ(t.property("type").toInt(), 1);
+  EXPECT_EQ(t.property("type_").value<ToastForm::Type>(), ToastForm::Information);
+  EXPECT_TRUE(t.isHidden());
+  EXPECT_TRUE(t.testAttribute(Qt::WA_StyledBackground));
+  EXPECT_TRUE(t.windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(t.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(t.styleSheet().contains("ToastForm"));
+  EXPECT_EQ(iconLabel(t)->size(), QSize(20, 20));
+  EXPECT_EQ(t.windowTitle(), "Form");
+}
+
+TEST_F(Toasts, KindsShowOrHideTheIcon) {
+  ToastForm* t = toast();
+  t->setType(ToastForm::NoIcon);
+  t->show();
+  EXPECT_FALSE(iconLabel(*t)->isVisible());
+  EXPECT_EQ(t->property("type").toInt(), 0);
+  t->setType(ToastForm::Information);
+  const QImage information = iconLabel(*t)->grab().toImage();
+  t->setType(ToastForm::Warning);
+  EXPECT_TRUE(iconLabel(*t)->isVisible());
+  EXPECT_EQ(t->property("type").toInt(), 2);
+  EXPECT_NE(iconLabel(*t)->grab().toImage(), information) << "the warning picture applies at once";
+  EXPECT_EQ(t->property("type").toString(), "2");  // what the sheet's selector compares
+  delete t;
+}
+
+TEST_F(Toasts, StackAndCloseTheGap) {
+  ToastForm* a = toast();
+  ToastForm* b = toast();
+  ToastForm* c = toast();
+  MessageCapture capture;
+  MessageCapture::clear();
+  a->setText("first");
+  a->resize(300, 40);
+  for (ToastForm* t : {a, b, c}) t->show();
+  EXPECT_EQ(a->y(), 30);
+  EXPECT_EQ(b->y(), 80);
+  EXPECT_EQ(c->y(), 130);
+  EXPECT_EQ(stack().count(), 3);
+  EXPECT_EQ(MessageCapture::count(QtInfoMsg, "Toast Information: "), 3);
+  EXPECT_EQ(MessageCapture::count(QtInfoMsg, "first"), 1);
+
+  a->close();
+  EXPECT_EQ(b->y(), 30);
+  EXPECT_EQ(c->y(), 80);
+  EXPECT_EQ(b->x(), 250);
+  EXPECT_EQ(stack().count(), 2);
+  stack().remove(nullptr);
+  stack().remove(a);  // no longer listed: nothing moves
+  EXPECT_EQ(c->y(), 80);
+  for (ToastForm* t : {a, b, c}) delete t;
+  EXPECT_EQ(stack().count(), 0);
+}
+
+TEST_F(Toasts, TallerToastsPushFurther) {
+  ToastForm* a = toast(60);
+  ToastForm* b = toast();
+  a->show();
+  b->show();
+  EXPECT_EQ(b->y(), 30 + 60 + 10);
+  delete a;
+  EXPECT_EQ(b->y(), 30);
+  delete b;
+}
+
+TEST_F(Toasts, CentredOverTheParent) {
+  ToastForm* t = toast();
+  t->show();
+  EXPECT_EQ(t->x(), 250);
+  t->resize(301, 40);
+  EXPECT_EQ(t->x(), 249);  // (800 - 301) / 2 truncates
+  delete t;
+}
+
+TEST_F(Toasts, ManualToastsAreNeitherStackedNorMoved) {
+  ToastForm* manual = toast();
+  manual->setManualManage(true);
+  manual->move(manual->x(), 500);
+  ToastForm* managed = toast();
+  managed->show();
+  manual->show();
+  EXPECT_EQ(manual->y(), 500);
+  EXPECT_EQ(stack().count(), 1);
+  managed->close();
+  EXPECT_EQ(manual->y(), 500);
+  EXPECT_EQ(stack().count(), 0);
+  delete manual;
+  delete managed;
+}
+
+TEST_F(Toasts, ShowAnimationRestartsTheCountdownInPlace) {
+  ToastForm* t = toast();
+  t->showAnimation(10000);
+  ASSERT_TRUE(t->isVisible());
+  auto* timer = t->findChild<QTimer*>();
+  ASSERT_NE(timer, nullptr);
+  EXPECT_TRUE(timer->isActive());
+  const QPoint where = t->pos();
+  timer->stop();
+  t->showAnimation(20000);
+  EXPECT_TRUE(timer->isActive());
+  EXPECT_EQ(timer->interval(), 20000);
+  EXPECT_EQ(t->pos(), where);
+  EXPECT_EQ(stack().count(), 1);
+  delete t;
+}
+
+TEST_F(Toasts, TipClosesAndDeletesItself) {
+  ToastForm::showTip(ToastForm::Successed, "Saved", 50, &page_);
+  QPointer<ToastForm> tip = page_.findChild<ToastForm*>();
+  ASSERT_FALSE(tip.isNull());
+  EXPECT_TRUE(tip->isVisible());
+  EXPECT_EQ(tip->getType(), ToastForm::Successed);
+  EXPECT_EQ(tip->y(), 30);
+  EXPECT_TRUE(waitFor([&] { return tip.isNull(); }));
+  EXPECT_EQ(stack().count(), 0);
+}
+
+TEST_F(Toasts, NextToastAfterAPageWentWithItsToast) {
+  auto* doomed = new QWidget;
+  doomed->resize(800, 600);
+  doomed->show();
+  ToastForm::showTip(ToastForm::Warning, "page closing", 10000, doomed);
+  EXPECT_EQ(stack().count(), 1);
+  delete doomed;
+  EXPECT_EQ(stack().count(), 0);
+  ToastForm* next = toast();
+  next->show();
+  EXPECT_EQ(next->y(), 30);
+  delete next;
+}
+
+TEST_F(Toasts, PageDeletedUnderItsToast) {
+  auto* doomed = new QWidget;
+  doomed->resize(800, 600);
+  doomed->show();
+  ToastForm::showTip(ToastForm::Error, "gone with its page", 10000, doomed);
+  ToastForm* survivor = toast();
+  survivor->show();
+  EXPECT_EQ(survivor->y(), 80);
+  delete doomed;  // the toast goes while shown
+  EXPECT_EQ(stack().count(), 1);
+  EXPECT_EQ(survivor->y(), 30);
+
+  ToastForm* next = toast();
+  next->show();  // reads only live toasts
+  EXPECT_EQ(next->y(), 80);
+  delete survivor;
+  delete next;
+  EXPECT_EQ(stack().count(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,302 @@
+// WeldClient against a recording HTTP fake: the exact request texts, and how
+// every kind of failure reaches the log and the caller.
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <httplib.h>
+
+#include <QRegularExpression>
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "bindings/jsonrpc/jsonrpc_client.h"
+#include "client/weld_client.h"
+#include "common/metatype/program_event_json.h"
+#include "common/metatype/stop_parameters_json.h"
+#include "common/metatype/weld_flow_json.h"
+#include "common/metatype/welding_curve_json.h"
+#include "message_log.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Recorded {
+    std::string path;
+    std::string content_type;
+    std::string body;
+};
+
+// An HTTP server on a free loopback port that records each request and
+// answers with the status and body the test sets.
+class RecordingFake {
+public:
+    RecordingFake() {
+        server_.Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            requests_.push_back({request.path, request.get_header_value("Content-Type"), request.body});
+            response.status = status_;
+            response.set_content(body_, "application/json");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(1ms);
+    }
+    ~RecordingFake() {
+        server_.stop();
+        thread_.join();
+    }
+    void answer(int status, std::string body) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        status_ = status;
+        body_ = std::move(body);
+    }
+    std::vector<Recorded> requests() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return requests_;
+    }
+    int port() const { return port_; }
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::vector<Recorded> requests_;
+    int status_ = 200;
+    std::string body_;
+    int port_ = 0;
+};
+
+// A loopback port nobody listens on (bound once, then closed).
+int unusedPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+WeldClient::Options noDashboard() {
+    WeldClient::Options options;
+    options.connect_dashboard = false;
+    return options;
+}
+
+class WeldClientFakeTest : public ::testing::Test {
+protected:
+    RecordingFake fake_;
+    WeldClient client_{"127.0.0.1", fake_.port(), noDashboard()};
+    frame_test::MessageLog log_;
+};
+
+TEST_F(WeldClientFakeTest, RequestTexts) {
+    WeldingCurve curve;
+    curve.welder_name = "my curve";
+    ProgramEvent event;
+    event.type = StopProgram;
+    event.timestamp = 42;
+    event.uuid = "u-1";
+    IoWaypointPort ports;
+    ports.line_port = 3;
+    struct Case {
+        std::function<void()> call;
+        std::string method;
+        int id;
+        nlohmann::json params;  // null: no "params" member
+    };
+    const std::vector<Case> cases = {
+        {[&] { client_.convertCurrentToAnalogVoltage(180.5); }, "Welder.convertCurrentToAnalogVoltage", 0, nlohmann::json{{"actual_current", 180.5}}},
+        {[&] { client_.convertVoltageToAnalogVoltage(20.0); }, "Welder.convertVoltageToAnalogVoltage", 0, nlohmann::json{{"actual_voltage", 20.0}}},
+        {[&] { client_.getAllWeldingMachineModel(); }, "Welder.getAllWeldingMachineModel", 0, nlohmann::json()},
+        {[&] { client_.setWeldingMachineType("Aotai"); }, "Welder.setWeldingMachineType", 0, nlohmann::json{{"type", "Aotai"}}},
+        {[&] { client_.getAllWeldingCurve(); }, "Welder.getAllWeldingCurve", 0, nlohmann::json()},
+        {[&] { client_.updateWeldingCurve(curve); }, "Welder.updateWeldingCurve", 1, nlohmann::json{{"curve", curve}}},
+        {[&] { client_.deleteWeldingCurve("old"); }, "Welder.deleteWeldingCurve", 1, nlohmann::json{{"name", "old"}}},
+        {[&] { client_.setSignalType(1); }, "ProgramSignal.setSignalType", 0, nlohmann::json{{"type", 1}}},
+        {[&] { client_.setIoRecipe(ports); }, "ProgramSignal.setIoRecipe", 0, nlohmann::json{{"ports", ports}}},
+        {[&] { client_.setInstructionHostRunResult(event); }, "ProgramSignal.InstructionHostRunResult", 0, nlohmann::json{{"event", event}}},
+        {[&] { client_.getSlaveEvent(); }, "ProgramSignal.getSlaveEvent", 0, nlohmann::json()},
+        {[&] {
+             try {
+                 client_.getWeldSeamInstruction(WeldFlowInfo{}, StopParameters{}, "Megmeet");
+             } catch (const std::exception&) {
+             }
+         },
+         "getWeldSeamInstruction", 0, nlohmann::json{{"weld_flow_info", WeldFlowInfo{}}, {"stop_parameters", StopParameters{}}, {"welding_machine_brand", "Megmeet"}}},
+    };
+    fake_.answer(200, R"({"jsonrpc":"2.0","id":0,"result":0})");
+    for (const auto& c : cases) c.call();
+    const auto requests = fake_.requests();
+    ASSERT_EQ(requests.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].method);
+        nlohmann::json expected = {{"jsonrpc", "2.0"}, {"method", cases[i].method}, {"id", cases[i].id}};
+        if (!cases[i].params.is_null()) expected["params"] = cases[i].params;
+        EXPECT_EQ(requests[i].body, expected.dump());
+        EXPECT_EQ(requests[i].path, "/jsonrpc");
+        EXPECT_EQ(requests[i].content_type, "application/json");
+    }
+    // The IO recipe travels as the eight named ports.
+    EXPECT_NE(requests[8].body.find(R"("ports":{"air_move_port":-1,"arc_port":-1,)"), std::string::npos);
+}
+
+TEST_F(WeldClientFakeTest, SuccessLinesAndDecoding) {
+    fake_.answer(200, R"({"jsonrpc":"2.0","id":0,"result":4.123456789})");
+    EXPECT_DOUBLE_EQ(client_.convertVoltageToAnalogVoltage(20.0), 4.123456789);
+    const auto voltage = log_.matching(QtDebugMsg, "[convertVoltageToAnalogVoltage] Success");
+    ASSERT_EQ(voltage.size(), 1u);
+    EXPECT_TRUE(QRegularExpression(R"(^\[Welding\]->\[convertVoltageToAnalogVoltage\] Success \| Time: \d+ ms \| )"
+                                   R"(Input voltage: 20 -> Output voltage: 4\.12346$)")
+                    .match(voltage[0])
+                    .hasMatch())
+        << voltage[0].toStdString();
+
+    fake_.answer(200, R"({"jsonrpc":"2.0","id":0,"result":[0,["Aotai","Megmeet","mine"]]})");
+    const auto models = client_.getAllWeldingMachineModel();
+    EXPECT_EQ(models.first, 0);
+    EXPECT_EQ(models.second, (std::vector<std::string>{"Aotai", "Megmeet", "mine"}));
+    EXPECT_EQ(log_.matching(QtDebugMsg, "| Models count: 3").size(), 1u);
+
+    fake_.answer(200, R"({"jsonrpc":"2.0","id":0,"result":true})");
+    EXPECT_EQ(client_.setWeldingMachineType("Aotai"), 1);  // a boolean reads as 0 or 1
+    EXPECT_TRUE(log_.contains(QtDebugMsg, "[Welding]->[Welder.setWeldingMachineType] Success"));
+
+    fake_.answer(200, R"({"jsonrpc":"2.0","id":0,"result":{"type":"StartProgram","timestamp":7,"uuid":"a","code":1}})");
+    const ProgramEvent event = client_.getSlaveEvent();
+    EXPECT_EQ(event.type, StartProgram);
+    EXPECT_EQ(event.timestamp, 7);
+    EXPECT_TRUE(log_.matching(QtDebugMsg, "getSlaveEvent").empty());  // polled: no success line
+}
+
+// Each failure, through every plain form: the failure value and its line.
+TEST_F(WeldClientFakeTest, FailuresGiveNeutralValuesAndTheirLines) {
+    struct Answer {
+        int status;
+        std::string body;
+        std::string error;  // the text the lines quote
+    };
+    const std::vector<Answer> answers = {
+        {500, "{}", "-32003: client connector error, received status != 200"},
+        {200, R"({"jsonrpc":"2.0","id":0,"error":{"code":-32602,"message":"invalid parameter"}})",
+         "-32602: invalid parameter"},
+        {200, "<html>not json</html>", "-32700: invalid JSON response from server: "},
+        {200, R"({"jsonrpc":"2.0","id":0,"result":"text"})", "[json.exception.type_error.302]"},
+    };
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.body);
+        fake_.answer(answer.status, answer.body);
+        log_.clear();
+        EXPECT_EQ(client_.convertCurrentToAnalogVoltage(1.0), 0.0);
+        EXPECT_EQ(client_.convertVoltageToAnalogVoltage(1.0), 0.0);
+        EXPECT_EQ(client_.getAllWeldingMachineModel(), WeldingMachineModels(0, {}));
+        EXPECT_EQ(client_.setWeldingMachineType("x"), 0);
+        EXPECT_TRUE(client_.getAllWeldingCurve().empty());
+        EXPECT_FALSE(client_.updateWeldingCurve(WeldingCurve{}));
+        EXPECT_FALSE(client_.deleteWeldingCurve("x"));
+        EXPECT_EQ(client_.setSignalType(1), 0);
+        EXPECT_EQ(client_.setIoRecipe(IoWaypointPort{}), 0);
+        EXPECT_EQ(client_.setInstructionHostRunResult(ProgramEvent{}), 0);
+        const ProgramEvent event = client_.getSlaveEvent();
+        EXPECT_EQ(event.type, Not);
+        EXPECT_EQ(event.timestamp, 0);
+        EXPECT_EQ(event.uuid, "");
+        EXPECT_EQ(event.code, 1);
+
+        const QString error = QString::fromStdString(answer.error);
+        for (const char* tag : {"[convertCurrentToAnalogVoltage]", "[convertVoltageToAnalogVoltage]",
+                                "[getAllWeldingMachineModel]", "[getAllWeldingCurve]"}) {
+            const auto lines = log_.matching(QtDebugMsg, QString::fromLatin1(tag));
+            ASSERT_EQ(lines.size(), 1u) << tag;
+            EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^\[Welding\]->%1 Exception \| Time: \d+ ms \| Error: )")
+                                               .arg(QRegularExpression::escape(QString::fromLatin1(tag))))
+                            .match(lines[0])
+                            .hasMatch())
+                << lines[0].toStdString();
+            EXPECT_TRUE(lines[0].contains(error)) << lines[0].toStdString();
+        }
+        for (const char* tag : {"[Welder.setWeldingMachineType]", "[updateWeldingCurve]", "[deleteWeldingCurve]",
+                                "[setSignalType]", "[setIoRecipe]", "[InstructionHostRunResult]", "[getSlaveEvent]"}) {
+            const auto lines = log_.matching(QtDebugMsg, QString::fromLatin1(tag));
+            ASSERT_EQ(lines.size(), 1u) << tag;
+            EXPECT_TRUE(lines[0].startsWith(QStringLiteral("[Welding]->%1 Exception | Error: ").arg(tag)))
+                << lines[0].toStdString();
+            EXPECT_TRUE(lines[0].contains(error)) << lines[0].toStdString();
+        }
+    }
+}
+
+TEST_F(WeldClientFakeTest, IntegerWhereABooleanIsExpected) {
+    fake_.answer(200, R"({"jsonrpc":"2.0","id":1,"result":1})");
+    EXPECT_FALSE(client_.updateWeldingCurve(WeldingCurve{}));
+    EXPECT_TRUE(log_.contains(QtDebugMsg, "[Welding]->[updateWeldingCurve] Exception | Error: "
+                                          "[json.exception.type_error.302] type must be boolean, but is number"));
+    const auto reply = client_.tryUpdateWeldingCurve(WeldingCurve{});
+    EXPECT_FALSE(reply.ok());
+    EXPECT_EQ(reply.failure.code, kReplyDecodeErrorCode);
+}
+
+TEST_F(WeldClientFakeTest, TellingFormSeparatesAGenuineZeroFromAFailure) {
+    fake_.answer(200, R"({"jsonrpc":"2.0","id":0,"result":0.0})");
+    const auto genuine = client_.tryConvertCurrentToAnalogVoltage(0.0);
+    ASSERT_TRUE(genuine.ok());
+    EXPECT_EQ(*genuine.value, 0.0);
+
+    fake_.answer(200, R"({"jsonrpc":"2.0","id":0,"error":{"code":-32000,"message":"no curve"}})");
+    const auto failed = client_.tryConvertCurrentToAnalogVoltage(0.0);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.failure.code, -32000);
+    EXPECT_EQ(failed.failure.message, "no curve");
+    EXPECT_TRUE(log_.lines().empty());  // the telling form leaves logging to its caller
+}
+
+TEST_F(WeldClientFakeTest, SeamRequestErrorsReachTheCaller) {
+    fake_.answer(200, R"({"jsonrpc":"2.0","id":0,"error":{"code":-32001,"message":"bad flow"}})");
+    try {
+        client_.getWeldSeamInstruction(WeldFlowInfo{}, StopParameters{}, "Aotai");
+        FAIL() << "no exception";
+    } catch (const telm::jsonrpc_client::JsonRpcException& e) {
+        EXPECT_EQ(e.code(), -32001);
+        EXPECT_EQ(e.message(), "bad flow");
+    }
+    fake_.answer(200, R"({"jsonrpc":"2.0","id":0,"result":[[],{}]})");
+    const auto reply = client_.getWeldSeamInstruction(WeldFlowInfo{}, StopParameters{}, "Aotai");
+    EXPECT_TRUE(reply.first.empty());
+    EXPECT_TRUE(reply.second.empty());
+    fake_.answer(200, R"({"jsonrpc":"2.0","id":0,"result":{"not":"a pair"}})");
+    EXPECT_THROW(client_.getWeldSeamInstruction(WeldFlowInfo{}, StopParameters{}, "Aotai"), nlohmann::json::exception);
+    EXPECT_TRUE(log_.lines().empty());
+}
+
+// A port nobody listens on: refused at once, well within the connect time.
+TEST(WeldClientServiceDown, FailsFastWithNeutralValuesAndTellsTheFailure) {
+    const int free_port = unusedPort();
+    WeldClient client("127.0.0.1", free_port, noDashboard());
+    frame_test::MessageLog log;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(client.getSlaveEvent().type, Not);
+    EXPECT_EQ(client.convertCurrentToAnalogVoltage(100.0), 0.0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    const auto reply = client.tryGetSlaveEvent();
+    ASSERT_FALSE(reply.ok());
+    EXPECT_EQ(reply.failure.code, kConnectorErrorCode);
+    EXPECT_EQ(reply.failure.message, kConnectorErrorMessage);
+    EXPECT_EQ(log.matching(QtDebugMsg, "[Welding]->[getSlaveEvent] Exception | Error: -32003: client connector error, "
+                                       "received status != 200")
+                  .size(),
+              5u);
+    EXPECT_THROW(client.getWeldSeamInstruction(WeldFlowInfo{}, StopParameters{}, "Aotai"),
+                 telm::jsonrpc_client::JsonRpcException);
+}
+
+}  // namespace

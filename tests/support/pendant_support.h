@@ -1,0 +1,40 @@
+#pragma once
+// Helpers for the pendant tests: bounded waits, the off-thread check, pendio-host as a process.
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+
+namespace telm::test {
+
+// Runs the event loop until the condition holds or the time is up; returns the condition.
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+
+// A kit call off the GUI thread fails the running test (installed for the test binary's life).
+void failTestsOnOffThreadKitCalls();
+
+// pendio-host started with a scratch working directory; stdout is collected line by line.
+class HostProcess {
+ public:
+  explicit HostProcess(QString program);
+  ~HostProcess();
+  // Starts the program and waits for the ready line (when waitReady). False with the output on failure.
+  bool start(const QStringList& args, bool waitReady = true, int timeoutMs = 20000);
+  // Waits for the exit; returns the exit code (-1 on a crash or timeout).
+  int finish(int timeoutMs = 20000);
+  void terminate();  // SIGTERM
+  QStringList lines() const;  // standard output so far, line by line
+  QString errors() const;     // standard error so far
+  QString dir() const { return work_.path(); }
+  QProcess& process() { return process_; }
+
+ private:
+  QString program_;
+  QTemporaryDir work_;
+  QProcess process_;
+  QByteArray out_;
+  QByteArray err_;
+};
+
+}  // namespace telm::test
