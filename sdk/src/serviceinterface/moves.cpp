@@ -2,6 +2,7 @@
 // offset, the wait for a started motion (bounded by the object's wait limit)
 // and the fast stop.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -166,4 +167,28 @@ int ServiceInterface::robotMoveFastStop() {
     if (pd_->move_mode_ == kMoveLineMode) return robot.getMotionControl()->stopLine(pd_->end_max_line_acc_, 0.0);
     return robot.getMotionControl()->stopJoint(pd_->end_max_angle_acc_);
   });
+}
+
+int ServiceInterface::robotServiceGetRotateTargetWaypiont(const wayPoint_S& originateWayPointOnBaseCoord,
+                                                          const double* rotateAxisOnBaseCoord, double rotateAngle,
+                                                          wayPoint_S& targetWayPointOnBaseCoord) {
+  if (rotateAxisOnBaseCoord == nullptr) return ErrCode_ParamError;
+  wayPoint_S target = originateWayPointOnBaseCoord;
+  target.orientation = Ori{rotateAngle, rotateAxisOnBaseCoord[0], rotateAxisOnBaseCoord[1], rotateAxisOnBaseCoord[2]};
+  targetWayPointOnBaseCoord = target;
+  return ErrnoSucc;
+}
+
+int ServiceInterface::robotServiceGetRotateAxisUserToBase(const Ori& oriOnUserCoord, const double* rotateAxisOnUserCoord,
+                                                          double* rotateAxisOnBaseCoord) {
+  if (rotateAxisOnUserCoord == nullptr || rotateAxisOnBaseCoord == nullptr) return ErrCode_ParamError;
+  double m[9];
+  telm::legacy::QuaternionToOriMatrix(oriOnUserCoord, m);
+  double out[3];
+  for (int r = 0; r < 3; ++r) {
+    out[r] = m[3 * r] * rotateAxisOnUserCoord[0] + m[3 * r + 1] * rotateAxisOnUserCoord[1] +
+             m[3 * r + 2] * rotateAxisOnUserCoord[2];
+  }
+  std::copy(out, out + 3, rotateAxisOnBaseCoord);
+  return ErrnoSucc;
 }

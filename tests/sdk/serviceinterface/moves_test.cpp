@@ -89,6 +89,29 @@ TEST(LegacyWaitLimit, DefaultAndSetter) {
   EXPECT_EQ(si.waitLimit(), 250ms);
 }
 
+TEST(LegacyRotate, TargetWaypointAndAxisToBase) {
+  ServiceInterface si;
+  wayPoint_S origin{};
+  origin.cartPos.position = Pos{0.1, 0.2, 0.3};
+  origin.jointpos[2] = 1.0;
+  const double axis[3] = {0.0, 0.0, 1.0};
+  wayPoint_S target{};
+  EXPECT_EQ(si.robotServiceGetRotateTargetWaypiont(origin, axis, 0.5, target), 0);
+  EXPECT_EQ(target.orientation.w, 0.5);
+  EXPECT_EQ(target.orientation.x, 0.0);
+  EXPECT_EQ(target.orientation.z, 1.0);
+  EXPECT_EQ(target.cartPos.position.y, 0.2);
+  EXPECT_EQ(target.jointpos[2], 1.0);
+
+  // 90 degrees about z (given unnormalised) turns x into y.
+  const double x_axis[3] = {1.0, 0.0, 0.0};
+  double base[3] = {};
+  EXPECT_EQ(si.robotServiceGetRotateAxisUserToBase(Ori{2.0, 0.0, 0.0, 2.0}, x_axis, base), 0);
+  EXPECT_NEAR(base[0], 0.0, 1e-12);
+  EXPECT_NEAR(base[1], 1.0, 1e-12);
+  EXPECT_NEAR(base[2], 0.0, 1e-12);
+}
+
 class LegacyMoves : public ::testing::Test {
  protected:
   void SetUp() override {

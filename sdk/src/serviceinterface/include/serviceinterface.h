@@ -165,6 +165,14 @@ class ORVO_API ServiceInterface {
   /// Waits for the started motion to end: 0; -1 when a robot message came
   /// before the motion started; 21204 at the wait limit. A fast stop ends it (0).
   int waitarrive();
+  /// Copies the origin and writes the request into its orientation fields:
+  /// w = angle, x, y, z = the axis (no rotation is computed). Always 0.
+  int robotServiceGetRotateTargetWaypiont(const orvo_robot_namespace::wayPoint_S& originateWayPointOnBaseCoord,
+                                          const double* rotateAxisOnBaseCoord, double rotateAngle,
+                                          orvo_robot_namespace::wayPoint_S& targetWayPointOnBaseCoord);
+  /// The axis rotated by the (normalised) user frame orientation. Always 0.
+  int robotServiceGetRotateAxisUserToBase(const orvo_robot_namespace::Ori& oriOnUserCoord,
+                                          const double* rotateAxisOnUserCoord, double* rotateAxisOnBaseCoord);
   /// Ends a wait in progress and stops the robot (aborts a running program).
   int robotMoveFastStop();
 
