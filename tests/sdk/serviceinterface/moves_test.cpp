@@ -171,6 +171,18 @@ TEST_F(LegacyMoves, JointAndLineLimitsReachTheControllerInSiUnits) {
   EXPECT_EQ(lines[0].params.at("pose").size(), 6U);
 }
 
+TEST_F(LegacyMoves, WayPointByJointAnglesUsesForwardKinematics) {
+  ASSERT_EQ(si_.robotServiceAddGlobalWayPoint(kHome), 0);
+  std::vector<wayPoint_S> list;
+  si_.robotServiceGetGlobalWayPointVector(list);
+  ASSERT_EQ(list.size(), 1U);
+  EXPECT_EQ(list[0].jointpos[1], kHome[1]);
+  controller_.setResult(robotMethod("RobotAlgorithm.forwardKinematics"), json::array({json::array(), -1}));
+  EXPECT_EQ(si_.robotServiceAddGlobalWayPoint(kHome), ErrCode_Failed);
+  si_.robotServiceGetGlobalWayPointVector(list);
+  EXPECT_EQ(list.size(), 1U);
+}
+
 TEST_F(LegacyMoves, UnreachableOffsetTargetSendsNoMove) {
   MoveRelative rel{};
   si_.initMoveRelativeDataType(rel);
