@@ -32,6 +32,9 @@ struct RealtimeGate {
 /// Rotation matrix (nine doubles, row by row) of a quaternion, normalised first.
 ORVO_API void QuaternionToOriMatrix(orvo_robot_namespace::Ori q, double* eerot);
 
+/// The wait limit of a new object: TELM_LEGACY_WAIT_LIMIT_S (seconds, > 0) or 600 s.
+ORVO_API std::chrono::milliseconds defaultWaitLimit();
+
 /// The legacy event number of a controller message code (10000 when unknown).
 ORVO_API int robotEventTypeOf(int code);
 
@@ -132,4 +135,17 @@ class ORVO_API ServiceInterface::PrivateData {
   std::atomic<int> move_error_{0};  // -1 after any robot message; written on the receive thread
   // Pause between the tries of the power-on handshake (tests shorten it).
   std::chrono::milliseconds handshake_retry_interval_{1000};
+  // The bound of every wait of this object (setWaitLimit).
+  std::atomic<std::chrono::milliseconds::rep> wait_limit_ms_;
+  // Pause between the polls of waitarrive (tests keep it).
+  std::chrono::milliseconds exec_id_poll_interval_{50};
+
+  /// The relative offset applied to a joint target: the joint target of the
+  /// offset pose in `frame`. 0, 10011 (forward kinematics refused), 10015
+  /// (frame not computable), 21104 (no inverse solution) or 10010 (answer of
+  /// other than six values); `target` is written on success only.
+  int applyRelativeOffset(telm::common_interface::RobotInterface& robot,
+                          const orvo_robot_namespace::MoveRelative& offset,
+                          const orvo_robot_namespace::CoordCalibrateByJointAngleAndTool& frame,
+                          std::vector<double>& target);
 };

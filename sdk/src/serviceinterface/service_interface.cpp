@@ -84,7 +84,8 @@ ServiceInterface::PrivateData::PrivateData()
     : rpc_client_(std::make_shared<telm::orvo_sdk::RpcClient>()),
       rtde_client_(std::make_shared<telm::orvo_sdk::RtdeClient>()),
       rtde_gate_(std::make_shared<telm::legacy::RealtimeGate>()),
-      rtde_mtx_(rtde_gate_->mutex) {}
+      rtde_mtx_(rtde_gate_->mutex),
+      wait_limit_ms_(telm::legacy::defaultWaitLimit().count()) {}
 
 ServiceInterface::PrivateData::~PrivateData() {
   try {

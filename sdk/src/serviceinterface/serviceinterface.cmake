@@ -7,7 +7,9 @@ target_sources(orvosdk PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/record_layout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/geometry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/realtime_pushes.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/service_interface.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/service_interface.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/move_profile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/moves.cpp)
 target_include_directories(orvosdk PUBLIC
   $<BUILD_INTERFACE:${CMAKE_CURRENT_LIST_DIR}/include>
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/serviceinterface>)

@@ -13,6 +13,8 @@
 // time; registrations may be made from any thread. User callbacks must not
 // call a method that waits for that thread. Geometry helpers are pure.
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,8 +105,79 @@ class ORVO_API ServiceInterface {
   bool circleFourthPoint(const std::vector<double>& p1, const std::vector<double>& p2, const std::vector<double>& p3,
                          std::vector<double>& p4);
 
+  // ---- Move profile and settings (no controller traffic unless said) ----
+  /// Joint limits 25 (degrees), end line limits 3, blend radius 0, loops 0,
+  /// global way points cleared, relative offset off, tool reset, base frame.
+  int robotServiceInitGlobalMoveProfile();
+  /// Degrees/s² and degrees/s; 10018 with a message when a magnitude exceeds 180.
+  int robotServiceSetGlobalMoveJointMaxAcc(const orvo_robot_namespace::JointVelcAccParam& moveMaxAcc);
+  int robotServiceSetGlobalMoveJointMaxVelc(const orvo_robot_namespace::JointVelcAccParam& moveMaxVelc);
+  void robotServiceGetGlobalMoveJointMaxAcc(orvo_robot_namespace::JointVelcAccParam& moveMaxAcc);
+  void robotServiceGetGlobalMoveJointMaxVelc(orvo_robot_namespace::JointVelcAccParam& moveMaxVelc);
+  /// m/s², m/s, rad/s², rad/s; 10018 when the magnitude exceeds 2.
+  int robotServiceSetGlobalMoveEndMaxLineAcc(double moveMaxAcc);
+  int robotServiceSetGlobalMoveEndMaxLineVelc(double moveMaxVelc);
+  int robotServiceSetGlobalMoveEndMaxAngleAcc(double moveMaxAcc);
+  int robotServiceSetGlobalMoveEndMaxAngleVelc(double moveMaxVelc);
+  void robotServiceGetGlobalMoveEndMaxLineAcc(double& moveMaxAcc);
+  void robotServiceGetGlobalMoveEndMaxLineVelc(double& moveMaxVelc);
+  void robotServiceGetGlobalMoveEndMaxAngleAcc(double& moveMaxAcc);
+  void robotServiceGetGlobalMoveEndMaxAngleVelc(double& moveMaxVelc);
+  int robotServiceSetJerkAccRatio(double acc);
+  void robotServiceGetJerkAccRatio(double& acc);
+  void robotServiceClearGlobalWayPointVector();
+  int robotServiceAddGlobalWayPoint(const orvo_robot_namespace::wayPoint_S& wayPoint);
+  /// Forward kinematics of the six angles (remote); 10001 when refused.
+  int robotServiceAddGlobalWayPoint(const double* jointAngle);
+  void robotServiceGetGlobalWayPointVector(std::vector<orvo_robot_namespace::wayPoint_S>& wayPointVector);
+  float robotServiceGetGlobalBlendRadius();
+  /// 0.001 to 1; else 10018 with a message.
+  int robotServiceSetGlobalBlendRadius(float value);
+  double robotServiceGetTrackPlaybackCycle();
+  int robotServiceSetTrackPlaybackCycle(double second);
+  int robotServiceGetGlobalCircularLoopTimes();
+  void robotServiceSetGlobalCircularLoopTimes(int times);
+  int robotServiceSetMoveRelativeParam(const orvo_robot_namespace::MoveRelative& relativeMoveOnUserCoord,
+                                       const orvo_robot_namespace::CoordCalibrateByJointAngleAndTool& userCoord);
+  int robotServiceSetMoveRelativeParam(const orvo_robot_namespace::MoveRelative& relativeMoveOnBase);
+  int robotServiceSetNoArrivalAhead();
+  int robotServiceSetArrivalAheadDistanceMode(double distance);
+  int robotServiceSetArrivalAheadTimeMode(double second);
+  int robotServiceSetArrivalAheadBlendDistanceMode(double distance);
+  int robotServiceSetTeachCoordinateSystem(const orvo_robot_namespace::CoordCalibrateByJointAngleAndTool& coordSystem);
+  int robotSetReducePara(const double jerkRatio, const double* acc, int size);
+
+  // ---- Moves and waits ----
+  /// The longest any wait of this object lasts (default from the environment
+  /// variable TELM_LEGACY_WAIT_LIMIT_S, else 600 s). Values <= 0 are ignored.
+  void setWaitLimit(std::chrono::milliseconds limit);
+  std::chrono::milliseconds waitLimit() const;
+  /// Joint move to the way point's joint angles, with the relative offset when
+  /// enabled. 10011/21104 from the offset, 10001 when the controller refuses;
+  /// blocking: the result of waitarrive().
+  int robotServiceJointMove(orvo_robot_namespace::wayPoint_S& wayPoint, bool IsBolck);
+  int robotServiceJointMove(double* jointAngle, bool IsBolck);
+  /// As the joint move, along a line to the forward kinematics of the target.
+  int robotServiceLineMove(orvo_robot_namespace::wayPoint_S& wayPoint, bool IsBolck);
+  int robotServiceLineMove(double* jointAngle, bool IsBolck);
+  /// The controller's answer to a follow-mode joint request.
+  int robotServiceFollowModeJointMove(double* jointAngle);
+  /// Waits for the started motion to end: 0; -1 when a robot message came
+  /// before the motion started; 21204 at the wait limit. A fast stop ends it (0).
+  int waitarrive();
+  /// Copies the origin and writes the request into its orientation fields:
+  /// w = angle, x, y, z = the axis (no rotation is computed). Always 0.
+  int robotServiceGetRotateTargetWaypiont(const orvo_robot_namespace::wayPoint_S& originateWayPointOnBaseCoord,
+                                          const double* rotateAxisOnBaseCoord, double rotateAngle,
+                                          orvo_robot_namespace::wayPoint_S& targetWayPointOnBaseCoord);
+  /// The axis rotated by the (normalised) user frame orientation. Always 0.
+  int robotServiceGetRotateAxisUserToBase(const orvo_robot_namespace::Ori& oriOnUserCoord,
+                                          const double* rotateAxisOnUserCoord, double* rotateAxisOnBaseCoord);
+  /// Ends a wait in progress and stops the robot (aborts a running program).
+  int robotMoveFastStop();
+
  private:
   friend class ServiceInterfaceInspector;  // in-tree tests reach the private state
   PrivateData* pd_;
-  bool fast_stop_;
+  std::atomic<bool> fast_stop_;
 };
