@@ -34,6 +34,7 @@ constexpr char kOperationColumn[] = "tbw_freeze_last_column";
 constexpr char kErrorIcon[] = ":/icons/error.png";
 constexpr double kInch = 0.0254;
 constexpr int kRowHeight = 40;
+constexpr int kMinSkillWidth = 120;
 
 QString pageText(const char* text) { return QCoreApplication::translate("MultilayerInstallationNodeView", text); }
 QString lengthSuffix(UnitType unit) {
@@ -167,7 +168,6 @@ void MultilayerInstallationNodeView::initPassParam() {
     const QFontMetrics metrics(table->font());
     for (int column = 0; column < ColumnCount; ++column)
         table->setColumnWidth(column, metrics.horizontalAdvance(pass_header_labels_[column]) + 30);
-    table->horizontalHeader()->setSectionResizeMode(SkillName, QHeaderView::Stretch);
     table->installEventFilter(this);
     table->verticalScrollBar()->installEventFilter(this);
     connect(table->model(), &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int) {
@@ -226,6 +226,12 @@ void MultilayerInstallationNodeView::updateFreezeLastColumnPos() {
     auto* table = ui->tbw_pass;
     const int h_bar = table->horizontalScrollBar()->isVisible() ? table->horizontalScrollBar()->height() : 0;
     const int v_bar = table->verticalScrollBar()->isVisible() ? table->verticalScrollBar()->width() : 0;
+    // The skill names take the room the other columns leave, but never less than a readable width:
+    // below that the table scrolls sideways under the operation column.
+    int others = 0;
+    for (int column = 0; column < ColumnCount; ++column)
+        if (column != SkillName) others += table->columnWidth(column);
+    table->setColumnWidth(SkillName, std::max(kMinSkillWidth, table->viewport()->width() - others));
     operations->setFixedHeight(table->height() - 2 - h_bar);
     operations->move(table->width() - operations->width() - v_bar - 1, 1);
 }

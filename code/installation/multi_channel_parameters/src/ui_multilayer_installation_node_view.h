@@ -54,8 +54,9 @@ struct Ui_MultilayerInstallationNodeView {
         top->setSpacing(18);
         lbl_name_title = label(wd_mult_layer, ctx, "lbl_name_title", "Name:");
         cmb_layers = named<ComboBox>(wd_mult_layer, "cmb_layers");
-        cmb_layers->setMinimumSize(195, 36);
+        cmb_layers->setMinimumSize(260, 36);  // the default name "Multi-Layer Multi-Pass_1" in full
         cmb_layers->setFixedHeight(36);
+        cmb_layers->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         top->addWidget(lbl_name_title);
         top->addWidget(cmb_layers);
         top->addStretch();
