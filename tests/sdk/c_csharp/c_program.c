@@ -448,6 +448,13 @@ static int caseConfig(void) {
   printKinematics("partial", getKinematicsParam(config, 0), cli);
   printKinematics("five", getKinematicsParam(config, 0), cli);
   printKinematics("failed", getKinematicsParam(config, 0), cli);
+  DHComp_C* comp = getKinematicsCompensate(config, 20.5);
+  if (comp != NULL) {
+    printDoubles("comp_theta", comp->theta_comp, 6);
+    printDoubles("comp_d", comp->d_comp, 6);
+    free(comp);
+  }
+  printf("firmware=%g\n", getFirmwareUpdateProcess(config));
   RobotSafetyParameterRange_C safety;
   memset(&safety, 0, sizeof safety);
   safety.crc32 = 77;

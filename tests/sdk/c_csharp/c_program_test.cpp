@@ -379,6 +379,8 @@ TEST_F(CProgram, ConfigurationTextsPayloadKinematicsAndSafetyParameters) {
   failed.times = 1;
   for (const auto* plan : {&model, &partial, &five, &failed}) sim_.script("R1.RobotConfig.getKinematicsParam", *plan);
   sim_.setResult("R1.RobotConfig.getTcpForceSensorNames", json::array());
+  sim_.setResult("R1.RobotConfig.getKinematicsCompensate", json{{"theta_comp", {1, 1, 1, 1, 1, 1}}});
+  sim_.setResult("R1.RobotConfig.getFirmwareUpdateProcess", json::array({"flashing", 0.75}));
   auto v = run("config");
 
   EXPECT_EQ(v["name_ret"], "0");
@@ -406,6 +408,11 @@ TEST_F(CProgram, ConfigurationTextsPayloadKinematicsAndSafetyParameters) {
   EXPECT_EQ(v["failed"], "null");  // the failed request's own number
   EXPECT_EQ(v["failed_error"], "-13");
   EXPECT_EQ(sim_.requests("R1.RobotConfig.getKinematicsParam").size(), 4u);
+
+  EXPECT_EQ(onlyParams("R1.RobotConfig.getKinematicsCompensate"), (json{{"ref_temperature", 20.5}}));
+  EXPECT_EQ(v["comp_theta"], "1,1,1,1,1,1");
+  EXPECT_EQ(v["comp_d"], "0,0,0,0,0,0");  // rows the answer leaves out stay zero
+  EXPECT_EQ(v["firmware"], "0.75");  // the progress number of the pair
 
   const json safety = onlyParams("R1.RobotConfig.confirmSafetyParameters")["parameters"];
   EXPECT_EQ(safety["crc32"], 77);
