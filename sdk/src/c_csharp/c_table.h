@@ -83,6 +83,9 @@
 #define ORVO_CT_CIRCLE ORVO_C_NS::in::RecordIn<CircleParameters_C, &ORVO_C_NS::convertToCircleParameters>
 #define ORVO_CK_SPIRAL(n) const SpiralParameters_C* n
 #define ORVO_CT_SPIRAL ORVO_C_NS::in::RecordIn<SpiralParameters_C, &ORVO_C_NS::convertToSpiralParameters>
+#define ORVO_CK_SAFETY_PARAMS(n) const RobotSafetyParameterRange_C* n
+#define ORVO_CT_SAFETY_PARAMS \
+  ORVO_C_NS::in::RecordIn<RobotSafetyParameterRange_C, &ORVO_C_NS::convertToRobotSafetyParameterRange>
 
 // ---- result kinds ----
 #define ORVO_CRT_RET ORVO_C_NS::out::Ret

@@ -30,6 +30,15 @@ struct RobotMsg_C {
   [MarshalAs(UnmanagedType.ByValArray, SizeConst = 800)] public byte[] args;  // 8 rows of 100
 }
 
+[StructLayout(LayoutKind.Sequential)]
+struct DHParam_C {
+  [MarshalAs(UnmanagedType.ByValArray, SizeConst = 6)] public double[] theta;
+  [MarshalAs(UnmanagedType.ByValArray, SizeConst = 6)] public double[] beta;
+  [MarshalAs(UnmanagedType.ByValArray, SizeConst = 6)] public double[] d;
+  [MarshalAs(UnmanagedType.ByValArray, SizeConst = 6)] public double[] a;
+  [MarshalAs(UnmanagedType.ByValArray, SizeConst = 6)] public double[] alpha;
+}
+
 static class Orvo {
   const string Lib = "orvosdk";
   [DllImport(Lib)] public static extern IntPtr rpc_create_client(int mode);
@@ -45,6 +54,9 @@ static class Orvo {
   [DllImport(Lib)] public static extern IntPtr robot_getTrace(IntPtr robot);
   [DllImport(Lib)] public static extern IntPtr robot_getRobotState(IntPtr robot);
   [DllImport(Lib)] public static extern IntPtr robot_getMotionControl(IntPtr robot);
+  [DllImport(Lib)] public static extern IntPtr robot_getRobotConfig(IntPtr robot);
+  // A malloc'ed record: read it, then release it with FreeCoTaskMem (free() here).
+  [DllImport(Lib)] public static extern IntPtr getKinematicsParam(IntPtr h, int real);
   // The returned text is malloc'ed: the marshaller releases it (CoTaskMemFree is free() here).
   [DllImport(Lib)] public static extern string getWorkObjectHold(IntPtr h);
   [DllImport(Lib)] public static extern int getJointPositions(IntPtr h, [Out] double[] result);
@@ -96,6 +108,16 @@ static class Driver {
     Console.WriteLine("joints=" + string.Join(",", Array.ConvertAll(q, x => x.ToString("R"))));
 
     Console.WriteLine("hold=" + Orvo.getWorkObjectHold(Orvo.robot_getMotionControl(Orvo.rpc_getRobotInterface(cli, "R1"))));
+
+    IntPtr dh = Orvo.getKinematicsParam(Orvo.robot_getRobotConfig(Orvo.rpc_getRobotInterface(cli, "R1")), 1);
+    if (dh != IntPtr.Zero) {
+      DHParam_C param = (DHParam_C)Marshal.PtrToStructure(dh, typeof(DHParam_C));
+      Marshal.FreeCoTaskMem(dh);
+      Console.WriteLine("dh_theta=" + string.Join(",", Array.ConvertAll(param.theta, x => x.ToString("R"))));
+      Console.WriteLine("dh_d=" + string.Join(",", Array.ConvertAll(param.d, x => x.ToString("R"))));
+    } else {
+      Console.WriteLine("dh_theta=null");
+    }
 
     Orvo.poseAdd(Orvo.rpc_getMath(cli), new double[6], new double[6], r);  // scripted to fail
     Console.WriteLine("error=" + Orvo.rpc_errorCode(cli));

@@ -12,6 +12,7 @@
 #include "orvo_c/motion_control_c.h"
 #include "orvo_c/register_control_c.h"
 #include "orvo_c/robot_algorithm_c.h"
+#include "orvo_c/robot_config_c.h"
 #include "orvo_c/robot_interface_c.h"
 #include "orvo_c/robot_manage_c.h"
 #include "orvo_c/robot_state_c.h"
@@ -405,6 +406,73 @@ static int caseMotion(void) {
   return 0;
 }
 
+/* Prints a kinematics record (or null and the error number) and releases it. */
+static void printKinematics(const char* key, DHParam_C* dh, RPC_HANDLER cli) {
+  char name[32];
+  if (dh == NULL) {
+    printf("%s=null\n%s_error=%d\n", key, key, rpc_errorCode(cli));
+    return;
+  }
+  snprintf(name, sizeof name, "%s_theta", key);
+  printDoubles(name, dh->theta, 6);
+  snprintf(name, sizeof name, "%s_d", key);
+  printDoubles(name, dh->d, 6);
+  snprintf(name, sizeof name, "%s_a", key);
+  printDoubles(name, dh->a, 6);
+  snprintf(name, sizeof name, "%s_alpha", key);
+  printDoubles(name, dh->alpha, 6);
+  free(dh);
+}
+
+static int caseConfig(void) {
+  RPC_HANDLER cli = loggedIn();
+  ROBOT_CONFIG_HANDLER config = robot_getRobotConfig(rpc_getRobotInterface(cli, "R1"));
+  char name[8];
+  memset(name, 'x', sizeof name);
+  name[7] = 0;
+  printf("name_ret=%d\n", getName(config, name));
+  printf("name=%s\n", name);
+  printf("null_offset=%d\n", getTcpOffset(config, NULL));
+  const double cog[3] = {0.01, 0.02, 0.03}, aom[3] = {0.1, 0.2, 0.3};
+  const double inertia[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  printf("payload_set=%d\n", setPayload(config, 1.5, cog, aom, inertia));
+  Payload_C payload;
+  memset(&payload, 0x7f, sizeof payload);
+  payload = getPayload(config); /* the test answers short lists */
+  printf("payload_mass=%g\n", payload.mass);
+  printDoubles("payload_cog", payload.cog, 3);
+  printDoubles("payload_aom", payload.aom, 3);
+  printDoubles("payload_inertia", payload.inertia, 6);
+  /* the model, then "theta" and "d" only, then a five-value "theta", then an error */
+  printKinematics("model", getKinematicsParam(config, 1), cli);
+  printKinematics("partial", getKinematicsParam(config, 0), cli);
+  printKinematics("five", getKinematicsParam(config, 0), cli);
+  printKinematics("failed", getKinematicsParam(config, 0), cli);
+  DHComp_C* comp = getKinematicsCompensate(config, 20.5);
+  if (comp != NULL) {
+    printDoubles("comp_theta", comp->theta_comp, 6);
+    printDoubles("comp_d", comp->d_comp, 6);
+    free(comp);
+  }
+  printf("firmware=%g\n", getFirmwareUpdateProcess(config));
+  RobotSafetyParameterRange_C safety;
+  memset(&safety, 0, sizeof safety);
+  safety.crc32 = 77;
+  safety.params[1].tcp_speed = 1.5f;
+  safety.cubic[9].restrict_elbow = 3;
+  safety.safety_home[6] = 0.25f;
+  safety.safety_output_safetyguard_stop = 9;
+  safety.allow_manual_high_speed = 1;
+  printf("confirm=%d\n", confirmSafetyParameters(config, &safety));
+  char a[16] = "untouched";
+  char* sensors[] = {a, a};
+  printf("sensors=%d\n", getTcpForceSensorNames(config, sensors)); /* no sensors */
+  printf("sensors0=%s\n", a);
+  printf("sensors1_kept=%d\n", sensors[1] == a);
+  rpc_destroy_client(cli);
+  return 0;
+}
+
 struct Case {
   const char* name;
   int (*run)(void);
@@ -434,6 +502,7 @@ static const struct Case kCases[] = {
     {"force", caseForce},
     {"algorithm", caseAlgorithm},
     {"motion", caseMotion},
+    {"config", caseConfig},
 };
 
 int main(int argc, char** argv) {

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
 
 #include "child_process.h"
+#include "sim_controller/kinematics.h"
 #include "sim_controller/pose_math.h"
 #include "sim_controller/sim_controller.h"
 
@@ -349,6 +351,81 @@ TEST_F(CProgram, MotionArgumentsInPlaceAndOutputsWithinTheCallersRoom) {
   EXPECT_EQ(v["future1"], "2,2,2,2,2,2");
   EXPECT_EQ(v["future_after_null"], "0,0,0,0,0,0");
   EXPECT_EQ(v["hold"], "table");
+}
+
+// The printed form of six values, as the C program writes them.
+std::string printed(const std::vector<double>& values) {
+  std::string out;
+  char number[32];
+  for (double x : values) {
+    std::snprintf(number, sizeof number, "%.9g", x);
+    out += (out.empty() ? "" : ",") + std::string(number);
+  }
+  return out;
+}
+
+TEST_F(CProgram, ConfigurationTextsPayloadKinematicsAndSafetyParameters) {
+  sim_.setResult("R1.RobotConfig.getPayload", json::array({2.5, {0.1, 0.2}, {1, 2, 3}, {1, 2, 3}}));
+  telm::sim::ReplyPlan model;  // the model answers the first getKinematicsParam
+  model.times = 1;
+  telm::sim::ReplyPlan partial;
+  partial.result = json{{"theta", {1, 2, 3, 4, 5, 6}}, {"d", {6, 5, 4, 3, 2, 1}}};
+  partial.times = 1;
+  telm::sim::ReplyPlan five;
+  five.result = json{{"theta", {1, 2, 3, 4, 5}}};
+  five.times = 1;
+  telm::sim::ReplyPlan failed;
+  failed.error = telm::sim::RpcError{-32000, "scripted", std::nullopt};
+  failed.times = 1;
+  for (const auto* plan : {&model, &partial, &five, &failed}) sim_.script("R1.RobotConfig.getKinematicsParam", *plan);
+  sim_.setResult("R1.RobotConfig.getTcpForceSensorNames", json::array());
+  sim_.setResult("R1.RobotConfig.getKinematicsCompensate", json{{"theta_comp", {1, 1, 1, 1, 1, 1}}});
+  sim_.setResult("R1.RobotConfig.getFirmwareUpdateProcess", json::array({"flashing", 0.75}));
+  auto v = run("config");
+
+  EXPECT_EQ(v["name_ret"], "0");
+  EXPECT_EQ(v["name"], "R1xxxxx");  // the name's characters only; the bytes after it stay
+  EXPECT_EQ(v["null_offset"], "-1");
+  EXPECT_TRUE(sim_.requests("R1.RobotConfig.getTcpOffset").empty());
+  EXPECT_EQ(onlyParams("R1.RobotConfig.setPayload"),
+            (json{{"m", 1.5}, {"cog", {0.01, 0.02, 0.03}}, {"aom", {0.1, 0.2, 0.3}},
+                  {"inertia", {1, 2, 3, 4, 5, 6, 7, 8, 9}}}));
+  EXPECT_EQ(v["payload_mass"], "2.5");
+  EXPECT_EQ(v["payload_cog"], "0,0,0");  // lists shorter than their field leave zeros
+  EXPECT_EQ(v["payload_aom"], "1,2,3");
+  EXPECT_EQ(v["payload_inertia"], "0,0,0,0,0,0");
+
+  const auto dh = telm::sim::arm::dhTable();
+  EXPECT_EQ(v["model_a"], printed(dh.a));
+  EXPECT_EQ(v["model_d"], printed(dh.d));
+  EXPECT_EQ(v["model_alpha"], printed(dh.alpha));
+  EXPECT_EQ(v["partial_theta"], "1,2,3,4,5,6");
+  EXPECT_EQ(v["partial_d"], "6,5,4,3,2,1");
+  EXPECT_EQ(v["partial_a"], "0,0,0,0,0,0");
+  EXPECT_EQ(v["partial_alpha"], "0,0,0,0,0,0");
+  EXPECT_EQ(v["five"], "null");  // a row of five values: nothing allocated
+  EXPECT_EQ(v["five_error"], "-14");
+  EXPECT_EQ(v["failed"], "null");  // the failed request's own number
+  EXPECT_EQ(v["failed_error"], "-13");
+  EXPECT_EQ(sim_.requests("R1.RobotConfig.getKinematicsParam").size(), 4u);
+
+  EXPECT_EQ(onlyParams("R1.RobotConfig.getKinematicsCompensate"), (json{{"ref_temperature", 20.5}}));
+  EXPECT_EQ(v["comp_theta"], "1,1,1,1,1,1");
+  EXPECT_EQ(v["comp_d"], "0,0,0,0,0,0");  // rows the answer leaves out stay zero
+  EXPECT_EQ(v["firmware"], "0.75");  // the progress number of the pair
+
+  const json safety = onlyParams("R1.RobotConfig.confirmSafetyParameters")["parameters"];
+  EXPECT_EQ(safety["crc32"], 77);
+  EXPECT_EQ(safety["params"][1]["tcp_speed"], 1.5);
+  EXPECT_EQ(safety["params"][0]["tcp_speed"], 0);
+  EXPECT_EQ(safety["cubic"][9]["restrict_elbow"], 3);
+  EXPECT_EQ(safety["safety_home"][6], 0.25);
+  EXPECT_EQ(safety["safety_output_safetyguard_stop"], 9);
+  EXPECT_EQ(safety["allow_manual_high_speed"], 1);
+
+  EXPECT_EQ(v["sensors"], "0");  // no sensors: nothing written, not even the closing null
+  EXPECT_EQ(v["sensors0"], "untouched");
+  EXPECT_EQ(v["sensors1_kept"], "1");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "orvo_c/motion_control_c.h"
 #include "orvo_c/register_control_c.h"
 #include "orvo_c/robot_algorithm_c.h"
+#include "orvo_c/robot_config_c.h"
 #include "orvo_c/robot_manage_c.h"
 #include "orvo_c/robot_state_c.h"
 #include "orvo_c/serial_c.h"
@@ -68,6 +69,10 @@ struct TrajConfigValue {
 
 void tagRecord(CircleParameters_C& c, int pos) { c.v = pos + 0.5; }
 void tagRecord(SpiralParameters_C& s, int pos) { s.angle = pos + 0.5; }
+void tagRecord(RobotSafetyParameterRange_C& r, int pos) {
+  r.params[1].tcp_speed = pos + 0.5f;
+  r.safety_home[6] = pos;
+}
 
 template <typename CRecord>
 struct RecordValue {
@@ -299,6 +304,11 @@ std::vector<SweepCase> sweepCases() {
 #define ORVO_T_PREFIX "MotionControl."
 #define ORVO_T_HANDLE motion_control
 #include "c_csharp/tables/motion_control_c.def"
+#undef ORVO_T_PREFIX
+#undef ORVO_T_HANDLE
+#define ORVO_T_PREFIX "RobotConfig."
+#define ORVO_T_HANDLE robot_config
+#include "c_csharp/tables/robot_config_c.def"
 #undef ORVO_T_PREFIX
 #undef ORVO_T_HANDLE
 #undef ORVO_T_PER_ROBOT

@@ -26,6 +26,7 @@ struct SweepHandles {
   void* force_control;
   void* robot_algorithm;
   void* motion_control;
+  void* robot_config;
 };
 
 struct SweepCase {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "c_csharp/robot_config_c.h"
 #include "c_sweep_cases.h"
 #include "orvo_c/robot_interface_c.h"
 #include "orvo_c/rpc_c.h"
@@ -13,13 +14,20 @@ namespace {
 
 using nlohmann::json;
 
+// A client logged in to the simulated controller on `port`; NULL if that fails.
+RPC_HANDLER loggedInClient(int port) {
+  RPC_HANDLER cli = rpc_create_client(0);
+  rpc_setRequestTimeout(cli, 2000);
+  if (rpc_connect(cli, "127.0.0.1", port) == 0 && rpc_login(cli, "orvo", "739048") == 0) return cli;
+  rpc_destroy_client(cli);
+  return nullptr;
+}
+
 TEST(CBindingSweep, EveryGeneratedFunctionSendsItsArgumentsInPlace) {
   telm::sim::SimController sim;
   const int port = sim.startRpcTcp(0);
-  RPC_HANDLER cli = rpc_create_client(0);
-  rpc_setRequestTimeout(cli, 2000);
-  ASSERT_EQ(rpc_connect(cli, "127.0.0.1", port), 0);
-  ASSERT_EQ(rpc_login(cli, "orvo", "739048"), 0);
+  RPC_HANDLER cli = loggedInClient(port);
+  ASSERT_NE(cli, nullptr);
   ROBOT_HANDLER robot = rpc_getRobotInterface(cli, "R1");
   ASSERT_NE(robot, nullptr);
   const telm::testing::SweepHandles handles{rpc_getMath(cli),       rpc_getSerial(cli),
@@ -28,9 +36,9 @@ TEST(CBindingSweep, EveryGeneratedFunctionSendsItsArgumentsInPlace) {
                                             robot_getTrace(robot),  robot_getIoControl(robot),
                                             robot_getRobotManage(robot), robot_getRobotState(robot),
                                             robot_getForceControl(robot),  robot_getRobotAlgorithm(robot),
-                                            robot_getMotionControl(robot)};
+                                            robot_getMotionControl(robot), robot_getRobotConfig(robot)};
   const auto cases = telm::testing::sweepCases();
-  EXPECT_EQ(cases.size(), 20u + 9u + 11u + 6u + 50u + 8u + 4u + 75u + 24u + 59u + 35u + 24u + 75u);
+  EXPECT_EQ(cases.size(), 20u + 9u + 11u + 6u + 50u + 8u + 4u + 75u + 24u + 59u + 35u + 24u + 75u + 63u);
   for (const auto& c : cases) {
     const std::string wire = (c.per_robot ? "R1." : "") + c.wire_name;
     sim.clearRequests();
@@ -42,6 +50,40 @@ TEST(CBindingSweep, EveryGeneratedFunctionSendsItsArgumentsInPlace) {
     const json params = requests[0].params.is_null() ? json::object() : requests[0].params;
     EXPECT_EQ(params, expected) << wire;
   }
+  rpc_destroy_client(cli);
+}
+
+// The kinematics compensation setter is internal (no flat export); it is
+// reached from C++ only.
+TEST(CBindingInternal, KinematicsCompensationSendsFiveRowsAndRefusesNull) {
+  telm::sim::SimController sim;
+  const int port = sim.startRpcTcp(0);
+  RPC_HANDLER cli = loggedInClient(port);
+  ASSERT_NE(cli, nullptr);
+  ROBOT_CONFIG_HANDLER config = robot_getRobotConfig(rpc_getRobotInterface(cli, "R1"));
+  ASSERT_NE(config, nullptr);
+  sim.setResult("R1.RobotConfig.setKinematicsCompensate", 7);
+  sim.clearRequests();
+
+  EXPECT_EQ(telm::c_binding::setKinematicsCompensate(config, nullptr), -1);
+  EXPECT_TRUE(sim.requests().empty());
+
+  DHComp_C comp{};
+  for (int i = 0; i < 6; ++i) {
+    comp.theta_comp[i] = 10 + i;
+    comp.beta_comp[i] = 20 + i;
+    comp.d_comp[i] = 30 + i;
+    comp.a_comp[i] = 40 + i;
+    comp.alpha_comp[i] = 50 + i;
+  }
+  EXPECT_EQ(telm::c_binding::setKinematicsCompensate(config, &comp), 7);
+  const auto requests = sim.requests("R1.RobotConfig.setKinematicsCompensate");
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].params["param"], (json{{"theta_comp", {10, 11, 12, 13, 14, 15}},
+                                               {"beta_comp", {20, 21, 22, 23, 24, 25}},
+                                               {"d_comp", {30, 31, 32, 33, 34, 35}},
+                                               {"a_comp", {40, 41, 42, 43, 44, 45}},
+                                               {"alpha_comp", {50, 51, 52, 53, 54, 55}}}));
   rpc_destroy_client(cli);
 }
 

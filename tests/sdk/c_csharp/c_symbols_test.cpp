@@ -59,14 +59,16 @@ TEST(CBindingSymbols, ExportedCFunctionsEqualTheUnionOfTheLists) {
   for (const char* name : {"getHandleIoStatus", "getHandleType", "releaseRobotBrake", "lockRobotBrake", "generateDiagnoseFile",
                            "fcSetSensorThresholds", "fcSetSensorLimits", "getFcSensorThresholds",
                            "getFcSensorLimits", "setDynamicModelInsert", "setDynamicModelSearch", "pathMoveS", "moveJointWithAxisGroup",
-                           "servoJointWithAxisGroup", "pathBufferFilter", "pathOffsetSupv"}) {
+                           "servoJointWithAxisGroup", "pathBufferFilter", "pathOffsetSupv", "attachRobotBaseTo",
+                           "getRobotBaseParent", "getRobotEmergencyStopSource", "setWorkObjectData",
+                           "setKinematicsCompensate"}) {
     EXPECT_FALSE(exported.names.count(name)) << "unbound operation exported: " << name;
   }
 }
 
 TEST(CBindingSymbols, FlatFunctionsCarryTheirVersionNode) {
   const auto c_names = namesIn(std::filesystem::path(SDK_EXPORTS_DIR) / "c_bindings.txt");
-  EXPECT_EQ(c_names.size(), 155u + 75u + 24u + 59u + 35u + 24u + 76u);
+  EXPECT_EQ(c_names.size(), 155u + 75u + 24u + 59u + 35u + 24u + 76u + 66u);
   EXPECT_EQ(exportedFunctions().in_c_node, c_names);
 }
 

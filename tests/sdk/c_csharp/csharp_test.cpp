@@ -24,6 +24,7 @@ TEST(CSharpCaller, RecordsCallsAndResultsCrossPlatformInvoke) {
                                                {"args", {"w", "z"}}}}));
   sim.model().with([](telm::sim::ModelState& s) { s.robots[0].joints = {0.5, -1, 1.25, 0, 0.25, -0.5}; });
   sim.setResult("R1.MotionControl.getWorkObjectHold", json::array({"fixture", {0, 0, 0, 0, 0, 0}}));
+  sim.setResult("R1.RobotConfig.getKinematicsParam", json{{"theta", {0.5, 0, 0, 0, 0, -0.5}}, {"d", {1, 2, 3, 4, 5, 6}}});
   telm::sim::ReplyPlan model;  // the model answers the first poseAdd, the second fails
   model.times = 1;
   sim.script("Math.poseAdd", model);
@@ -56,6 +57,8 @@ TEST(CSharpCaller, RecordsCallsAndResultsCrossPlatformInvoke) {
   EXPECT_EQ(v["joints_ret"], "0");
   EXPECT_EQ(v["joints"], "0.5,-1,1.25,0,0.25,-0.5");
   EXPECT_EQ(v["hold"], "fixture");
+  EXPECT_EQ(v["dh_theta"], "0.5,0,0,0,0,-0.5");
+  EXPECT_EQ(v["dh_d"], "1,2,3,4,5,6");
   EXPECT_EQ(v["error"], "-11");
 }
 
