@@ -152,7 +152,7 @@ void MultilayerInstallationNode::renameLayer(const std::string& old_name, const 
 
 void MultilayerInstallationNode::setFilletRadius(const std::string& name, double radius) {
     auto* layout = findLayer(name);
-    if (!layout) return;
+    if (!layout || layout->transition_radius == radius) return;
     layout->transition_radius = radius;
     notify(name);
     saveLayersParams();
@@ -160,7 +160,7 @@ void MultilayerInstallationNode::setFilletRadius(const std::string& name, double
 
 void MultilayerInstallationNode::setWeldType(const std::string& name, int type) {
     auto* layout = findLayer(name);
-    if (!layout) return;
+    if (!layout || layout->path_weldtype == type) return;
     layout->path_weldtype = type;
     notify(name);
     saveLayersParams();
@@ -217,7 +217,7 @@ void MultilayerInstallationNode::setSeamEnable(const std::string& name, std::siz
     if (!layout) return;
     auto& passes = layout->channel_parameter;
     const auto found = std::find_if(passes.begin(), passes.end(), [&](const auto& p) { return p.bead == bead; });
-    if (found == passes.end()) return;
+    if (found == passes.end() || found->enable == enable) return;
     found->enable = enable;
     notify(name);
     saveLayersParams();

@@ -86,9 +86,11 @@ TEST(LayerNode, OperationsNotifyAndSaveOnlyOnRealChanges) {
         {"fillet", [](auto& n) { n.setFilletRadius("A", 0.03); }, {"A"}, true, false, first,
          [](auto& n) { EXPECT_EQ(n.getLayer("A")->transition_radius, 0.03); }},
         {"fillet missing", [](auto& n) { n.setFilletRadius("Z", 0.03); }, {}, false, false, first, nullptr},
+        {"fillet unchanged", [](auto& n) { n.setFilletRadius("A", 0.02); }, {}, false, false, first, nullptr},
         {"weld type", [](auto& n) { n.setWeldType("A", VGrooveWeld); }, {"A"}, true, false, first,
          [](auto& n) { EXPECT_EQ(n.getLayer("A")->path_weldtype, VGrooveWeld); }},
         {"weld type missing", [](auto& n) { n.setWeldType("Z", 0); }, {}, false, false, first, nullptr},
+        {"weld type unchanged", [](auto& n) { n.setWeldType("A", FilletWeld); }, {}, false, false, first, nullptr},
         {"add pass", [](auto& n) { n.addChannel("A", pass(4)); }, {"A"}, true, false, first,
          [](auto& n) { EXPECT_EQ(beads(n.getChannelsByLayerName("A")), (std::vector<std::size_t>{1, 2, 3, 4})); }},
         {"add pass missing layout", [](auto& n) { n.addChannel("Z", pass(1)); }, {}, false, false, first, nullptr},
@@ -108,6 +110,7 @@ TEST(LayerNode, OperationsNotifyAndSaveOnlyOnRealChanges) {
         {"seam enable", [](auto& n) { n.setSeamEnable("A", 3, false); }, {"A"}, true, false, first,
          [](auto& n) { EXPECT_FALSE(n.getChannel("A", 3).enable); }},
         {"seam enable missing", [](auto& n) { n.setSeamEnable("B", 1, false); }, {}, false, false, first, nullptr},
+        {"seam enable unchanged", [](auto& n) { n.setSeamEnable("A", 3, true); }, {}, false, false, first, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
