@@ -3,19 +3,24 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-# telm_add_gtest(<name> LABEL <area> SOURCES ... [QT] [LIBS ...] [LOCKS ...] [ENV ...])
+# telm_add_gtest(<name> LABEL <area> SOURCES ... [QT] [LIBS ...] [LOCKS ...] [ENV ...] [TIMEOUT s])
 #   QT: the test main creates a QApplication first (offscreen), for widget tests.
 #   LOCKS: ctest resource locks (e.g. a fixed port the tests bind).
+# Every test process runs with a temporary HOME of its own (tests/support/scratch_home.cpp).
+set(TELM_SCRATCH_HOME_SOURCE ${PROJECT_SOURCE_DIR}/tests/support/scratch_home.cpp)
 function(telm_add_gtest name)
-  cmake_parse_arguments(T "QT" "LABEL" "SOURCES;LIBS;LOCKS;ENV" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
+  cmake_parse_arguments(T "QT" "LABEL;TIMEOUT" "SOURCES;LIBS;LOCKS;ENV" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  add_executable(${name} ${T_SOURCES} ${TELM_SCRATCH_HOME_SOURCE})
   if(T_QT)
     set(test_main telm_qt_test_main)
   else()
     set(test_main GTest::gtest_main)
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock ${test_main})
-  set(props LABELS "${T_LABEL}" TIMEOUT 300)
+  set(props LABELS "${T_LABEL}" TIMEOUT ${T_TIMEOUT})
   if(T_LOCKS)
     list(APPEND props RESOURCE_LOCK "${T_LOCKS}")
   endif()

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "common/metatype/json_parsing.h"
+#include "logger/logger.h"
 #include "robot/controller_backend.h"
 #include "rollback/rollback.h"
 #include "robot/robot.h"
@@ -97,6 +98,9 @@ std::string requestText(const json& params) {
 // Runs the request through a service with the built-in curves and M500;
 // returns the time spent in the runs.
 std::chrono::steady_clock::duration serveRepeatedly(benchmark::State& state, const std::string& request) {
+    // Warnings and errors only: the information lines of every request would
+    // otherwise cost more than the work measured.
+    Singleton<Logger>::instance().getLogger(kServiceLoggerName)->set_level(spdlog::level::warn);
     auto welder = std::make_shared<welding_service::WelderManager>(
         SimulationCurveIo(TELM_BUILTIN_CURVE_FILE, "/nonexistent/simulation_curve_io.json"));
     welder->setWeldingMachineType("M500");

@@ -4,20 +4,57 @@
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 
+#include <malloc.h>
+#include <sys/resource.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <thread>
+
+#include "config/atomic_file.h"
 
 #include "client/server_manager.h"
 #include "crash_handler.h"
 #include "logger/logger.h"
 #include "robot/controller_login.h"
 #include "service_version.h"
+#include "welder/simulation_curve_io.h"
 #include "welder/welder_manager.h"
 #include "welding_service/welding_rpc_service.h"
 
+namespace {
+
+// Large buffers (request bodies) come from their own mappings and go back to
+// the system when freed, instead of raising the heap for good.
+void boundRetainedMemory() { ::mallopt(M_MMAP_THRESHOLD, 256 * 1024); }
+
+// Room for the connection cap and the controller links well below the
+// descriptor limit, whatever limit the service inherits.
+void raiseDescriptorLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+// Temporary files of curve and settings writes that a killed service left.
+// Runs once this service holds the port, so no other instance writes there.
+void removeStaleTemporaries() {
+    const auto paths = defaultCurveFilePaths();
+    std::size_t removed = 0;
+    for (const auto& file : {paths.built_in, paths.external})
+        removed += atomic_file::removeStaleTemporaries(std::filesystem::path(file).parent_path().string());
+    LOG_INFO("Removed {} stale temporary file(s)", removed);
+}
+
+}  // namespace
+
 int main() {
     installCrashHandler();
+    boundRetainedMemory();
+    raiseDescriptorLimit();
 
     Singleton<Logger>::instance().getLogger(kServiceLoggerName);
     LOG_INFO("===================ORVO Welding Service Startup!===================");
@@ -46,6 +83,7 @@ int main() {
         Singleton<Logger>::instance().flushPending();
         std::_Exit(1);
     }
+    removeStaleTemporaries();
 
     if (loginToRobotAtStartup(configuredControllerLogin()) != 0) {
         Singleton<Logger>::instance().flushPending();

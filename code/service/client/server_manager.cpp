@@ -3,12 +3,18 @@
 #include <websocketpp/config/debug_asio_no_tls.hpp>
 #include <websocketpp/server.hpp>
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <map>
 #include <regex>
+#include <vector>
 
 #include "client/library_log_stream.h"
+#include "client/request_guard.h"
+#include "client/request_limits.h"
 #include "logger/log_text.h"
 #include "logger/logger.h"
 #include "welding_service/welding_rpc_service.h"
@@ -17,14 +23,35 @@ namespace welding_service {
 
 namespace {
 
-// The library's debug configuration (every log channel compiled in), except
-// that a client may take any time to finish the WebSocket handshake.
+// The HTTP reply of the server. A body over the cap is refused by the library
+// from its Content-Length, before it is read: that refusal is answered like
+// any unreadable request, with status 200 and a JSON-RPC parse error.
+class BoundedResponse : public websocketpp::http::parser::response {
+public:
+    using Base = websocketpp::http::parser::response;
+    using Base::set_status;
+    void set_status(websocketpp::http::status_code::value code, const std::string& message) {
+        if (code != websocketpp::http::status_code::request_entity_too_large) {
+            Base::set_status(code, message);
+            return;
+        }
+        LOG_WARNING("Request refused: body larger than {} bytes", kMaxRequestBytes);
+        Base::set_status(websocketpp::http::status_code::ok);
+        append_header("Access-Control-Allow-Origin", "*");
+        set_body(failureReplyText(jsonrpc_code::kParseError, "parse error: ",
+                                  "request body larger than " + std::to_string(kMaxRequestBytes) + " bytes",
+                                  nullptr));
+    }
+};
+
+// The library's debug configuration (every log channel compiled in), with
+// the request cap's reply above.
 struct debug_custom1 : public websocketpp::config::debug_asio {
     typedef debug_custom1 type;
     typedef debug_asio base;
     typedef base::concurrency_type concurrency_type;
     typedef base::request_type request_type;
-    typedef base::response_type response_type;
+    typedef BoundedResponse response_type;
     typedef base::message_type message_type;
     typedef base::con_msg_manager_type con_msg_manager_type;
     typedef base::endpoint_msg_manager_type endpoint_msg_manager_type;
@@ -40,7 +67,8 @@ struct debug_custom1 : public websocketpp::config::debug_asio {
         typedef websocketpp::transport::asio::basic_socket::endpoint socket_type;
     };
     typedef websocketpp::transport::asio::endpoint<transport_config> transport_type;
-    static const long timeout_open_handshake = 0;
+    static const size_t max_http_body_size = kMaxRequestBytes;
+    static const size_t max_message_size = kMaxRequestBytes;
 };
 
 using Server = websocketpp::server<debug_custom1>;
@@ -110,6 +138,12 @@ private:
     void onMessage(Handle hdl, Server::message_ptr msg);
     void onHttp(Handle hdl);
     void onFail(Handle hdl);
+    // Closes a new connection at once while kMaxConnections are open.
+    void onAccepted(Handle hdl);
+    // Empty when the request's Origin and Host may be served; else logs why not.
+    std::string refusal(const Server::connection_ptr& con);
+    // Gives memory back to the system after a large request or connection.
+    static void releaseMemory(std::size_t bytes_held);
 
     int connectionIdOf(const Handle& hdl) const {
         const auto it = connections_.find(hdl);
@@ -125,6 +159,9 @@ private:
     Server web_server_;
     std::shared_ptr<WeldingRpcService> rpc_service_;
     std::map<Handle, int, std::owner_less<Handle>> connections_;
+    std::vector<Handle> open_;  // every accepted connection still alive
+    bool refusing_ = false;
+    RequestGuard guard_;
     std::uint16_t port_ = 0;
 };
 
@@ -143,7 +180,18 @@ bool ServerManager::Impl::init(std::shared_ptr<WeldingRpcService> rpc_service, c
             [this](Handle hdl, Server::message_ptr msg) { guarded("message", [&] { onMessage(hdl, msg); }); });
         web_server_.set_http_handler([this](Handle hdl) { guarded("http", [&] { onHttp(hdl); }); });
         web_server_.set_fail_handler([this](Handle hdl) { onFail(hdl); });
-        web_server_.set_validate_handler([](Handle) { return true; });
+        web_server_.set_tcp_pre_init_handler([this](Handle hdl) { guarded("accept", [&] { onAccepted(hdl); }); });
+        web_server_.set_validate_handler([this](Handle hdl) {
+            bool valid = false;
+            guarded("validate", [&] {
+                const auto con = web_server_.get_con_from_hdl(hdl);
+                valid = refusal(con).empty();
+                if (!valid) con->set_status(websocketpp::http::status_code::forbidden);
+            });
+            return valid;
+        });
+        web_server_.set_open_handshake_timeout(kRequestArrivalTimeout.count());
+        guard_ = RequestGuard::configured(where.address);
 
         std::error_code ec;
         const auto address = asio::ip::make_address(where.address, ec);
@@ -182,14 +230,47 @@ void ServerManager::Impl::onOpen(Handle hdl) {
     connections_.emplace(hdl, id);
 }
 
+void ServerManager::Impl::onAccepted(Handle hdl) {
+    open_.erase(std::remove_if(open_.begin(), open_.end(), [](const Handle& h) { return h.expired(); }), open_.end());
+    if (open_.size() < kMaxConnections) {
+        open_.push_back(hdl);
+        refusing_ = false;
+        return;
+    }
+    if (!refusing_) LOG_WARNING("Refusing new connections: {} are open", open_.size());
+    refusing_ = true;
+    std::error_code ec;
+    auto& socket = web_server_.get_con_from_hdl(hdl)->get_raw_socket();
+    socket.shutdown(asio::ip::tcp::socket::shutdown_both, ec);
+    socket.close(ec);
+}
+
+std::string ServerManager::Impl::refusal(const Server::connection_ptr& con) {
+    const std::string why = guard_.refusal(con->get_request_header("Origin"), con->get_request_header("Host"));
+    if (!why.empty())
+        LOG_WARNING("Request refused: {} (Origin \"{}\", Host \"{}\")", why,
+                    printableExcerpt(con->get_request_header("Origin"), 200),
+                    printableExcerpt(con->get_request_header("Host"), 200));
+    return why;
+}
+
+void ServerManager::Impl::releaseMemory(std::size_t bytes_held) {
+    // Large bodies and their JSON trees are freed by now; hand the pages back
+    // instead of keeping the peak for the rest of the service's life.
+    if (bytes_held >= (1u << 20)) ::malloc_trim(0);
+}
+
 void ServerManager::Impl::onClose(Handle hdl) {
     const auto it = connections_.find(hdl);
     if (it == connections_.end()) return;
     const auto con = web_server_.get_con_from_hdl(hdl);
+    if (con->get_local_close_code() == websocketpp::close::status::message_too_big)
+        LOG_WARNING("Request refused: WebSocket message larger than {} bytes", kMaxRequestBytes);
     std::cout << "[conn_id:" << it->second << "]Erase RPC Wss connection " << con->get_remote_endpoint()
               << " from connection pool: " << printableExcerpt(con->get_remote_close_reason()) << std::flush;
     rpc_service_->eraseConnection(it->second);
     connections_.erase(it);
+    releaseMemory(kMaxRequestBytes);
 }
 
 void ServerManager::Impl::onFail(Handle hdl) {
@@ -236,7 +317,7 @@ void ServerManager::Impl::handleRequest(const std::string& text, const nlohmann:
 }
 
 void ServerManager::Impl::onMessage(Handle hdl, Server::message_ptr msg) {
-    const std::string text = msg->get_payload();
+    const std::string& text = msg->get_payload();
     const int id = connectionIdOf(hdl);
     const nlohmann::json request_id = requestIdForErrors(text);
     const auto opcode = msg->get_opcode();
@@ -245,13 +326,18 @@ void ServerManager::Impl::onMessage(Handle hdl, Server::message_ptr msg) {
                       std::error_code ec;
                       web_server_.send(hdl, reply, opcode, ec);  // a failed send only loses this reply
                   });
+    releaseMemory(text.size());
 }
 
 void ServerManager::Impl::onHttp(Handle hdl) {
     const auto con = web_server_.get_con_from_hdl(hdl);
+    if (!refusal(con).empty()) {
+        con->set_status(websocketpp::http::status_code::forbidden);
+        return;
+    }
     con->append_header("Access-Control-Allow-Origin", "*");
     const int id = connectionIdOf(hdl);
-    const std::string body = con->get_request_body();
+    const std::string& body = con->get_request_body();
     LOG_INFO(">> Request: {}", printableExcerpt(body));
     const nlohmann::json request_id = requestIdForErrors(body);
     if (con->get_request().get_method() != "POST" || con->get_resource() != "/jsonrpc") return;
@@ -263,6 +349,7 @@ void ServerManager::Impl::onHttp(Handle hdl) {
         con->set_body(reply);
         con->set_status(websocketpp::http::status_code::ok);
     });
+    releaseMemory(body.size());
 }
 
 ServerManager::ServerManager() : ServerManager(Singleton<asio::io_context>::shared_ptr()) {}

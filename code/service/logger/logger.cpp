@@ -6,7 +6,11 @@
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
+#include <time.h>
+
+#include <atomic>
 #include <cstdlib>
+#include <mutex>
 #include <iostream>
 #include <thread>
 
@@ -40,7 +44,53 @@ std::unique_ptr<spdlog::formatter> fileFormatter() {
     return f;
 }
 
+// The log file behind a lock of our own, so that the crash handler can flush
+// it when, and only when, that lock is free.
+class TryFlushSink final : public spdlog::sinks::sink {
+public:
+    explicit TryFlushSink(spdlog::sink_ptr file) : file_(std::move(file)) {}
+    void log(const spdlog::details::log_msg& msg) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        file_->log(msg);
+    }
+    void flush() override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        file_->flush();
+    }
+    void set_pattern(const std::string& pattern) override { file_->set_pattern(pattern); }
+    void set_formatter(std::unique_ptr<spdlog::formatter> formatter) override {
+        file_->set_formatter(std::move(formatter));
+    }
+    void tryFlush() noexcept {
+        if (!mutex_.try_lock()) return;
+        try {
+            file_->flush();
+        } catch (...) {
+        }
+        mutex_.unlock();
+    }
+
+private:
+    spdlog::sink_ptr file_;
+    std::mutex mutex_;
+};
+
+std::atomic<TryFlushSink*> crash_flush_target{nullptr};
+std::shared_ptr<TryFlushSink> crash_flush_sink;  // keeps the target alive
+
 }  // namespace
+
+void Logger::flushFileWithoutWaiting() noexcept {
+    TryFlushSink* sink = crash_flush_target.load();
+    if (!sink) return;
+    // The back end keeps writing while the crash log is made; give it a few
+    // short moments to take the last lines from the queue.
+    for (int i = 0; i < 10; ++i) {
+        const timespec pause{0, 10 * 1000 * 1000};
+        ::nanosleep(&pause, nullptr);
+        sink->tryFlush();
+    }
+}
 
 std::string serviceHomeDirectory() {
     const char* home = std::getenv("HOME");
@@ -88,8 +138,11 @@ void Logger::initLogSystem(std::string directory, std::string file_name) {
     fs::path file = relativePath(full, fs::current_path(ec));
     if (file.empty()) file = full;
     try {
-        file_handler_ = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
-            file.string(), kRotateBytes, log_count_, false);
+        auto guarded = std::make_shared<TryFlushSink>(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
+            file.string(), kRotateBytes, log_count_, false));
+        crash_flush_sink = guarded;
+        crash_flush_target.store(guarded.get());
+        file_handler_ = guarded;
         file_handler_->set_formatter(fileFormatter());
         file_handler_->set_level(log_level_);
     } catch (const spdlog::spdlog_ex& e) {
@@ -98,6 +151,11 @@ void Logger::initLogSystem(std::string directory, std::string file_name) {
         file_handler_.reset();
     }
     stdout_handler_ = std::make_shared<spdlog::sinks::stdout_color_sink_mt>();
+    // Standard output is a file that only grows while the pendant runs:
+    // every request and reply there would fill the disk over months.
+    const char* console = std::getenv(kConsoleOutputVariable);
+    const bool everything = console && std::string(console) == "full";
+    stdout_handler_->set_level(everything ? log_level_ : spdlog::level::warn);
 }
 
 std::shared_ptr<spdlog::logger> Logger::getLogger(const std::string& name) {

@@ -1,6 +1,6 @@
 #pragma once
 // The welding service's log set-up: one named logger "Torchd" writing to a
-// rotating file below the workspace and to the console.
+// rotating file below the workspace and, from warnings up, to the console.
 
 #include <spdlog/spdlog.h>
 
@@ -11,6 +11,10 @@
 #include <string>
 
 #include "logger/singleton.h"
+
+// The console copy keeps warnings and errors; TORCHD_CONSOLE_OUTPUT=full
+// restores every line (the file always has every line).
+inline constexpr const char* kConsoleOutputVariable = "TORCHD_CONSOLE_OUTPUT";
 
 class Logger {
 public:
@@ -25,6 +29,11 @@ public:
     // Waits (at most `limit`) until the back end has written what was logged
     // so far, then flushes the file. For the last moments of the process.
     void flushPending(std::chrono::milliseconds limit = std::chrono::milliseconds(2000));
+
+    // For the crash handler: flushes the log file of the process's Logger
+    // only if no other thread is writing it at that moment (never waits for
+    // a lock, never allocates); otherwise leaves it as it is.
+    static void flushFileWithoutWaiting() noexcept;
 
 private:
     void initFileDirectory();

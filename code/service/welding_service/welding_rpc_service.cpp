@@ -1,5 +1,7 @@
 #include "welding_service/welding_rpc_service.h"
 
+#include "client/request_limits.h"
+#include "logger/logger.h"
 #include "swing/linestitchpath.h"
 #include "welding_service/method_groups.h"
 
@@ -15,29 +17,25 @@ const json kNoParams = json::array();
 
 bool isValidId(const json& id) { return id.is_number() || id.is_string() || id.is_null(); }
 
-// Copying and writing JSON values recurse once per level, so a request nested
-// deeply enough would exhaust the stack; no real request nests more than a
-// few levels.
-constexpr int kMaxNesting = 256;
-
-bool nestsTooDeep(const std::string& text) {
-    int depth = 0;
-    bool in_string = false, escaped = false;
-    for (const char c : text) {
-        if (in_string) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') in_string = false;
-        } else if (c == '"') {
-            in_string = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxNesting) return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
+// Counts the values and nesting of a request while it is parsed and stops the
+// parse (freeing what it built) as soon as one goes over its bound, so that a
+// small text cannot make a huge tree. Copying and writing JSON values also
+// recurse once per level, which the nesting bound keeps off the stack's end.
+class ParseBudget {
+public:
+    bool operator()(int depth, json::parse_event_t event) {
+        const bool opens = event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
+        if (opens && depth >= kMaxRequestNesting)
+            throw RequestTooLarge("values nested deeper than " + std::to_string(kMaxRequestNesting) + " levels");
+        if (event != json::parse_event_t::object_end && event != json::parse_event_t::array_end &&
+            ++values_ > kMaxRequestValues)
+            throw RequestTooLarge("more than " + std::to_string(kMaxRequestValues) + " values in one request");
+        return true;
     }
-    return false;
-}
+
+private:
+    std::size_t values_ = 0;
+};
 
 }  // namespace
 
@@ -70,10 +68,14 @@ void WeldingRpcService::HandleRequest2(const std::string& requestString, const R
         replies.assign(1, Reply{std::move(error_reply), nullptr});
     };
     try {
-        if (nestsTooDeep(requestString))
-            throw std::length_error("values nested deeper than " + std::to_string(kMaxNesting) + " levels");
-        const json request = json::parse(requestString);
-        if (request.is_array()) {
+        const json request = parseRequestText(requestString);
+        if (request.is_array() && request.size() > kMaxBatchEntries) {
+            LOG_WARNING("Request refused: a batch of {} entries (at most {})", request.size(), kMaxBatchEntries);
+            answerOnly(makeErrorReply(kInvalidRequest,
+                                      "invalid request: batch of more than " + std::to_string(kMaxBatchEntries) +
+                                          " entries",
+                                      nullptr));
+        } else if (request.is_array()) {
             batch = true;
             for (const auto& element : request) {
                 if (element.is_object() && element.contains("id") && isValidId(element["id"]))
@@ -89,6 +91,9 @@ void WeldingRpcService::HandleRequest2(const std::string& requestString, const R
             answerOnly(makeErrorReply(kInvalidRequest, "invalid request: expected array or object", id));
         }
     } catch (const json::parse_error& e) {
+        answerOnly(makeErrorReply(kParseError, std::string("parse error: ") + e.what(), nullptr));
+    } catch (const RequestTooLarge& e) {
+        LOG_WARNING("Request refused: {} ({} bytes)", e.what(), requestString.size());
         answerOnly(makeErrorReply(kParseError, std::string("parse error: ") + e.what(), nullptr));
     } catch (const std::exception& e) {
         answerOnly(makeErrorReply(kParseError, std::string("parse error: ") + e.what(), id));
@@ -175,9 +180,30 @@ std::string failureReplyText(int code, const std::string& prefix, const std::str
     }
 }
 
+json parseRequestText(const std::string& text) {
+    ParseBudget budget;
+    return json::parse(text, [&budget](int depth, json::parse_event_t event, json&) { return budget(depth, event); });
+}
+
 json peekRequestId(const std::string& text, std::string* parse_error) {
     try {
-        return requestIdOf(json::parse(text));
+        // Keeps only the top level's "id": every other value is dropped as
+        // soon as it is parsed.
+        ParseBudget budget;
+        bool id_key = false;
+        const json request = json::parse(text, [&](int depth, json::parse_event_t event, json& value) {
+            budget(depth, event);
+            if (depth == 0) return true;
+            if (depth == 1 && event == json::parse_event_t::key) {
+                id_key = value == "id";
+                return true;
+            }
+            if (event == json::parse_event_t::object_start || event == json::parse_event_t::array_start ||
+                event == json::parse_event_t::key)
+                return true;
+            return depth == 1 && id_key && event != json::parse_event_t::key;
+        });
+        return requestIdOf(request);
     } catch (const json::exception& e) {
         if (parse_error) *parse_error = e.what();
     } catch (const std::exception& e) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,16 @@ private:
 // for other exceptions. Never throws; the text is always valid JSON.
 std::string failureReplyText(int code, const std::string& prefix, const std::string& what,
                              const nlohmann::json& id);
+
+// A request over one of the bounds of request_limits.h.
+class RequestTooLarge : public std::length_error {
+public:
+    using std::length_error::length_error;
+};
+
+// The request text as a JSON value; throws json::parse_error when it is not
+// JSON and RequestTooLarge as soon as it goes over a bound (nothing of it is kept).
+nlohmann::json parseRequestText(const std::string& text);
 
 // The id the server quotes in its own error replies; null when the text is not
 // a JSON object with a number, string or null "id".

@@ -148,7 +148,11 @@ TEST(ServiceProcess, SegfaultWritesASymbolisedCrashLogAndKeepsTheNewestTwenty) {
     int frames = 0;
     for (std::string line; std::getline(lines, line); ++frames) EXPECT_TRUE(std::regex_match(line, frame)) << line;
     EXPECT_GT(frames, 1);
+    // Function names in every build type; file and line where there is debug information.
+    EXPECT_NE(text.find(":signal_handler("), std::string::npos) << text;
+#ifdef TORCHD_HAS_DEBUG_INFO
     EXPECT_NE(text.find("crash_handler.cpp:"), std::string::npos) << text;
+#endif
     EXPECT_TRUE(fs::exists(service.logDirectory() / "welding.log"));
 }
 

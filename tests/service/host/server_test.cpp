@@ -170,7 +170,9 @@ TEST_F(ServerTest, RequestsAreQuotedCappedAndEscapedInDiagnostics) {
 
     std::size_t quoted = 0;
     for (std::size_t at = out.find(marker); at != std::string::npos; at = out.find(marker, at + 1)) ++quoted;
-    EXPECT_GE(quoted, 3u) << out.substr(0, 3000);  // ">> Request", the request line, "<< Response"
+    EXPECT_GE(quoted, 2u) << out.substr(0, 3000);  // the id diagnostics and the request line
+    // The log's own lines go to the console only from warnings up.
+    EXPECT_EQ(out.find(">> Request"), std::string::npos) << out.substr(0, 3000);
     EXPECT_LT(out.size(), 20000u) << out.substr(0, 3000);
     EXPECT_EQ(out.find('\x1b'), std::string::npos);
     EXPECT_EQ(out.find('\r'), std::string::npos);

@@ -47,6 +47,8 @@ bool ServiceProcess::startController() {
     }
 }
 
+void ServiceProcess::stopController() { controller_.reset(); }
+
 bool ServiceProcess::start(const std::map<std::string, std::string>& extra_env) {
     if (!startController()) return false;
     std::vector<std::string> env = {"HOME=" + home_.string(), "PATH=/usr/bin:/bin"};

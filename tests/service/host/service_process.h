@@ -32,6 +32,8 @@ public:
     // True once an HTTP request on the fixed port is answered (bounded wait).
     bool waitUntilServing(int timeout_ms = 10000);
     void sendSignal(int sig);
+    // The running child's process id, or -1.
+    pid_t pid() const { return pid_; }
     // The exit status, or nothing when the child has not ended in time or
     // ended by a signal.
     std::optional<int> waitExit(int timeout_ms = 10000);
@@ -46,6 +48,9 @@ public:
     // Starts the simulated controller ahead of start() (to script it); false
     // when its port cannot be bound.
     bool startController();
+    // Stops the simulated controller (as if it died); startController()
+    // serves a new one on the same port.
+    void stopController();
     // The simulated controller once started; null with Controller::None.
     telm::sim::SimController* controller() const { return controller_.get(); }
 

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -81,6 +83,41 @@ TEST(SeamServiceProcess, SampleSeamsRestartsAndRefusalsOverHttpAgainstTheSimulat
 
     service.sendSignal(SIGTERM);
     EXPECT_TRUE(service.waitExit().has_value());
+}
+
+}  // namespace
+
+namespace {
+
+// The controller restarts on its ports while the service runs: the next
+// restart request succeeds without restarting the service, and while the
+// controller is away the reply names the lost link within the request time.
+TEST(SeamServiceProcess, ControllerRestartIsRecoveredByTheNextRequest) {
+    ServiceProcess service("seam_link_recovery");
+    service.installCurveFile(TELM_BUILTIN_CURVE_FILE);
+    ASSERT_TRUE(service.start());
+    ASSERT_TRUE(service.waitUntilServing());
+    ASSERT_EQ(post("Welder.setWeldingMachineType", {{"type", "M500"}}).value("result", json()), 1);
+    const json request = loadExample("seam_restart_line.json");
+    ASSERT_TRUE(post("getWeldSeamInstruction", request).contains("result"));
+
+    service.stopController();
+    const auto asked = std::chrono::steady_clock::now();
+    const json away = post("getWeldSeamInstruction", request);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(8));
+    ASSERT_TRUE(away.contains("error")) << away.dump();
+    const std::string message = away["error"]["message"];
+    EXPECT_NE(message.find("lost the controller link"), std::string::npos) << message;
+    EXPECT_EQ(message.find("back-off along the line failed"), std::string::npos) << message;
+
+    ASSERT_TRUE(service.startController());
+    // Logins are spaced out by a few seconds; the one that failed while the
+    // controller was away was just now.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3200));
+    const json back = post("getWeldSeamInstruction", request);
+    EXPECT_TRUE(back.contains("result")) << back.dump().substr(0, 400);
+    const std::string log = service.readFile(service.logDirectory() / "welding.log");
+    EXPECT_NE(log.find("Logged in to the robot controller again"), std::string::npos);
 }
 
 }  // namespace

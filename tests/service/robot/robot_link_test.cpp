@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <array>
 #include <functional>
 
@@ -123,6 +125,7 @@ TEST(RobotLink, InverseKinematicsWritesTheTargetOnlyForAFullSolution) {
 
 TEST(RobotLink, ALostLinkIsAnErrorNotACrash) {
     RobotLinkScope scope;
+    robot().setReloginInterval(std::chrono::milliseconds(0));
     scope.backend().loseLink();
     std::vector<double> q(6, 9.0);
     EXPECT_THROW(robot().ik(q, q, q), RobotLinkError);
@@ -139,9 +142,10 @@ TEST(RobotLink, ALostLinkIsAnErrorNotACrash) {
     EXPECT_FALSE(robot().hasLogined());
     EXPECT_TRUE(level);
     EXPECT_EQ(value, 3.0);
-    // The controller comes back on the same connection: calls work again.
+    // The controller comes back: the next call logs in again and works.
     scope.backend().loseLink(false);
     EXPECT_TRUE(robot().setStandardDigitalOutput(1, true));
+    robot().setReloginInterval(Robot::kReloginInterval);
 }
 
 TEST(RobotLink, IoOperationsReachTheSelectedRobot) {

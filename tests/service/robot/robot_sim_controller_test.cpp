@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <thread>
 
 #include "robot/controller_backend.h"
@@ -49,19 +50,86 @@ TEST_F(RobotOnSimController, LoginOutcomes) {
     EXPECT_EQ(robot().login("127.0.0.1", closed, "orvo", "739048"), Robot::ConnectionFailed);
 }
 
-// The link does not reconnect by itself: while the controller is away and
-// after it is back, calls fail with false or an error (never a crash); a new
-// login brings the link back.
+// When the controller goes away and comes back on the same ports, the link
+// logs in again by itself on the next call; while it is away, calls fail
+// with false or an error naming the lost link (never a crash).
 TEST_F(RobotOnSimController, ControllerDropsAndComesBack) {
+    robot().setReloginInterval(std::chrono::milliseconds(0));
     ASSERT_EQ(login(), Robot::Success);
     controller_.stop();
     std::vector<double> q(6, 0.0);
     EXPECT_FALSE(robot().setStandardDigitalOutput(2, true));
-    EXPECT_THROW(robot().ik(q, q, q), RobotLinkError);
+    try {
+        robot().ik(q, q, q);
+        ADD_FAILURE() << "no error without a controller";
+    } catch (const RobotLinkError& e) {
+        EXPECT_NE(std::string(e.what()).find("lost the controller link"), std::string::npos) << e.what();
+    }
     ASSERT_EQ(controller_.startRpcTcp(port_), port_);
-    EXPECT_FALSE(robot().setStandardDigitalOutput(2, true));
-    EXPECT_EQ(login(), Robot::Success);
     EXPECT_TRUE(robot().setStandardDigitalOutput(2, true));
+    robot().setReloginInterval(Robot::kReloginInterval);
+}
+
+// A failed call logs in again at most once per interval.
+TEST_F(RobotOnSimController, LoginsAgainAreSpacedOut) {
+    ASSERT_EQ(login(), Robot::Success);
+    controller_.stop();
+    ASSERT_EQ(controller_.startRpcTcp(port_), port_);
+    const auto logins = [this] {
+        std::size_t n = 0;
+        for (const auto& request : controller_.requests()) n += request.method == "__login__";
+        return n;
+    };
+    controller_.clearRequests();
+    EXPECT_TRUE(robot().setStandardDigitalOutput(1, true));  // logs in again
+    controller_.stop();
+    ASSERT_EQ(controller_.startRpcTcp(port_), port_);
+    EXPECT_FALSE(robot().setStandardDigitalOutput(1, true));  // too soon for another login
+    EXPECT_EQ(logins(), 1u);
+}
+
+std::size_t entriesOf(const char* dir) {
+    std::size_t n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) n += !entry.path().empty();
+    return n;
+}
+
+// 50 drops and returns leave no thread or descriptor behind, and the input
+// subscription comes back with the link each time.
+TEST_F(RobotOnSimController, FiftyDropsLeakNothingAndTheInputsComeBack) {
+    // Short request time-outs: a call over a connection whose controller has
+    // gone waits for one before the link logs in again.
+    const auto backend = makeSdkControllerBackend();
+    robot().useBackend(backend);
+    backend->setRequestTimeout(300);
+    const int realtime_port = controller_.realtime().startTcp(0);
+    robot().setRealtimePort(realtime_port);
+    robot().setReloginInterval(std::chrono::milliseconds(0));
+    ASSERT_EQ(login(), Robot::Success);
+    std::vector<double> q(6, 0.0);
+    const std::vector<double> pose = telm::sim::arm::forward({0.1, -1.4, 1.5, -1.6, -1.5, 0.2});
+    std::size_t threads = 0, descriptors = 0;
+    for (int cycle = 0; cycle < 50; ++cycle) {
+        SCOPED_TRACE(cycle);
+        controller_.stop();
+        if (cycle % 10 == 0) EXPECT_THROW(robot().interpolatePose(pose, pose, 0.5), RobotLinkError);
+        ASSERT_EQ(controller_.startRpcTcp(port_), port_);
+        ASSERT_EQ(controller_.realtime().startTcp(realtime_port), realtime_port);
+        const bool bit = cycle % 2 == 0;
+        controller_.model().with([bit](ModelState& s) { s.robots[0].io.standard_inputs[5] = bit; });
+        EXPECT_EQ(robot().interpolatePose(pose, pose, 0.5).size(), 6u);
+        for (int i = 0; i < 150 && ((robot().getStandardDigitalInputBits() >> 5) & 1u) != bit; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ((robot().getStandardDigitalInputBits() >> 5) & 1u, bit ? 1u : 0u);
+        if (cycle == 5) {  // after the first connections are made
+            threads = entriesOf("/proc/self/task");
+            descriptors = entriesOf("/proc/self/fd");
+        }
+    }
+    EXPECT_LE(entriesOf("/proc/self/task"), threads + 2);
+    EXPECT_LE(entriesOf("/proc/self/fd"), descriptors + 4);
+    robot().setRealtimePort(Robot::kRealtimePort);
+    robot().setReloginInterval(Robot::kReloginInterval);
 }
 
 TEST_F(RobotOnSimController, KinematicsAndInterpolationRoundTrips) {

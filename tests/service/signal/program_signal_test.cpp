@@ -272,10 +272,11 @@ TEST_F(ProgramSignalWorker, UnusedResultOutputIsNeverDriven) {
     EXPECT_FALSE(signal_.pulseRunning());
 }
 
-// The link does not reconnect: while the controller is away no record comes,
-// the cached inputs keep their last value (no event is invented) and pulses
-// go nowhere; once calls reach the controller again everything works on.
+// While the controller is away no record comes, the cached inputs keep their
+// last value (no event is invented) and pulses go nowhere; once the link has
+// logged in again everything works on.
 TEST_F(ProgramSignalWorker, KeepsWorkingWhileTheControllerIsAwayAndAfterItReturns) {
+    Robot::instance().setReloginInterval(std::chrono::milliseconds(0));
     link_.backend().loseLink();
     link_.backend().pushInputBits(1u << 1);
     ProgramEvent event;
@@ -293,6 +294,7 @@ TEST_F(ProgramSignalWorker, KeepsWorkingWhileTheControllerIsAwayAndAfterItReturn
     ASSERT_TRUE(eventually([&] { return (event = signal_.getSlaveEvent()).type == Line; }));
     signal_.InstructionHostRunResult(event);
     ASSERT_TRUE(eventually([&] { return link_.backend().writes().size() == 2; }));
+    Robot::instance().setReloginInterval(Robot::kReloginInterval);
 }
 
 TEST(ProgramSignalMethods, TravelAsJsonThroughTheMethodTable) {

@@ -55,4 +55,28 @@ TEST_F(AtomicFileTest, FailureLeavesThePreviousFileAndNoTemporary) {
     EXPECT_EQ(fileCount(dir.path()), 1u);
 }
 
+TEST_F(AtomicFileTest, StaleTemporariesOfKilledWritesAreRemovedAndNothingElse) {
+    ASSERT_TRUE(atomic_file::writeFileAtomically(path, "kept"));
+    // What a write killed between creating and renaming its temporary leaves.
+    atomic_file::setFaultHookForTesting([](const std::string& temp) {
+        std::filesystem::copy_file(temp, temp + "-copy");
+        std::filesystem::rename(temp + "-copy", temp.substr(0, temp.size() - 6) + "Zz9Aq1");
+        return false;
+    });
+    EXPECT_FALSE(atomic_file::writeFileAtomically(path, "lost"));
+    atomic_file::setFaultHookForTesting({});
+    for (const char* name : {"data.json.tmp-", "data.json.tmp-abc", "data.json.tmp-abc12!", "notes.txt",
+                             "data.json.tmp-abcdefg"})
+        writeText(dir.file(name), "other");
+    std::filesystem::create_directory(dir.file("dir.tmp-ABCDEF"));
+    std::filesystem::create_symlink(path, dir.file("link.tmp-ABCDEF"));
+
+    EXPECT_EQ(atomic_file::removeStaleTemporaries(dir.path()), 1u);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp-Zz9Aq1"));
+    EXPECT_EQ(fileCount(dir.path()), 7u);  // the target, five other names and the link
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("dir.tmp-ABCDEF")));
+    EXPECT_EQ(readText(path), "kept");
+    EXPECT_EQ(atomic_file::removeStaleTemporaries(dir.file("missing")), 0u);
+}
+
 }  // namespace

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -68,6 +70,27 @@ bool writeFileAtomically(const std::string& path, const std::string& text) {
     }
     syncParentFolder(path);
     return true;
+}
+
+std::size_t removeStaleTemporaries(const std::string& folder) {
+    static constexpr char kMarker[] = ".tmp-";
+    constexpr std::size_t kMarkerLength = sizeof kMarker - 1;
+    constexpr std::size_t kUniqueLength = 6;  // the XXXXXX mkostemp fills in
+    std::size_t removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= kMarkerLength + kUniqueLength) continue;
+        const std::size_t marker = name.size() - kUniqueLength - kMarkerLength;
+        if (name.compare(marker, kMarkerLength, kMarker) != 0) continue;
+        bool unique = true;
+        for (std::size_t i = name.size() - kUniqueLength; i < name.size(); ++i)
+            unique = unique && std::isalnum(static_cast<unsigned char>(name[i]));
+        std::error_code file_ec;
+        if (!unique || !it->is_regular_file(file_ec) || it->is_symlink(file_ec)) continue;
+        if (std::filesystem::remove(it->path(), file_ec)) ++removed;
+    }
+    return removed;
 }
 
 void setFaultHookForTesting(FaultHook hook) { faultHook() = std::move(hook); }

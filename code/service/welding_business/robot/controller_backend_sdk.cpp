@@ -114,6 +114,7 @@ public:
                      int expected_channel) override {
         return rtde_.setTopic(to_server, names, freq, expected_channel);
     }
+    int rtdeDisconnect() override { return rtde_.disconnect(); }
     int rtdeSubscribe(int channel, std::function<void(std::int64_t)> callback) override {
         return rtde_.subscribe(channel, [callback = std::move(callback)](telm::orvo_sdk::InputParser& record) {
             callback(record.popInt64());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "logger/logger.h"
 #include "robot/controller_backend.h"
 
 namespace {
@@ -46,6 +47,11 @@ void Robot::useBackend(std::shared_ptr<RobotBackend> backend) {
     }
     robot_selected_ = false;
     standard_digital_input_bits_ = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        logged_in_once_ = false;
+        last_relogin_ = {};
+    }
     std::lock_guard<std::mutex> lock(names_mutex_);
     modbus_signal_names_.clear();
 }
@@ -59,7 +65,7 @@ std::shared_ptr<RobotBackend> Robot::robotBackend() const { return robot_selecte
 
 Robot::ErrorCode Robot::login(const std::string& ip, int base_port, const std::string& username,
                               const std::string& password) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     const auto link = backend();
     if (!link) return ConnectionFailed;
     robot_selected_ = false;
@@ -82,10 +88,13 @@ Robot::ErrorCode Robot::login(const std::string& ip, int base_port, const std::s
         return SelectionFailed;
     }
     robot_selected_ = true;
+    last_login_ = {ip, base_port, username, password};
+    logged_in_once_ = true;
 
     // The realtime link only feeds the input cache: its failure leaves the
     // cache at its last value and the login a success.
     try {
+        link->rtdeDisconnect();
         link->rtdeConnect(ip, realtime_port_);
         link->rtdeLogin(username, password);
     } catch (const std::exception&) {
@@ -95,7 +104,7 @@ Robot::ErrorCode Robot::login(const std::string& ip, int base_port, const std::s
 }
 
 bool Robot::hasLogined() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     const auto link = backend();
     return link && guarded(false, [&] { return link->hasLogined(); });
 }
@@ -120,11 +129,50 @@ void Robot::subscribeRealtimeState() {
     }
 }
 
+bool Robot::loginAgain() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    const auto now = std::chrono::steady_clock::now();
+    if (!logged_in_once_ || now - last_relogin_ < relogin_interval_) return false;
+    last_relogin_ = now;
+    const auto link = backend();
+    if (!link) return false;
+    // The old connections may still look open; the new login starts afresh.
+    guarded(-1, [&] { return link->disconnect(); });
+    const LoginSettings settings = last_login_;
+    const ErrorCode result = login(settings.ip, settings.base_port, settings.username, settings.password);
+    if (result != Success) {
+        LOG_ERROR("Logging in to the robot controller again failed ({})", static_cast<int>(result));
+        return false;
+    }
+    LOG_WARNING("Logged in to the robot controller again");
+    return true;
+}
+
+template <typename Call>
+auto Robot::recovering(bool needs_robot, Call&& call) -> decltype(call(std::declval<RobotBackend&>())) {
+    std::string failure = "not logged in to the controller";
+    if (const auto link = needs_robot ? robotBackend() : backend()) {
+        try {
+            return call(*link);
+        } catch (const RobotLinkError& e) {
+            failure = e.what();
+        }
+    }
+    if (!loginAgain()) throw RobotLinkError(-1, std::string(kLostLinkText) + " (" + failure + ")");
+    const auto link = needs_robot ? robotBackend() : backend();
+    if (!link) throw RobotLinkError(-1, std::string(kLostLinkText) + " (" + failure + ")");
+    try {
+        return call(*link);
+    } catch (const RobotLinkError& e) {
+        throw RobotLinkError(e.code(), std::string(kLostLinkText) + " (" + e.what() + ")");
+    }
+}
+
 int Robot::ik(const std::vector<double>& qnear, const std::vector<double>& pose, std::vector<double>& target_q) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    const auto link = robotBackend();
-    if (!link) return -1;
-    auto [solution, code] = link->inverseKinematics(qnear, pose);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (!robotBackend() && !logged_in_once_) return -1;
+    auto [solution, code] =
+        recovering(true, [&](RobotBackend& link) { return link.inverseKinematics(qnear, pose); });
     if (code != 0) return code;
     // A solution for another number of joints is no solution.
     if (solution.size() != qnear.size()) {
@@ -147,53 +195,47 @@ int Robot::ik(const std::array<double, 6>& qnear, const std::array<double, 6>& p
 
 std::vector<double> Robot::interpolatePose(const std::vector<double>& p1, const std::vector<double>& p2,
                                            double alpha) {
-    const auto link = robotBackend();
-    if (!link) throwNotLinked();
-    return link->interpolatePose(p1, p2, alpha);
+    if (!robotBackend() && !logged_in_once_) throwNotLinked();
+    return recovering(false, [&](RobotBackend& link) { return link.interpolatePose(p1, p2, alpha); });
 }
 
 // ---- standard and tool IO ----
 
 namespace {
 
-template <typename F>
-bool robotIo(const std::shared_ptr<RobotBackend>& link, int index, F&& call) {
-    if (!link || index < 0) return false;
-    return guarded(false, [&] { return call(*link); });
-}
 
 }  // namespace
 
 bool Robot::setStandardDigitalOutput(const int& index, const bool& value) {
-    return robotIo(robotBackend(), index, [&](RobotBackend& l) { return l.setStandardDigitalOutput(index, value) == 0; });
+    return robotIo(index, [&](RobotBackend& l) { return l.setStandardDigitalOutput(index, value) == 0; });
 }
 
 bool Robot::getStandardDigitalOutput(const int& index, bool& value) {
-    return robotIo(robotBackend(), index, [&](RobotBackend& l) { value = l.getStandardDigitalOutput(index); return true; });
+    return robotIo(index, [&](RobotBackend& l) { value = l.getStandardDigitalOutput(index); return true; });
 }
 
 bool Robot::getStandardDigitalInput(const int& index, bool& value) {
-    return robotIo(robotBackend(), index, [&](RobotBackend& l) { value = l.getStandardDigitalInput(index); return true; });
+    return robotIo(index, [&](RobotBackend& l) { value = l.getStandardDigitalInput(index); return true; });
 }
 
 bool Robot::setStandardAnalogOutput(const int& index, const double& value) {
-    return robotIo(robotBackend(), index, [&](RobotBackend& l) { return l.setStandardAnalogOutput(index, value) == 0; });
+    return robotIo(index, [&](RobotBackend& l) { return l.setStandardAnalogOutput(index, value) == 0; });
 }
 
 bool Robot::getStandardAnalogOutput(const int& index, double& value) {
-    return robotIo(robotBackend(), index, [&](RobotBackend& l) { value = l.getStandardAnalogOutput(index); return true; });
+    return robotIo(index, [&](RobotBackend& l) { value = l.getStandardAnalogOutput(index); return true; });
 }
 
 bool Robot::getStandardAnalogInput(const int& index, double& value) {
-    return robotIo(robotBackend(), index, [&](RobotBackend& l) { value = l.getStandardAnalogInput(index); return true; });
+    return robotIo(index, [&](RobotBackend& l) { value = l.getStandardAnalogInput(index); return true; });
 }
 
 bool Robot::setToolDigitalOutput(const int& index, const bool& value) {
-    return robotIo(robotBackend(), index, [&](RobotBackend& l) { return l.setToolDigitalOutput(index, value) == 0; });
+    return robotIo(index, [&](RobotBackend& l) { return l.setToolDigitalOutput(index, value) == 0; });
 }
 
 bool Robot::getToolIoConfig(std::vector<bool>& io_config) {
-    return robotIo(robotBackend(), 0, [&](RobotBackend& l) {
+    return robotIo(0, [&](RobotBackend& l) {
         const int count = l.getToolDigitalOutputNum();
         std::vector<bool> flags;
         for (int i = 0; i < count; ++i) flags.push_back(l.isToolIoInput(i));
@@ -206,32 +248,39 @@ bool Robot::getToolIoConfig(std::vector<bool>& io_config) {
 
 namespace {
 
-template <typename R, typename F>
-R modbus(const std::shared_ptr<RobotBackend>& link, R failed, F&& call) {
-    if (!link) return failed;
-    return guarded(failed, [&] { return call(*link); });
-}
 
 }  // namespace
+
+template <typename F>
+bool Robot::robotIo(int index, F&& call) {
+    if (index < 0 || (!robotBackend() && !logged_in_once_)) return false;
+    return guarded(false, [&] { return recovering(true, call); });
+}
+
+template <typename R, typename F>
+R Robot::modbus(R failed, F&& call) {
+    if (!backend()) return failed;
+    return guarded(failed, [&] { return recovering(false, call); });
+}
 
 bool Robot::signalListed(RobotBackend& link, const std::string& name) {
     return contains(link.modbusGetSignalNames(), name);
 }
 
 bool Robot::modbusIsConnected(const std::string& device) {
-    return modbus(backend(), false, [&](RobotBackend& l) { return l.getModbusDeviceStatus(device) == 0; });
+    return modbus(false, [&](RobotBackend& l) { return l.getModbusDeviceStatus(device) == 0; });
 }
 
 bool Robot::addModbusSignal(const std::string& device, const int& id, const std::string& name, const int& addr,
                             const ModbusSignalType& type) {
-    return modbus(backend(), false, [&](RobotBackend& l) {
+    return modbus(false, [&](RobotBackend& l) {
         if (signalListed(l, name)) l.modbusDeleteSignal(name);
         return l.modbusAddSignal(device, id, addr, static_cast<int>(type), name, false) == 0;
     });
 }
 
 bool Robot::setModbusSignal(const std::string& device, const std::string& name, const int& value) {
-    return modbus(backend(), false, [&](RobotBackend& l) {
+    return modbus(false, [&](RobotBackend& l) {
         if (l.getModbusDeviceStatus(modbusDeviceName(device)) != 0) return false;
         if (!signalListed(l, name)) return false;
         return l.modbusSetOutputSignal(name, static_cast<std::uint16_t>(value)) == 0;
@@ -239,7 +288,7 @@ bool Robot::setModbusSignal(const std::string& device, const std::string& name, 
 }
 
 int Robot::getModbusSignalStatus(const std::string& name) {
-    return modbus(backend(), -1, [&](RobotBackend& l) {
+    return modbus(-1, [&](RobotBackend& l) {
         if (!signalListed(l, name)) return -1;
         const int status = l.modbusGetSignalStatus(name);
         return status >= 0 ? status : -1;
@@ -248,14 +297,14 @@ int Robot::getModbusSignalStatus(const std::string& name) {
 
 bool Robot::modbusSendCommand(const std::string& device_info, const int& slave_number, const int& function_code,
                               const std::vector<std::uint8_t>& data) {
-    return modbus(backend(), false, [&](RobotBackend& l) {
+    return modbus(false, [&](RobotBackend& l) {
         if (l.getModbusDeviceStatus(modbusDeviceName(device_info)) != 0) return false;
         return l.modbusSendCustomCommand(device_info, slave_number, function_code, data) == 0;
     });
 }
 
 bool Robot::getSignalNames() {
-    return modbus(backend(), false, [&](RobotBackend& l) {
+    return modbus(false, [&](RobotBackend& l) {
         auto names = l.modbusGetSignalNames();
         std::lock_guard<std::mutex> lock(names_mutex_);
         modbus_signal_names_ = std::move(names);

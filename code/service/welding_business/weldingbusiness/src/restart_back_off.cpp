@@ -1,6 +1,7 @@
 #include "restart_back_off.h"
 
 #include <cmath>
+#include <exception>
 #include <cstdint>
 #include <string>
 
@@ -107,10 +108,20 @@ private:
             requireSixValues(node->q, describeNode(*node) + ": its joint positions q");
         }
         requireSixValues(points.back(), stopLine(stop_) + ": the stopped node's tcp_pose");
-        const rollback back_off([this](const Pose& p1, const Pose& p2, double alpha) {
-            return robot_.interpolatePose(p1, p2, alpha);
+        // The geometry swallows a failed controller call as "no back-off";
+        // the caller must see the controller's failure instead.
+        std::exception_ptr controller_failure;
+        const rollback back_off([this, &controller_failure](const Pose& p1, const Pose& p2, double alpha) {
+            try {
+                return robot_.interpolatePose(p1, p2, alpha);
+            } catch (...) {
+                if (!controller_failure) controller_failure = std::current_exception();
+                throw;
+            }
         });
-        return back_off.getRollbackPoints(points, stop_.rebound_distance, num);
+        rollback::Result result = back_off.getRollbackPoints(points, stop_.rebound_distance, num);
+        if (!result.first && controller_failure) std::rethrow_exception(controller_failure);
+        return result;
     }
 
     // The node takes the pose and the joints solved near its own.

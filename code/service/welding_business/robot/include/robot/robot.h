@@ -9,9 +9,16 @@
 // lock of the link (the controller connection carries one request at a time).
 // Failures never throw out of the IO and Modbus operations (false, or -1);
 // ik and interpolatePose throw RobotLinkError when the controller call fails.
+//
+// Link recovery: when a controller call fails after a successful login (the
+// controller restarted, or a request timed out), the link logs in again with
+// the same settings (RPC, realtime and the input-bit subscription), at most
+// once per kReloginInterval, and the call is tried once more. If it still
+// fails, its error names the lost controller link.
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -39,6 +46,8 @@ public:
     static constexpr int kRealtimePort = 30010;
     static constexpr int kRequestTimeoutMs = 2000;
     static constexpr const char* kInputBitsTopic = "R1_standard_digital_input_bits";
+    static constexpr std::chrono::milliseconds kReloginInterval{3000};
+    static constexpr const char* kLostLinkText = "robot link: lost the controller link";
 
     static Robot& instance();
 
@@ -50,6 +59,8 @@ public:
     bool linked() const { return backend() != nullptr; }
     // The realtime port (30010 unless a test serves it elsewhere).
     void setRealtimePort(int port) { realtime_port_ = port; }
+    // Shortens the pause between two logins of the recovery (tests).
+    void setReloginInterval(std::chrono::milliseconds interval) { relogin_interval_ = interval; }
 
     ErrorCode login(const std::string& ip, int base_port, const std::string& username,
                     const std::string& password);
@@ -103,11 +114,35 @@ private:
     // The backend when a robot is selected, else null.
     std::shared_ptr<RobotBackend> robotBackend() const;
     bool signalListed(RobotBackend& link, const std::string& name);
+    // Runs call(link) on the backend (the selected robot's when
+    // needs_robot); on a controller failure logs in again (see above) and
+    // runs it once more. Throws RobotLinkError naming the lost link.
+    template <typename Call>
+    auto recovering(bool needs_robot, Call&& call) -> decltype(call(std::declval<RobotBackend&>()));
+    // IO and Modbus exchanges with recovery; a failure becomes `failed`.
+    template <typename F>
+    bool robotIo(int index, F&& call);
+    template <typename R, typename F>
+    R modbus(R failed, F&& call);
+    // A new login with the settings of the last successful one; false when
+    // there was none, the last attempt is too recent, or it fails.
+    bool loginAgain();
+
+    struct LoginSettings {
+        std::string ip;
+        int base_port = 0;
+        std::string username;
+        std::string password;
+    };
+    LoginSettings last_login_;  // guarded by mutex_
+    bool logged_in_once_ = false;
+    std::chrono::steady_clock::time_point last_relogin_{};
+    std::chrono::milliseconds relogin_interval_{kReloginInterval};
 
     std::atomic<std::uint64_t> standard_digital_input_bits_{0};
     std::shared_ptr<RobotBackend> backend_;
     std::atomic<bool> robot_selected_{false};
-    mutable std::mutex mutex_;
+    mutable std::recursive_mutex mutex_;
     mutable std::mutex backend_mutex_;
     mutable std::mutex names_mutex_;
     std::vector<std::string> modbus_signal_names_;

@@ -69,4 +69,6 @@ public:
     virtual int rtdeSetTopic(bool to_server, const std::vector<std::string>& names, double freq,
                              int expected_channel) = 0;
     virtual int rtdeSubscribe(int channel, std::function<void(std::int64_t first_value)> callback) = 0;
+    // Drops the realtime connection (before logging in again); -1 when there is none.
+    virtual int rtdeDisconnect() { return -1; }
 };

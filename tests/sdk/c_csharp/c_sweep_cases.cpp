@@ -1,0 +1,207 @@
+#include "c_sweep_cases.h"
+
+#include <array>
+#include <cstring>
+#include <memory>
+
+#include "c_csharp/c_table.h"
+#include "orvo/api_types.h"
+#include "bindings/jsonrpc/api_json.h"
+#include "orvo_c/math_c.h"
+#include "orvo_c/register_control_c.h"
+#include "orvo_c/serial_c.h"
+#include "orvo_c/socket_c.h"
+#include "orvo_c/sync_move_c.h"
+#include "orvo_c/system_info_c.h"
+#include "orvo_c/trace_c.h"
+
+namespace telm::testing {
+
+namespace {
+
+namespace in = telm::c_binding::in;
+using nlohmann::json;
+
+// A C argument value with its storage; c() is what the function receives.
+template <typename C>
+struct Value {
+  C v;
+  C c() const { return v; }
+};
+
+struct TextValue {
+  std::string text;
+  const char* c() const { return text.c_str(); }
+};
+
+struct DoublesValue {
+  std::vector<double> values;
+  int rows = 0;
+  const double* c() const { return values.data(); }
+  int count() const { return rows; }
+};
+
+struct TextListValue {
+  std::vector<std::string> texts;
+  std::vector<const char*> pointers;
+  const char** c() { return pointers.data(); }
+};
+
+// Makes each argument from its position and records what must arrive.
+class Tagger {
+ public:
+  explicit Tagger(json& expected) : expected_(expected) {}
+
+  template <typename Kind>
+  auto make(const char* name, const std::string& kind) {
+    const int pos = ++position_;
+    if constexpr (std::is_same_v<Kind, in::Bool>) {
+      expected_[name] = true;
+      return Value<BOOL>{2};  // any non-zero byte is true
+    } else if constexpr (std::is_same_v<Kind, in::Text>) {
+      TextValue t{"t" + std::to_string(pos)};
+      expected_[name] = t.text;
+      return t;
+    } else if constexpr (std::is_same_v<Kind, in::TextList>) {
+      // A name given twice: a list keeps both, a set one.
+      TextListValue l{{"a" + std::to_string(pos), "a" + std::to_string(pos)}, {}};
+      for (const auto& t : l.texts) l.pointers.push_back(t.c_str());
+      l.pointers.push_back(nullptr);
+      expected_[name] = kind == "TASKSET" ? json::array({l.texts[0]}) : json(l.texts);
+      return l;
+    } else if constexpr (std::is_same_v<Kind, in::Rows<6>>) {
+      DoublesValue d{{}, 2};
+      json rows = json::array();
+      for (int r = 0; r < 2; ++r) {
+        json row = json::array();
+        for (int i = 0; i < 6; ++i) {
+          d.values.push_back(pos * 100 + r * 10 + i);
+          row.push_back(d.values.back());
+        }
+        rows.push_back(row);
+      }
+      expected_[name] = rows;
+      return d;
+    } else if constexpr (IsDoubles<Kind>::value) {
+      DoublesValue d;
+      for (std::size_t i = 0; i < IsDoubles<Kind>::size; ++i) d.values.push_back(pos * 10 + 0.5 * i);
+      expected_[name] = d.values;
+      return d;
+    } else {
+      return number(name, pos, Kind{});
+    }
+  }
+
+ private:
+  template <typename K>
+  struct IsDoubles : std::false_type {};
+  template <std::size_t N>
+  struct IsDoubles<in::Doubles<N>> : std::true_type {
+    static constexpr std::size_t size = N;
+  };
+
+  template <typename C>
+  Value<C> number(const char* name, int pos, in::Num<C>) {
+    const C v = static_cast<C>(std::is_floating_point_v<C> ? pos + 0.25 : 40 + pos);
+    expected_[name] = v;
+    return {v};
+  }
+  template <typename E>
+  Value<E> number(const char* name, int pos, in::Enum<E>) {
+    const E v = static_cast<E>(1 + pos % 3);
+    expected_[name] = static_cast<typename telm::c_binding::ApiEnum<E>::type>(v);
+    return {v};
+  }
+
+  json& expected_;
+  int position_ = 0;
+};
+
+// Output buffers of the result kinds.
+struct Outputs {
+  alignas(8) unsigned char bytes[512] = {};
+  double* doubles() { return reinterpret_cast<double*>(bytes); }
+  template <typename T>
+  T* list() { return reinterpret_cast<T*>(bytes); }
+  char* text() { return reinterpret_cast<char*>(bytes); }
+};
+
+}  // namespace
+
+#define ORVO_T_STR(x) ORVO_T_STR_I(x)
+#define ORVO_T_STR_I(x) #x
+#define ORVO_T_FIRST(...) ORVO_PP_FIRST(__VA_ARGS__, ~)
+#define ORVO_T_LOCAL(p) ORVO_T_LOCAL_I p
+#define ORVO_T_LOCAL_I(k, ...) \
+  auto ORVO_T_FIRST(__VA_ARGS__) = tag.make<ORVO_PP_CAT(ORVO_CT_, k)>(ORVO_T_STR(ORVO_T_FIRST(__VA_ARGS__)), #k);
+#define ORVO_T_NAMES(...) ORVO_T_NAMES_I(__VA_ARGS__, 2, 1, ~)
+#define ORVO_T_NAMES_I(a, b, n, ...) n
+#define ORVO_T_USE(p) , ORVO_T_USE_I p
+#define ORVO_T_USE_I(k, ...) ORVO_PP_CAT(ORVO_T_USE_, ORVO_T_NAMES(__VA_ARGS__))(__VA_ARGS__)
+#define ORVO_T_USE_1(n) n.c()
+#define ORVO_T_USE_2(n, m) n.c(), n.count()
+
+#define ORVO_T_OUT_RET
+#define ORVO_T_OUT_RET_BOOL
+#define ORVO_T_OUT_COPY_N(n) , out.doubles()
+#define ORVO_T_OUT_PAIR_COPY_N(n) , out.doubles()
+#define ORVO_T_OUT_LIST(T) , out.list<T>()
+#define ORVO_T_OUT_TEXT_OUT , out.text()
+
+#define ORVO_T_CASE(...)                                                                           \
+  cases.push_back({ORVO_T_PREFIX ORVO_T_STR(ORVO_C_LINE_NAME(__VA_ARGS__, ~)), ORVO_T_PER_ROBOT,   \
+                   [](const SweepHandles& handles, json& expected) {                              \
+                     Tagger tag(expected);                                                         \
+                     Outputs out;                                                                  \
+                     ORVO_C_EACH(ORVO_T_LOCAL, __VA_ARGS__)                                        \
+                     ORVO_C_LINE_NAME(__VA_ARGS__, ~)(handles.ORVO_T_HANDLE ORVO_C_EACH(ORVO_T_USE, __VA_ARGS__) \
+                         ORVO_PP_CAT(ORVO_T_OUT_, ORVO_C_LINE_RESULT(__VA_ARGS__, ~)));            \
+                   }});
+
+std::vector<SweepCase> sweepCases() {
+  std::vector<SweepCase> cases;
+#define ORVO_C ORVO_T_CASE
+#define ORVO_T_PER_ROBOT false
+#define ORVO_T_PREFIX "Math."
+#define ORVO_T_HANDLE math
+#include "c_csharp/tables/math_c.def"
+#undef ORVO_T_PREFIX
+#undef ORVO_T_HANDLE
+#define ORVO_T_PREFIX "Serial."
+#define ORVO_T_HANDLE serial
+#include "c_csharp/tables/serial_c.def"
+#undef ORVO_T_PREFIX
+#undef ORVO_T_HANDLE
+#define ORVO_T_PREFIX "Socket."
+#define ORVO_T_HANDLE socket
+#include "c_csharp/tables/socket_c.def"
+#undef ORVO_T_PREFIX
+#undef ORVO_T_HANDLE
+#define ORVO_T_PREFIX "SystemInfo."
+#define ORVO_T_HANDLE system_info
+#include "c_csharp/tables/system_info_c.def"
+#undef ORVO_T_PREFIX
+#undef ORVO_T_HANDLE
+#define ORVO_T_PREFIX "RegisterControl."
+#define ORVO_T_HANDLE register_control
+#include "c_csharp/tables/register_control_c.def"
+#undef ORVO_T_PREFIX
+#undef ORVO_T_HANDLE
+#undef ORVO_T_PER_ROBOT
+#define ORVO_T_PER_ROBOT true
+#define ORVO_T_PREFIX "SyncMove."
+#define ORVO_T_HANDLE sync_move
+#include "c_csharp/tables/sync_move_c.def"
+#undef ORVO_T_PREFIX
+#undef ORVO_T_HANDLE
+#define ORVO_T_PREFIX "Trace."
+#define ORVO_T_HANDLE trace
+#include "c_csharp/tables/trace_c.def"
+#undef ORVO_T_PREFIX
+#undef ORVO_T_HANDLE
+#undef ORVO_T_PER_ROBOT
+#undef ORVO_C
+  return cases;
+}
+
+}  // namespace telm::testing
