@@ -4,6 +4,7 @@
 
 #include "method_params.h"
 #include "method_table.h"
+#include "sim_controller/kinematics.h"
 
 namespace telm::sim {
 namespace {
@@ -13,6 +14,7 @@ using nlohmann::json;
 // Result codes of the Modbus methods beyond 0 success.
 constexpr int kSignalExists = 13;
 constexpr int kUnknownDevice = -1;
+constexpr int kDeviceDown = -1;  // read status of a signal whose device does not answer
 
 void addGlobal(MethodTable& table, const std::string& name, MethodHandler handler) {
   table.add(MethodScope::Global, "RegisterControl." + name, std::move(handler));
@@ -20,18 +22,16 @@ void addGlobal(MethodTable& table, const std::string& name, MethodHandler handle
 
 // Devices are named "address,port" when signals are added and "address:port"
 // when their status is asked; both forms name the same device.
-std::string deviceName(std::string device) {
-  std::replace(device.begin(), device.end(), ',', ':');
-  return device;
-}
-
 int deviceStatus(const ModbusData& modbus, const std::string& device) {
-  const std::string name = deviceName(device);
+  const std::string name = modbusDeviceName(device);
   if (const auto it = modbus.device_status.find(name); it != modbus.device_status.end()) {
     return it->second;
   }
+  if (const auto d = modbus.devices.devices.find(name); d != modbus.devices.devices.end()) {
+    return d->second.status;
+  }
   const bool used = std::any_of(modbus.signals.begin(), modbus.signals.end(),
-                                [&name](const ModbusSignal& s) { return deviceName(s.device) == name; });
+                                [&name](const ModbusSignal& s) { return modbusDeviceName(s.device) == name; });
   return used ? kResultOk : kUnknownDevice;
 }
 
@@ -64,16 +64,50 @@ MethodHandler aboutSignal(int missing, F answer) {
   };
 }
 
+// The holding register behind a signal, when its device keeps registers.
+std::uint16_t* holdingRegister(ModbusData& modbus, const ModbusSignal& signal) {
+  ModbusDevice* device = modbus.devices.find(signal.device);
+  if (device == nullptr || signal.type != 3) {
+    return nullptr;
+  }
+  return &device->holding[signal.slave_number][signal.address];
+}
+
+// A signal's current value, or a negative status when the read fails.
+int readSignal(CallContext& c, const ModbusSignal& signal) {
+  ModbusData& modbus = c.state.modbus;
+  if (const auto fault = modbus.devices.signal_read_status.find(signal.name);
+      fault != modbus.devices.signal_read_status.end()) {
+    return fault->second;
+  }
+  ModbusDevice* device = modbus.devices.find(signal.device);
+  if (device == nullptr || signal.type != 3) {
+    return signal.value;
+  }
+  if (deviceStatus(modbus, signal.device) != kResultOk) {
+    return kDeviceDown;
+  }
+  if (device->geometry && !c.state.robots.empty()) {
+    const RobotData& robot = c.state.robots.front();
+    updateSensorRegisters(*device, arm::forward(robot.joints, robot.tcp_offset));
+  }
+  return *holdingRegister(modbus, signal);
+}
+
 json writeSignal(CallContext& c, const json& p) {
   const long long value = intParam(p, "value");
   if (value < 0 || value > 0xFFFF) {
     throw invalidParams("parameter \"value\" must be an unsigned 16-bit number");
   }
   ModbusSignal* signal = findSignal(c.state.modbus, stringParam(p, "signal_name"));
-  if (signal == nullptr || !writable(*signal) || deviceStatus(c.state.modbus, signal->device) != kResultOk) {
+  if (signal == nullptr || !writable(*signal) || deviceStatus(c.state.modbus, signal->device) != kResultOk ||
+      c.state.modbus.devices.refused_writes.count(signal->name) != 0) {
     return json(kResultInvalidArgument);
   }
   signal->value = signal->type == 1 ? (value != 0 ? 1 : 0) : static_cast<int>(value);
+  if (std::uint16_t* reg = holdingRegister(c.state.modbus, *signal)) {
+    *reg = static_cast<std::uint16_t>(value);
+  }
   return json(kResultOk);
 }
 
@@ -108,6 +142,10 @@ void addModbusMethods(MethodTable& table) {
         signal.address < 0 || signal.address > 0xFFFF || signal.slave_number < 0 || signal.slave_number > 255) {
       return json(kResultInvalidArgument);
     }
+    const auto& answers = c.state.modbus.devices.add_signal_answer;
+    if (const auto answer = answers.find(signal.name); answer != answers.end()) {
+      return json(answer->second);
+    }
     if (findSignal(c.state.modbus, signal.name) != nullptr) {
       return json(kSignalExists);
     }
@@ -132,7 +170,10 @@ void addModbusMethods(MethodTable& table) {
   addGlobal(table, "modbusGetSignalTypes", signalList([](const ModbusSignal& s) { return json(s.type); }));
   addGlobal(table, "modbusGetSignalValues", signalList([](const ModbusSignal& s) { return json(s.value); }));
   addGlobal(table, "modbusGetSignalErrors", signalList([](const ModbusSignal& s) { return json(s.error); }));
-  addGlobal(table, "modbusGetSignalStatus", aboutSignal(-1, [](const ModbusSignal& s) { return s.value; }));
+  addGlobal(table, "modbusGetSignalStatus", [](CallContext& c, const json& p) {
+    const ModbusSignal* signal = findSignal(c.state.modbus, stringParam(p, "signal_name"));
+    return json(signal == nullptr ? -1 : readSignal(c, *signal));
+  });
   addGlobal(table, "modbusGetSignalError", aboutSignal(-1, [](const ModbusSignal& s) { return s.error; }));
   addGlobal(table, "modbusGetSignalIndex", [](CallContext& c, const json& p) {
     const std::string name = stringParam(p, "signal_name");

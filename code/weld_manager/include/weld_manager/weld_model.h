@@ -70,11 +70,11 @@ public:
     WeldingProgramNodeContributionPtr getProgramNodePtr() const { return program_node_wptr_.lock(); }
 
     // Notices: each emits its signal with the argument unchanged.
-    void notifyInsCreate(bool is_new) { emit sigInsReCreate(is_new); }
-    void notifyInsSkillChanged(const QString& name) { emit sigInsSkillNodeChanged(name); }
-    void notifyInsMpChanged(const QString& name) { emit sigInsMpNodeChanged(name); }
-    void notifyInsWeldConfigChanged(const QString& uuid) { emit sigInsWeldConfigChanged(uuid); }
-    void setMonitorEventStart(bool start) { emit sigMonitorEvent(start); }
+    void notifyInsCreate(bool is_new) { Q_EMIT sigInsReCreate(is_new); }
+    void notifyInsSkillChanged(const QString& name) { Q_EMIT sigInsSkillNodeChanged(name); }
+    void notifyInsMpChanged(const QString& name) { Q_EMIT sigInsMpNodeChanged(name); }
+    void notifyInsWeldConfigChanged(const QString& uuid) { Q_EMIT sigInsWeldConfigChanged(uuid); }
+    void setMonitorEventStart(bool start) { Q_EMIT sigMonitorEvent(start); }
 
     // Points reported by the running program, keyed by uuid.
     void addCachePoint(const RoadPointSimple& point);
@@ -96,7 +96,7 @@ public:
     bool adjustCfgParam(WeldNodeInfo& node, const QString& uuid,
                         const std::map<std::string, RoadPointSimple>& flow_points);
 
-signals:
+Q_SIGNALS:
     void sigInsReCreate(bool is_new);
     void sigInsSkillNodeChanged(QString name);
     void sigInsMpNodeChanged(QString name);

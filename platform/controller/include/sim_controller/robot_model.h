@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "sim_controller/joint_readings.h"
+#include "sim_controller/modbus_devices.h"
 
 namespace telm::sim {
 
@@ -130,6 +131,7 @@ struct ModbusData {
   // entry is connected (0) when a signal uses it and unknown (-1) otherwise.
   std::map<std::string, int> device_status;
   std::vector<ModbusCommand> commands;  // custom commands sent, in order
+  ModbusDevices devices;  // devices with holding registers (see modbus_devices.h)
 };
 
 // Robot messages queued together for one robot's "R<n>_message" topic; they
