@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -542,8 +543,12 @@ void signal_handler(int sig) {
     // A second signal while the log is being written ends the process at once.
     if (handling.exchange(true)) ::_exit(1);
     // Only async-signal-safe steps follow; should one still block, the
-    // watchdog ends the process with status 1.
-    ::alarm(kWatchdogSeconds);
+    // watchdog ends the process with status 1. setitimer, not alarm: the robot
+    // SDK's C interface exports a function of that name, which a program
+    // linked with it may be bound to.
+    itimerval watchdog{};
+    watchdog.it_value.tv_sec = kWatchdogSeconds;
+    ::setitimer(ITIMER_REAL, &watchdog, nullptr);
 
     createMissingDirectory();
     const int fd = openCrashLog();
