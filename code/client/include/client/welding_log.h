@@ -3,11 +3,11 @@
 
 #include <QString>
 
+#include "global/welding_log.h"
+
 namespace welding {
 
-inline constexpr char kLogPrefix[] = "[Welding]->";
-
 // The prefix followed directly by `text`.
-inline QString logLine(const QString& text) { return QString::fromLatin1(kLogPrefix) + text; }
+inline QString logLine(const QString& text) { return QString::fromLatin1(kWeldingLog) + text; }
 
 }  // namespace welding
