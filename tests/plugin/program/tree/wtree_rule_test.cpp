@@ -1,8 +1,12 @@
-// The weld tree's rules over the placeholder installation pages: whole-seam checks of stored
-// flows and of tree rows, the insertion rule and the multi-layer start check.
+// The weld tree's rules over the skill, layer and welding-config pages the kit's host makes:
+// whole-seam checks of stored flows and of tree rows, the insertion rule and the multi-layer
+// start check.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <memory>
+#include <tuple>
 
 #include "common/metatype/type_conversion.h"
 #include "engine_test_support.h"
@@ -35,37 +39,6 @@ RoadPointSimple point(const std::string& uuid, const std::string& name) {
   p.name = name;
   return p;
 }
-
-// Pages as the host builds them; each may be left out.
-struct Pages {
-  WeldModelPtr model;
-  std::shared_ptr<WeldParameterInstallationNode> skills;
-  std::shared_ptr<MultilayerInstallationNode> layers;
-  std::shared_ptr<WeldConfigInstallationNode> config;
-
-  explicit Pages(bool with_skills = true, bool with_layers = true, bool with_config = true) {
-    WeldClient::Options options;
-    options.connect_dashboard = false;
-    model = std::make_shared<WeldModel>(std::make_shared<WeldClient>("127.0.0.1", 1, options));
-    if (with_skills) {
-      skills = std::make_shared<WeldParameterInstallationNode>(nullptr, nullptr, nullptr, nullptr, model);
-      skills->addSkillParam(*skill("S1"));
-      model->setInsNodeSkillPtr(skills);
-    }
-    if (with_layers) {
-      layers = std::make_shared<MultilayerInstallationNode>(nullptr, nullptr, nullptr, nullptr, model);
-      LayersParameter layout{};
-      layout.name = "Layer_1";
-      model->setInsNodeMpPtr(layers);
-      layers->addLayer(layout);
-    }
-    if (with_config) {
-      config = std::make_shared<WeldConfigInstallationNode>(nullptr, nullptr, nullptr, nullptr, model);
-      config->addPt(point("g1", "G1"));
-      model->setInsNodeConfigPtr(config);
-    }
-  }
-};
 
 using tree_test::flowOf;
 
@@ -224,11 +197,14 @@ TEST(WeldTreeRuleFlow, ChecksInOrderWithExactMessages) {
        }),
        true, true, true, true, -1, ""},
   };
+  // One host per choice of pages: the checks change no page.
+  std::map<std::tuple<bool, bool, bool>, std::unique_ptr<tree_test::HostPages>> hosts;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    Pages pages(row.skills, row.layers, row.config);
+    auto& pages = hosts[std::make_tuple(row.skills, row.layers, row.config)];
+    if (!pages) pages = std::make_unique<tree_test::HostPages>(tree_test::PageChoice{row.skills, row.layers, row.config});
     const WeldFlowInfo flow = row.flow();
-    expectResult(WeldTreeRule::checkAll(flow, pages.model), row.ok, row.index, row.message);
+    expectResult(WeldTreeRule::checkAll(flow, pages->getWeldModel()), row.ok, row.index, row.message);
   }
 }
 
@@ -237,11 +213,11 @@ TEST(WeldTreeRuleFlow, NullModelCountsAsMissingPages) {
 }
 
 TEST(WeldTreeRuleItems, DiffersFromFlowCheckWhereDocumented) {
-  Pages pages;
+  tree_test::HostPages pages;
   {
     WeldTree tree(WTree::eEdit);
     tree_test::fill(tree, {T::LineNode, T::AirMoveNode, T::MovepNode, T::AirMoveNode});
-    expectResult(WeldTreeRule::checkAll(tree.getAllWeldTreeItem(), tree.getPointPool(), pages.model), false, 2,
+    expectResult(WeldTreeRule::checkAll(tree.getAllWeldTreeItem(), tree.getPointPool(), pages.getWeldModel()), false, 2,
                  "Air-WrapWeld-Air");
   }
   {
@@ -256,15 +232,15 @@ TEST(WeldTreeRuleItems, DiffersFromFlowCheckWhereDocumented) {
     tree.groups()[0]->addItem(rows[2]);
     tree.groups()[1]->addItem(rows[3]);
     tree.internalRefresh();
-    expectResult(WeldTreeRule::checkAll(tree.getAllWeldTreeItem(), tree.getPointPool(), pages.model), false, 4,
+    expectResult(WeldTreeRule::checkAll(tree.getAllWeldTreeItem(), tree.getPointPool(), pages.getWeldModel()), false, 4,
                  "Unfinished arc group.");
     // Speed 0 on arc-start is passed over; on arc-end it counts, with row + 1.
     rows[0]->getData()->skill_param_ptr = skill("S1", 0);
     tree.removeGroup(rows[3], tree.groups()[1]);
     tree.internalRefresh();
-    expectResult(WeldTreeRule::checkAll(tree.getAllWeldTreeItem(), tree.getPointPool(), pages.model), true, -1, "");
+    expectResult(WeldTreeRule::checkAll(tree.getAllWeldTreeItem(), tree.getPointPool(), pages.getWeldModel()), true, -1, "");
     rows[2]->getData()->skill_param_ptr = skill("S1", 0);
-    expectResult(WeldTreeRule::checkAll(tree.getAllWeldTreeItem(), tree.getPointPool(), pages.model), false, 3,
+    expectResult(WeldTreeRule::checkAll(tree.getAllWeldTreeItem(), tree.getPointPool(), pages.getWeldModel()), false, 3,
                  "Node[3], Welding Speed cannot be 0.");
   }
   {
@@ -273,8 +249,8 @@ TEST(WeldTreeRuleItems, DiffersFromFlowCheckWhereDocumented) {
     const auto rows = tree_test::fill(tree, {T::OffsetNode});
     tree.getPointPool()->addPoint(point("s1", "P1"));
     rows[0]->getData()->offset_ref_pts = {{"ref_pt1", "s1"}, {"ref_pt2", "g1"}};
-    expectResult(WeldTreeRule::checkAll(tree.getAllWeldTreeItem(), tree.getPointPool(), pages.model), true, -1, "");
-    expectResult(WeldTreeRule::checkAll(tree.getAllWeldTreeItem(), nullptr, pages.model), false, 1,
+    expectResult(WeldTreeRule::checkAll(tree.getAllWeldTreeItem(), tree.getPointPool(), pages.getWeldModel()), true, -1, "");
+    expectResult(WeldTreeRule::checkAll(tree.getAllWeldTreeItem(), nullptr, pages.getWeldModel()), false, 1,
                  QString("Reference point 1 :") + kDeleted);
   }
 }
