@@ -16,6 +16,7 @@
 #include "common/metatype/weld_flow_json.h"
 #include "engine_test_support.h"
 #include "flow_compare.h"
+#include "message_log.h"
 #include "tree/witem_icon.h"
 #include "tree/witem_param.h"
 #include "tree/witem_row.h"
@@ -116,13 +117,18 @@ TEST_F(EngineTest, InsertPositionAndTail) {
   engine.onItemActivated(row(0));
   WeldTreeItem* after = add(T::TackWeldNode, false);
   EXPECT_EQ(engine.rowOf(after), 1);
+  engine.onItemActivated(nullptr);
+  WeldTreeItem* end = add(T::TackWeldNode, false);  // nothing selected: the end
+  EXPECT_EQ(engine.rowOf(end), 4);
 }
 
 TEST_F(EngineTest, RefusedInsertDeletesTheRowAndChangesNothing) {
   add(T::LineNode);
   const auto pool = engine.getPointPool()->getPool();
   QPointer<WeldTreeItem> refused = new WeldTreeItem(T::MultiLayerClosure, &engine);
+  frame_test::MessageLog log;
   view.insert(refused, true);
+  EXPECT_TRUE(log.contains(QtWarningMsg, "[ERROR]--insert MPEnd node must have an AirMove Node before it"));
   EXPECT_EQ(engine.count(), 1);
   EXPECT_EQ(engine.getPointPool()->getPool().size(), pool.size());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -160,6 +160,32 @@ TEST(WeldTreeRuleFlow, ChecksInOrderWithExactMessages) {
       {"one start two ends", with({T::MultiLayerStartup, T::AirMoveNode, T::MultiLayerClosure, T::AirMoveNode, T::MultiLayerClosure},
                                   [](WeldFlowInfo& f) { mpStart(f.nodes[0]); }),
        true, true, true, false, -1, "Lack of MPStart Node"},
+      {"MPEnd right after Air + MPStart", with({T::AirMoveNode, T::MultiLayerStartup, T::MultiLayerClosure},
+                                                [](WeldFlowInfo& f) { mpStart(f.nodes[1]); }),
+       true, true, true, false, -1, "MPEnd node must have an AirMove Node before it"},
+      {"arc count wins over speed 0",
+       with({T::ArcNode, T::LineNode}, [](WeldFlowInfo& f) { f.nodes[1].skill_param_ptr = skill("S1", 0); }), true,
+       true, true, false, -1, "The number of arcs is not a multiple of 3"},
+      {"speed 0 wins over MP points",
+       with({T::MultiLayerStartup, T::LineNode},
+            [](WeldFlowInfo& f) {
+              f.nodes[0].multi_channel_parameters.layers_parameter_ptr = layoutWith("Layer_1", {});
+              f.nodes[1].skill_param_ptr = skill("S1", 0);
+            }),
+       true, true, true, false, 2, "Node[2], Welding Speed cannot be 0."},
+      {"MP points win over pairing", with({T::AirMoveNode, T::MultiLayerStartup, T::AirMoveNode, T::MultiLayerClosure},
+                                          [](WeldFlowInfo& f) {
+                                            mpStart(f.nodes[1]);
+                                            f.nodes[1].multi_channel_parameters.mp_o_point.name.clear();
+                                            f.nodes.pop_back();
+                                          }),
+       true, true, true, false, 2, "[MP]: O Point not set."},
+      {"index is the stored line number",
+       with({T::LineNode}, [](WeldFlowInfo& f) {
+         f.nodes[0].line_no = 7;
+         f.nodes[0].skill_param_ptr = skill("S1", 0);
+       }),
+       true, true, true, false, 7, "Node[7], Welding Speed cannot be 0."},
       {"line-1", with({T::IntersectionNode}, [](WeldFlowInfo& f) { f.nodes[0].intersection_ref_lines["ref_line2"] = {"c", "d"}; }),
        true, true, true, false, 1, "line-1 must select at least 2 points."},
       {"line-2 without the config page", with({T::IntersectionNode}, [](WeldFlowInfo& f) { f.nodes[0].intersection_ref_lines["ref_line1"] = {"a", "b"}; }),
@@ -273,6 +299,13 @@ TEST(WeldTreeRuleInsert, TableOfPositions) {
        "Cannot insert in the middle of an completed arc group."},
       {"line at 0 before a group", {T::ArcNode, T::ArcNode, T::ArcNode}, T::LineNode, 0, ""},
       {"count + 5 appends after arc-end", {T::LineNode, T::ArcNode, T::ArcNode, T::ArcNode}, T::LineNode, 9, ""},
+      {"count appends after arc-via", {T::ArcNode, T::ArcNode}, T::LineNode, 2, "Only Arc node can be inserted"},
+      {"count appends after arc-end", {T::ArcNode, T::ArcNode, T::ArcNode}, T::TackWeldNode, 3, ""},
+      {"before a group's first arc", {T::AirMoveNode, T::ArcNode, T::ArcNode, T::ArcNode}, T::LineNode, 1, ""},
+      {"inside a group, after arc-start", {T::ArcNode, T::ArcNode, T::ArcNode}, T::LineNode, 1,
+       "Only Arc node can be inserted"},
+      {"MPEnd after Line, MP start passed over", {T::LineNode, T::MultiLayerStartup}, T::MultiLayerClosure, -1,
+       "MPEnd node must have an AirMove Node before it"},
       {"MPEnd after Air", {T::AirMoveNode}, T::MultiLayerClosure, -1, ""},
       {"MPEnd after Air + MPStart", {T::AirMoveNode, T::MultiLayerStartup}, T::MultiLayerClosure, -1, ""},
       {"MPEnd after Line", {T::LineNode}, T::MultiLayerClosure, -1, "MPEnd node must have an AirMove Node before it"},
