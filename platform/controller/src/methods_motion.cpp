@@ -33,9 +33,10 @@ json start(RobotData& robot, const char* kind, Vec target) {
   return json(kResultOk);
 }
 
-// The TCP pose the controller aims at: the path offset (base frame) applied while enabled.
+// The TCP pose the controller aims at: while enabled, the path offset is a
+// transform in the base frame applied to it.
 Vec withPathOffset(const RobotMotion& m, const Vec& pose) {
-  return m.path_offset_enabled ? pose::add(pose, m.path_offset) : pose;
+  return m.path_offset_enabled ? pose::trans(m.path_offset, pose) : pose;
 }
 
 // Starts a motion to the joints of a TCP pose, solved near the current joints.
