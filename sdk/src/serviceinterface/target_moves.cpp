@@ -23,13 +23,12 @@ void copyProfile(ServiceInterface::PrivateData& pd, const MoveProfile_t& p) {
   pd.toolS_set_ = p.toolInEndDesc;
 }
 
-// The profile's offset in its frame; a world frame that cannot be computed
-// gives its code in `status`.
+// The profile's offset through its frame's taught points; only a world frame
+// that cannot be computed is a failure (`status`), others count as the base.
 Vec profileOffset(ServiceInterface::PrivateData& pd, const MoveProfile_t& p, int& status) {
-  const Vec through_frame = pd.offsetOf(p.relative, p.relativeOnCoord, &status);
-  if (p.relativeOnCoord.coordType == WorldCoordinate) return through_frame;
-  status = ErrnoSucc;
-  return through_frame;
+  const Vec offset = pd.offsetOf(p.relative, p.relativeOnCoord, &status);
+  if (p.relativeOnCoord.coordType != WorldCoordinate) status = ErrnoSucc;
+  return offset;
 }
 
 }  // namespace
@@ -44,12 +43,9 @@ int ServiceInterface::robotServiceJointMove(MoveProfile_t& moveProfile, double* 
   const int rc = legacyRobotCall(*pd_, [&](RobotInterface& robot) {
     const CoordCalibrateByJointAngleAndTool& frame = moveProfile.relativeOnCoord;
     int status = ErrnoSucc;
-    Vec offset = pd_->offsetOf(moveProfile.relative, frame, &status);
-    if (frame.coordType == WorldCoordinate && status != ErrnoSucc) return status;
-    if (frame.coordType != WorldCoordinate) {
-      status = ErrnoSucc;
-      offset = pd_->relativePose(moveProfile.relative, frame, status);
-    }
+    Vec offset = profileOffset(*pd_, moveProfile, status);
+    if (status != ErrnoSucc) return status;
+    if (frame.coordType != WorldCoordinate) offset = pd_->relativePose(moveProfile.relative, frame, status);
     const auto [base_pose, fk_status] = robot.getRobotAlgorithm()->forwardKinematics(Vec(jointAngle, jointAngle + ARM_DOF));
     if (fk_status != 0 || base_pose.size() != 6) return static_cast<int>(ErrCode_FkFailed);
     auto motion = robot.getMotionControl();
@@ -194,18 +190,23 @@ int ServiceInterface::robotMoveJointToTargetPositionByRelative(const CoordCalibr
   return moveByRelative(*pd_, fast_stop_, userCoord, relativeMoveOnUserCoord, IsBolck, TargetMoveKind::Joint);
 }
 
+// The tool end to a position of the user frame, the current orientation kept.
+static int moveToPosition(ServiceInterface& si, const CoordCalibrateByJointAngleAndTool& userCoord, const Pos& position,
+                          const ToolInEndDesc& tool, bool block, TargetMoveKind kind) {
+  wayPoint_S target{};
+  const int rc = si.getJointAngleByTargetPositionKeepCurrentOri(userCoord, position, tool, target);
+  if (rc != ErrnoSucc) return rc;
+  return kind == TargetMoveKind::Line ? si.robotServiceLineMove(target, block) : si.robotServiceJointMove(target, block);
+}
+
 int ServiceInterface::robotMoveLineToTargetPosition(const CoordCalibrateByJointAngleAndTool& userCoord,
                                                     const Pos& toolEndPositionOnUserCoord,
                                                     const ToolInEndDesc& toolInEndDesc, bool IsBolck) {
-  wayPoint_S target{};
-  const int rc = getJointAngleByTargetPositionKeepCurrentOri(userCoord, toolEndPositionOnUserCoord, toolInEndDesc, target);
-  return rc != ErrnoSucc ? rc : robotServiceLineMove(target, IsBolck);
+  return moveToPosition(*this, userCoord, toolEndPositionOnUserCoord, toolInEndDesc, IsBolck, TargetMoveKind::Line);
 }
 
 int ServiceInterface::robotMoveJointToTargetPosition(const CoordCalibrateByJointAngleAndTool& userCoord,
                                                      const Pos& toolEndPositionOnUserCoord,
                                                      const ToolInEndDesc& toolInEndDesc, bool IsBolck) {
-  wayPoint_S target{};
-  const int rc = getJointAngleByTargetPositionKeepCurrentOri(userCoord, toolEndPositionOnUserCoord, toolInEndDesc, target);
-  return rc != ErrnoSucc ? rc : robotServiceJointMove(target, IsBolck);
+  return moveToPosition(*this, userCoord, toolEndPositionOnUserCoord, toolInEndDesc, IsBolck, TargetMoveKind::Joint);
 }
