@@ -120,7 +120,7 @@ class ORVO_API ServiceInterface::PrivateData {
   std::mutex offline_waypoint_vec_mtx_;
   std::vector<orvo_robot_namespace::wayPoint_S> offline_waypoint_vec_;
   int board_bax_acc_ = 1;
-  int move_mode_ = 0;
+  std::atomic<int> move_mode_{0};  // read by a stop from another thread
   bool read_pose_ = true;
   bool static_collision_detect_ = true;
   std::atomic<bool> is_track_move_{true};

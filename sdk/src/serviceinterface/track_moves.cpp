@@ -60,15 +60,17 @@ int ServiceInterface::robotServiceTrackMove(move_track subMoveMode, bool IsBolck
 
   if (subMoveMode == CARTESIAN_MOVEP) {
     for (const wayPoint_S& point : points) {
+      bool moving = false;
       const int rc = legacyRobotCall(pd, [&](RobotInterface& robot) {
         const Vec pose = poseOf(pd, point);
         if (pose.empty()) return static_cast<int>(ErrCode_ResolveResponseFailed);
-        if (robot.getMotionControl()->moveLine(pose, a, v, 0.0, 0.0) != 0 || !IsBolck) return 0;  // the next follows
+        moving = robot.getMotionControl()->moveLine(pose, a, v, 0.0, 0.0) == 0;
+        if (!moving || !IsBolck) return 0;  // a refused point: the next follows
         Vec joints;
         return pd.solveWithRetry(robot, pose, joints);
       });
       if (rc != ErrnoSucc) return rc;  // this way point cannot be reached: stop here
-      if (IsBolck) {
+      if (moving && IsBolck) {
         const int waited = waitarrive();
         if (waited != ErrnoSucc) return waited;
       }
