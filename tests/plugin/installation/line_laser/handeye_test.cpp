@@ -154,15 +154,31 @@ TEST_F(HandEye, DetectionWithoutAReadableTargetAddsNothing) {
     auto toasts = p.takeToasts();
     ASSERT_EQ(toasts.size(), 1U);
     EXPECT_EQ(toasts[0].type, ToastForm::Warning);
-    // A failed read likewise; the link dropped during the teach too.
+    // A failed read likewise.
     p.devices([](ModbusDevices& d) { return d.signal_read_status["LINE_LASER_READ_TARGET_POSE_Z"] = -4; });
     p.teach(kSteps[1], detection(0));
     EXPECT_FALSE(done(1));
+    toasts = p.takeToasts();
+    ASSERT_EQ(toasts.size(), 1U);
+    EXPECT_EQ(toasts[0].type, ToastForm::Warning);
+}
+
+TEST_F(HandEye, ControllerLinkDroppedDuringATeach) {
+    useSensor(1);
+    p.teach(kSteps[0], touchPose());
     p.robot.controller.setFault("RegisterControl.modbusGetSignalNames", telm::sim::ReplyFault::DropConnection);
     p.teach(kSteps[1], detection(0));
     EXPECT_FALSE(done(1));
-    toasts = p.takeToasts();
-    EXPECT_EQ(toasts.size(), 2U);
+    EXPECT_TRUE(p.view()->calibrationVisionData()[0].empty());
+    // The poll finds the link broken and says so once.
+    ASSERT_TRUE(telm::test::waitUntil([&] { return !p.view()->refreshTimer()->isActive(); }, 15000));
+    telm::test::waitUntil([] { return false; }, 700);
+    int connection_failed = 0;
+    for (const auto& t : p.takeToasts()) {
+        EXPECT_EQ(t.type, ToastForm::Warning);
+        connection_failed += t.text == "Connection failed" ? 1 : 0;
+    }
+    EXPECT_EQ(connection_failed, 1);
 }
 
 TEST_F(HandEye, PhotoPointAndMoveHere) {
