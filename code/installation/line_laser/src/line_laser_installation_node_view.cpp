@@ -284,6 +284,7 @@ void LineLaserInstallationNodeView::setJobNumber() {
 }
 
 void LineLaserInstallationNodeView::on_ckb_open_laser_clicked(bool checked) {
+    if (!node_) return;
     const int answer = guarded("Laser switch", [this, checked] { return node_->setLaserStatus(checked); }, -1);
     if (answer == 0) return;
     if (checked) {
@@ -332,6 +333,7 @@ void LineLaserInstallationNodeView::on_tbn_identification_point_3_clicked() { ha
 void LineLaserInstallationNodeView::on_tbn_identification_point_4_clicked() { handleRobotPositionSelection(4); }
 
 void LineLaserInstallationNodeView::handleRobotPositionSelection(int step) {
+    if (!node_) return;
     auto ui_api = view_api_ ? view_api_->getUserInterfaceApi() : nullptr;
     auto interaction = ui_api ? ui_api->getUserInteraction() : nullptr;
     if (!interaction) return;
@@ -379,7 +381,7 @@ bool LineLaserInstallationNodeView::allStepsTaught() const {
 }
 
 void LineLaserInstallationNodeView::on_pbn_count_clicked() {
-    if (!allStepsTaught()) return;
+    if (!node_ || !allStepsTaught()) return;
     const bool ok = guarded(
         "Hand-eye calibration",
         [this] { return node_->calibrateHandEye(calibration_robot_data_, calibration_vision_data_); }, false);

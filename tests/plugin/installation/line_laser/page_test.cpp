@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -298,6 +299,20 @@ TEST(LaserPageLayout, TabBarFollowsTheTabWidgetsWidth) {
     EXPECT_GT(tabs->width(), 500);
     EXPECT_EQ(tabs->tabBar()->width(), tabs->width());
     EXPECT_EQ(tabs->tabText(1), "Hand-Eye Calibration ");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LaserPageGuard, BuiltWithoutItsNodeStaysInert) {
+    QWidget parent;
+    auto* view = new LineLaserInstallationNodeView(nullptr);
+    view->buildUi(&parent, nullptr);
+    EXPECT_EQ(view->parent(), &parent);
+    for (QAbstractButton* b : view->findChildren<QAbstractButton*>()) b->click();
+    view->findChild<QComboBox*>("cmb_manfacturer")->addItem("x");
+    EXPECT_FALSE(view->refreshTimer());
 }
 
 }  // namespace
