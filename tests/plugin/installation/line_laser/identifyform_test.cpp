@@ -16,6 +16,11 @@
 
 namespace {
 
+int refresh_failures_logged = 0;
+void countRefreshFailures(QtMsgType, const QMessageLogContext&, const QString& message) {
+    if (message.contains("Identification refresh failed")) ++refresh_failures_logged;
+}
+
 using laser_test::kDevice;
 using laser_test::LaserPage;
 using telm::sim::ModbusDevices;
@@ -135,10 +140,16 @@ TEST_F(IdentifyFormTest, ControllerLinkDroppedDuringARefresh) {
     target(1, 100, 200, 300);
     show();
     ASSERT_TRUE(shows("1.00", "2.00", "3.00"));
+    refresh_failures_logged = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(countRefreshFailures);
     p.robot.controller.setFault("RegisterControl.modbusGetSignalNames", telm::sim::ReplyFault::DropConnection);
-    ASSERT_TRUE(shows("0.00", "0.00", "0.00"));
+    const bool zeros = shows("0.00", "0.00", "0.00");
+    telm::test::waitUntil([] { return false; }, 700);  // more failing ticks
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(zeros);
     EXPECT_FALSE(lamp());
     EXPECT_TRUE(timer()->isActive());  // the form keeps refreshing
+    EXPECT_EQ(refresh_failures_logged, 1);  // once per streak of failures
 }
 
 }  // namespace
