@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
 #include <csignal>
@@ -71,5 +72,29 @@ QStringList HostProcess::lines() const {
 }
 
 QString HostProcess::errors() const { return QString::fromUtf8(err_); }
+
+QImage pageScreenshot(const QString& host, const QString& bundle, const QString& pattern, std::string* error) {
+  HostProcess process(host);
+  const auto fail = [&](const QString& why) {
+    if (error) *error = (why + "\n" + process.errors()).toStdString();
+    return QImage();
+  };
+  if (!process.start({"--bundle", bundle, "--screenshot", process.dir()}, false)) return fail("not started");
+  const int code = process.finish(60000);
+  if (code != 0) return fail(QStringLiteral("exit code %1").arg(code));
+  const QStringList found = QDir(process.dir()).entryList({pattern});
+  if (found.size() != 1) return fail("pictures: " + QDir(process.dir()).entryList(QDir::Files).join(' '));
+  QImage image(QDir(process.dir()).filePath(found.front()));
+  if (image.isNull()) return fail("unreadable: " + found.front());
+  return image;
+}
+
+bool isOneColour(const QImage& image) {
+  const QRgb first = image.pixel(0, 0);
+  for (int y = 0; y < image.height(); y += 3)
+    for (int x = 0; x < image.width(); x += 3)
+      if (image.pixel(x, y) != first) return false;
+  return true;
+}
 
 }  // namespace telm::test

@@ -1,10 +1,12 @@
 #pragma once
 // Helpers for the pendant tests: bounded waits, the off-thread check, pendio-host as a process.
+#include <QImage>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <string>
 
 namespace telm::test {
 
@@ -36,5 +38,11 @@ class HostProcess {
   QByteArray out_;
   QByteArray err_;
 };
+
+// pendio-host's picture of one page ("--screenshot" into a scratch folder): the file whose name
+// matches `pattern`, e.g. "*LineLaserInstallationNode.png". Null with the reason in `error`.
+QImage pageScreenshot(const QString& host, const QString& bundle, const QString& pattern, std::string* error);
+// Whether the picture is one flat colour (every third pixel of every third row compared).
+bool isOneColour(const QImage& image);
 
 }  // namespace telm::test
