@@ -12,7 +12,7 @@
 
 #include "component/combo_box.h"
 #include "component/ip_address.h"
-#include "form_builders.h"
+#include "component/form_builders.h"
 #include "welding_machine/welder_io_config_form.h"
 
 // One role row: its label, its box, its group, and whether it is ever shown.
@@ -63,7 +63,7 @@ struct Ui_WelderIOConfigForm {
     QPushButton* pbn_save;
 
     void setupUi(QWidget* form) {
-        using namespace machine_ui;
+        using namespace form_ui;
         const char* ctx = "WelderIOConfigForm";
         form->setObjectName("WelderIOConfigForm");
         form->setWindowTitle(QCoreApplication::translate(ctx, "Form"));

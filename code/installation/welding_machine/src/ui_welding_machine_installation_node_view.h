@@ -12,7 +12,7 @@
 
 #include "component/combo_box.h"
 #include "component/touch_button.h"
-#include "form_builders.h"
+#include "component/form_builders.h"
 
 struct Ui_WeldingMachineInstallationNodeView {
     QWidget* wd_welding_machine_config;
@@ -80,7 +80,7 @@ struct Ui_WeldingMachineInstallationNodeView {
     }
 
     void setupUi(QWidget* form) {
-        using namespace machine_ui;
+        using namespace form_ui;
         const char* ctx = "WeldingMachineInstallationNodeView";
         form->setObjectName("WeldingMachineInstallationNodeView");
         form->setWindowTitle(QCoreApplication::translate(ctx, "Form"));
@@ -88,10 +88,16 @@ struct Ui_WeldingMachineInstallationNodeView {
         page->setContentsMargins(8, 8, 8, 8);
         page->setSpacing(10);
 
-        auto group = [&](const char* name, const char* title_name, const char* title, QLabel*& title_label) {
+        // A framed group with its title; its grid spaces columns by `column_spacing`.
+        auto group = [&](const char* name, const char* title_name, const char* title, QLabel*& title_label,
+                         int column_spacing) {
             auto* g = named<QWidget>(form, name);
             g->setAttribute(Qt::WA_StyledBackground);
             title_label = label(g, ctx, title_name, title);
+            auto* grid = new QGridLayout(g);
+            grid->setContentsMargins(16, 12, 16, 14);
+            grid->setHorizontalSpacing(column_spacing);
+            grid->setVerticalSpacing(14);
             return g;
         };
         auto caption = [&](QWidget* parent, const char* name, const char* text) { return label(parent, ctx, name, text); };
@@ -110,12 +116,9 @@ struct Ui_WeldingMachineInstallationNodeView {
 
         // Configuration.
         wd_welding_machine_config = group("wd_welding_machine_config", "lbl_welding_machine_config_title",
-                                          "Welding Machine Configuration:", lbl_welding_machine_config_title);
+                                          "Welding Machine Configuration:", lbl_welding_machine_config_title, 10);
         QWidget* config = wd_welding_machine_config;
-        auto* config_grid = new QGridLayout(config);
-        config_grid->setContentsMargins(16, 12, 16, 14);
-        config_grid->setHorizontalSpacing(10);
-        config_grid->setVerticalSpacing(14);
+        auto* config_grid = static_cast<QGridLayout*>(config->layout());
         lbl_weld_type = caption(config, "lbl_weld_type", "Weld Type:");
         cmb_weld_type = box(config, "cmb_weld_type");
         lbl_communication = caption(config, "lbl_communication", "Communication:");
@@ -143,12 +146,9 @@ struct Ui_WeldingMachineInstallationNodeView {
         config_grid->setRowStretch(4, 1);
 
         // Communication state.
-        wd_comm_state = group("wd_comm_state", "lbl_comm_state_title", "Communication State:", lbl_comm_state_title);
+        wd_comm_state = group("wd_comm_state", "lbl_comm_state_title", "Communication State:", lbl_comm_state_title, 8);
         QWidget* state = wd_comm_state;
-        auto* state_grid = new QGridLayout(state);
-        state_grid->setContentsMargins(16, 12, 16, 14);
-        state_grid->setHorizontalSpacing(8);
-        state_grid->setVerticalSpacing(14);
+        auto* state_grid = static_cast<QGridLayout*>(state->layout());
         state_grid->addWidget(lbl_comm_state_title, 0, 0, 1, 6);
         auto lamp = [&](const char* caption_name, const char* text, const char* lamp_name, QLabel*& lamp_caption,
                         int row, int column) {
@@ -191,12 +191,9 @@ struct Ui_WeldingMachineInstallationNodeView {
 
         // Operation.
         wd_welding_machine_operation = group("wd_welding_machine_operation", "lbl_welding_machine_operation_title",
-                                             "Welding Machine Operation:", lbl_welding_machine_operation_title);
+                                             "Welding Machine Operation:", lbl_welding_machine_operation_title, 14);
         QWidget* operation = wd_welding_machine_operation;
-        auto* operation_grid = new QGridLayout(operation);
-        operation_grid->setContentsMargins(16, 12, 16, 14);
-        operation_grid->setHorizontalSpacing(14);
-        operation_grid->setVerticalSpacing(14);
+        auto* operation_grid = static_cast<QGridLayout*>(operation->layout());
         operation_grid->addWidget(lbl_welding_machine_operation_title, 0, 0, 1, 4);
         auto set_value = [&](const char* caption_name, const char* text, const char* edit_name, const char* unit_name,
                              const char* unit, QLabel*& value_caption, QLabel*& unit_label, int row) {

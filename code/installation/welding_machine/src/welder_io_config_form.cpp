@@ -34,7 +34,7 @@ void WelderIOConfigForm::setupUi() {
         ui->role_labels[role]->hide();
         ui->role_boxes[role]->hide();
     }
-    if (const auto keyboard = machine_ui::keyboardManager(view_api_)) {
+    if (const auto keyboard = form_ui::keyboardManager(view_api_)) {
         using telm::pendio::IntegerRangeValidator;
         keyboard->registerPositiveIntegerKeyboard(ui->le_id, {}, std::make_shared<IntegerRangeValidator>(0, 65535));
         for (QLineEdit* octet : ui->ipaddress->findChildren<QLineEdit*>()) keyboard->registerIPAddressKeyboard(octet, {});

@@ -171,7 +171,7 @@ void WeldingMachineInstallationNodeView::setupUi() {
     timer_update_->setInterval(kRefreshIntervalMs);
     connect(timer_update_, &QTimer::timeout, this, &WeldingMachineInstallationNodeView::onUpdateTimerTimeout);
 
-    if (const auto keyboard = machine_ui::keyboardManager(view_api_)) {
+    if (const auto keyboard = form_ui::keyboardManager(view_api_)) {
         using telm::pendio::DoubleRangeValidator;
         for (QLineEdit* edit : {ui->le_set_current, ui->le_set_voltage})
             keyboard->registerPositiveDoubleKeyboard(edit, {}, std::make_shared<DoubleRangeValidator>(0.0, 10000.0));

@@ -1,6 +1,6 @@
 #pragma once
-// Small builders shared by the welding-machine page's and the IO dialog's widget set-up, and the
-// host keyboard lookup both use.
+// Small builders for forms laid out in code, and the host keyboard lookup the forms share.
+// GUI thread only.
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -10,8 +10,9 @@
 #include <pendio/keyboard_manager.h>
 #include <pendio/user_interaction.h>
 
-namespace machine_ui {
+namespace form_ui {
 
+// A new child widget of that object name.
 template <typename W>
 W* named(QWidget* parent, const char* name) {
     auto* widget = new W(parent);
@@ -19,6 +20,7 @@ W* named(QWidget* parent, const char* name) {
     return widget;
 }
 
+// A new child label showing `text` translated in `context`.
 inline QLabel* label(QWidget* parent, const char* context, const char* name, const char* text) {
     auto* l = named<QLabel>(parent, name);
     l->setText(QCoreApplication::translate(context, text));
@@ -32,4 +34,4 @@ inline telm::pendio::KeyboardManagerPtr keyboardManager(const telm::pendio::View
     return interaction ? interaction->getKeyboardManager() : nullptr;
 }
 
-}  // namespace machine_ui
+}  // namespace form_ui
