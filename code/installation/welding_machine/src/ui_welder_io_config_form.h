@@ -68,6 +68,7 @@ struct Ui_WelderIOConfigForm {
         form->setObjectName("WelderIOConfigForm");
         form->setWindowTitle(QCoreApplication::translate(ctx, "Form"));
         form->setMinimumSize(760, 470);
+        form->setAttribute(Qt::WA_StyledBackground);
         auto* outer = new QVBoxLayout(form);
         outer->setContentsMargins(24, 16, 24, 16);
         outer->setSpacing(16);
