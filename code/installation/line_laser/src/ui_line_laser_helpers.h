@@ -6,20 +6,12 @@
 #include <QLabel>
 #include <iterator>
 
+#include "component/form_builders.h"
+
 namespace line_laser_ui {
 
-template <typename W>
-W* named(QWidget* parent, const char* name) {
-    auto* widget = new W(parent);
-    widget->setObjectName(name);
-    return widget;
-}
-
-inline QLabel* label(QWidget* parent, const char* context, const char* name, const char* text) {
-    auto* l = named<QLabel>(parent, name);
-    l->setText(QCoreApplication::translate(context, text));
-    return l;
-}
+using form_ui::label;
+using form_ui::named;
 
 // A 24 x 24 lamp without text.
 inline QLabel* lamp(QWidget* parent, const char* name) {
