@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QThread>
 #include <csignal>
 
@@ -24,6 +25,27 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
 
 void failTestsOnOffThreadKitCalls() {
   telm::pendio::host::setOffThreadHandler([](const std::string& what) { ADD_FAILURE() << what; });
+}
+
+void expectPageScreenshot(const QString& hostPath, const QString& bundlePath, const QString& pngName) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QProcess host;
+  auto env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("HOME", dir.path());
+  host.setProcessEnvironment(env);
+  host.start(hostPath, {"--bundle", bundlePath, "--screenshot", dir.path()});
+  ASSERT_TRUE(host.waitForFinished(60000));
+  EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
+  const QImage image(dir.filePath(pngName));
+  ASSERT_FALSE(image.isNull()) << pngName.toStdString() << " missing";
+  EXPECT_EQ(image.size(), QSize(1024, 600));
+  const QRgb first = image.pixel(0, 0);
+  bool varied = false;
+  for (int y = 0; y < image.height() && !varied; y += 3)
+    for (int x = 0; x < image.width() && !varied; x += 3) varied = image.pixel(x, y) != first;
+  EXPECT_TRUE(varied) << pngName.toStdString() << " is one flat colour";
 }
 
 HostProcess::HostProcess(QString program) : program_(std::move(program)) {

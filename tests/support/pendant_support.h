@@ -14,6 +14,10 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 // A kit call off the GUI thread fails the running test (installed for the test binary's life).
 void failTestsOnOffThreadKitCalls();
 
+// Runs pendio-host --screenshot over the bundle (offscreen, scratch home) and checks that the
+// page's picture exists, has the page area's size and is not one flat colour.
+void expectPageScreenshot(const QString& hostPath, const QString& bundlePath, const QString& pngName);
+
 // pendio-host started with a scratch working directory; stdout is collected line by line.
 class HostProcess {
  public:

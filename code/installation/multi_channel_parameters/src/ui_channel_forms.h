@@ -12,21 +12,12 @@
 #include <QWidget>
 
 #include "component/combo_box.h"
+#include "component/form_builders.h"
 
 namespace channel_ui {
 
-template <typename W>
-W* named(QWidget* parent, const char* name) {
-    auto* widget = new W(parent);
-    widget->setObjectName(name);
-    return widget;
-}
-
-inline QLabel* label(QWidget* parent, const char* context, const char* name, const char* text) {
-    auto* l = named<QLabel>(parent, name);
-    l->setText(QCoreApplication::translate(context, text));
-    return l;
-}
+using form_ui::label;
+using form_ui::named;
 
 inline QPushButton* button(QWidget* parent, const char* context, const char* name, const char* text, QSize min) {
     auto* b = named<QPushButton>(parent, name);

@@ -5,14 +5,11 @@
 #include <QString>
 #include <QWidget>
 
+#include "component/form_builders.h"
+
 namespace ui_helpers {
 
-template <typename W>
-W* named(QWidget* parent, const char* name) {
-    auto* widget = new W(parent);
-    widget->setObjectName(name);
-    return widget;
-}
+using form_ui::named;
 
 inline QLabel* label(QWidget* parent, const char* name, const QString& text) {
     auto* l = named<QLabel>(parent, name);

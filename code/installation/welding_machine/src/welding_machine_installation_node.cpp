@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <algorithm>
+#include <cmath>
+#include <exception>
 
 #include <pendio/api_provider.h>
 #include <pendio/system_api.h>
@@ -17,6 +19,18 @@ namespace {
 
 // The service's answer when it took the model name.
 constexpr int kTypeAccepted = 1;
+// The conversions' answers for a model without a curve and a value outside its curve.
+constexpr double kNoCurve = -2.0;
+constexpr double kOutsideCurve = -1.0;
+
+SetValueResult classify(const WeldReply<double>& reply) {
+    if (!reply.ok()) return SetValueResult::ServiceFailed;
+    const double volts = *reply.value;
+    if (volts == kNoCurve) return SetValueResult::NoCurve;
+    if (volts == kOutsideCurve) return SetValueResult::OutsideCurve;
+    if (!std::isfinite(volts) || volts < 0.0) return SetValueResult::BadAnswer;
+    return SetValueResult::Written;
+}
 
 }  // namespace
 
@@ -197,7 +211,55 @@ void WeldingMachineInstallationNode::stopManualSpotWelding() { jog(arc_on_off_, 
 
 void WeldingMachineInstallationNode::jog(Attribute<IoPtr>& role, bool on) {
     if (get_welder_comm_mode() != 1) return;
-    if (auto digital = std::dynamic_pointer_cast<DigitalIo>(roleIo(role))) digital->setValue(on);
+    auto digital = std::dynamic_pointer_cast<DigitalIo>(roleIo(role));
+    if (!digital) return;
+    try {
+        digital->setValue(on);
+        io_failing_ = false;
+    } catch (const std::exception& e) {
+        // The robot link is down; the next write tries again.
+        if (!io_failing_)
+            qWarning().noquote() << welding::logLine(QStringLiteral("welder output %1 failed: %2")
+                                                         .arg(QString::fromStdString(digital->getDisplayName()),
+                                                              QString::fromUtf8(e.what())));
+        io_failing_ = true;
+    }
+}
+
+SetValueResult WeldingMachineInstallationNode::outputSetCurrent(double amperes) {
+    return outputSetValue(set_current_, show_current_, &WeldClient::tryConvertCurrentToAnalogVoltage, amperes);
+}
+
+SetValueResult WeldingMachineInstallationNode::outputSetVoltage(double volts) {
+    return outputSetValue(set_voltage_, show_voltage_, &WeldClient::tryConvertVoltageToAnalogVoltage, volts);
+}
+
+SetValueResult WeldingMachineInstallationNode::outputSetValue(Attribute<IoPtr>& role, Attribute<double>& shown,
+                                                              WeldReply<double> (WeldClient::*convert)(double),
+                                                              double value) {
+    auto output = std::dynamic_pointer_cast<AnalogIo>(roleIo(role));
+    if (!output) return SetValueResult::NoRole;
+    WeldClient& client = *weld_model_->getWeldClientPtr();
+    ensureWeldingMachineType();
+    WeldReply<double> reply = (client.*convert)(value);
+    if (classify(reply) == SetValueResult::NoCurve) {
+        // The service may have restarted or missed the model: tell it once more and ask again.
+        forgetWeldingMachineTypeConfirmation();
+        ensureWeldingMachineType();
+        reply = (client.*convert)(value);
+    }
+    const SetValueResult result = classify(reply);
+    if (result != SetValueResult::Written) return result;
+    try {
+        if (!output->setValue(*reply.value)) return SetValueResult::WriteFailed;
+    } catch (const std::exception& e) {
+        qWarning().noquote() << welding::logLine(QStringLiteral("writing %1 failed: %2")
+                                                     .arg(QString::fromStdString(output->getDisplayName()),
+                                                          QString::fromUtf8(e.what())));
+        return SetValueResult::WriteFailed;
+    }
+    shown.set(value);
+    return SetValueResult::Written;
 }
 
 void WeldingMachineInstallationNode::faultReset() { (void)get_welder_comm_mode(); }

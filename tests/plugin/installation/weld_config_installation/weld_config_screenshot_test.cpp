@@ -2,31 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <QProcess>
-#include <QTemporaryDir>
-
-namespace {
+#include "pendant_support.h"
 
 TEST(WeldConfigScreenshot, PageIsDrawnAtThePageAreaSize) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QProcess host;
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", dir.path());
-    host.setProcessEnvironment(env);
-    host.start(PENDIO_HOST_PATH, {"--bundle", WELDING_BUNDLE_PATH, "--screenshot", dir.path()});
-    ASSERT_TRUE(host.waitForFinished(60000));
-    EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
-    const QImage image(dir.filePath("26WeldConfigInstallationNode.png"));
-    ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.size(), QSize(1024, 600));
-    const QRgb first = image.pixel(0, 0);
-    bool varied = false;
-    for (int y = 0; y < image.height() && !varied; y += 3)
-        for (int x = 0; x < image.width() && !varied; x += 3) varied = image.pixel(x, y) != first;
-    EXPECT_TRUE(varied);
+    telm::test::expectPageScreenshot(PENDIO_HOST_PATH, WELDING_BUNDLE_PATH, "26WeldConfigInstallationNode.png");
 }
-
-}  // namespace

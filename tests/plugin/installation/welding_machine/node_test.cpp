@@ -1,72 +1,17 @@
 // The welding-machine node in the pendant host engine: stored keys on NEW and LOAD, role getters,
 // name lists and jogs on the simulated controller's IO through the robot proxy.
 // First: before any Qt header.
-#include "sim_robot.h"
-
-#include <gtest/gtest.h>
+#include "machine_fixture.h"
 
 #include <QFile>
 #include <QPointer>
-#include <QTemporaryDir>
-#include <memory>
-#include <string>
-
-#include <pendio/bundle_context.h>
-
-#include "client/weld_client.h"
-#include "pendio/host/host.h"
-#include "service_process.h"
-#include "pendio/host/rigport_io_backend.h"
-#include "weld_manager/weld_model.h"
-#include "welding_machine/welding_machine_installation_node.h"
 
 using namespace telm::pendio;
 using namespace telm::pendio::host;
+using namespace machine_test;
 using telm::sim::RobotIo;
 
 namespace {
-
-constexpr const char* kNodeName = "WeldingMachineInstallationNode";
-
-using welding_service::testing::ServiceProcess;
-
-// A weld model whose client calls the service at that port (1: nothing there, every call fails).
-WeldModelPtr serviceAt(int port) {
-    WeldClient::Options options;
-    options.connect_dashboard = false;
-    return std::make_shared<WeldModel>(std::make_shared<WeldClient>("127.0.0.1", port, options));
-}
-
-class MachineNodeTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
-
-    // A host over the data file with the page's service registered and its node made.
-    std::shared_ptr<WeldingMachineInstallationNode> startHost() {
-        host_.reset();
-        HostOptions options;
-        options.dataFile = dir_.filePath("data.json").toStdString();
-        options.robotProxy = robot_.proxy;
-        host_ = std::make_unique<Host>(options);
-        host_->io().setBackend(robot_.backend());
-        host_->registry().add("Welding", cppmicroservices::ServiceInterfaceId<InstallationNodeService>(),
-                              std::static_pointer_cast<InstallationNodeService>(
-                                  std::make_shared<WeldingMachineInstallationNodeService>(weld_model_)),
-                              {{"Name", std::string(kNodeName)}});
-        host_->buildPages();
-        return std::dynamic_pointer_cast<WeldingMachineInstallationNode>(host_->installationNode(kNodeName));
-    }
-
-    template <class F>
-    auto robotIo(F&& f) {
-        return robot_.io(std::forward<F>(f));
-    }
-
-    telm::test::SimRobot robot_;
-    WeldModelPtr weld_model_ = serviceAt(1);
-    QTemporaryDir dir_;
-    std::unique_ptr<Host> host_;
-};
 
 TEST_F(MachineNodeTest, NewInstallationWithTheServiceDownStoresDefaultsAndAnEmptyModel) {
     auto node = startHost();
@@ -201,19 +146,6 @@ TEST_F(MachineNodeTest, ServiceNamesThePageAndHandsOutAViewItDoesNotDelete) {
     EXPECT_TRUE(guard);
     delete widget;
 }
-
-// torchd serving with its shipped curves: its first model, and the curve held after a late start.
-class MachineNodeServiceTest : public MachineNodeTest {
-protected:
-    void SetUp() override {
-        MachineNodeTest::SetUp();
-        service_.installCurveFile(TELM_BUILTIN_CURVE_FILE);
-        weld_model_ = serviceAt(welding_service::testing::kFixedPort);
-    }
-    bool startService() { return service_.start() && service_.waitUntilServing(); }
-
-    ServiceProcess service_{"welding_machine_node"};
-};
 
 TEST_F(MachineNodeServiceTest, NewInstallationStoresAndConfirmsTheServicesFirstModel) {
     ASSERT_TRUE(startService());

@@ -17,6 +17,17 @@
 
 class WeldingMachineInstallationNodeView;
 
+// What became of a typed set value (see WeldingMachineInstallationNode::outputSetCurrent).
+enum class SetValueResult {
+    Written,       // converted, written to the role's analog output and stored
+    NoRole,        // the role holds no analog output: nothing asked, written or stored
+    ServiceFailed, // the service did not answer the conversion
+    NoCurve,       // the service holds no curve of the stored model (-2)
+    OutsideCurve,  // the value lies outside the model's curve (-1)
+    BadAnswer,     // any other negative or a non-finite answer
+    WriteFailed,   // the robot did not take the output
+};
+
 class WeldingMachineInstallationNode : public telm::pendio::InstallationNodeContribution {
 public:
     WeldingMachineInstallationNode(telm::pendio::InstallationApiProviderPtr api_provider,
@@ -63,6 +74,13 @@ public:
     void stopManualSpotWelding();
     void faultReset();
 
+    // A typed set current (A) or voltage (V): converted through the service's curve of the stored
+    // model and written to the role's analog output. Only a written value replaces the stored one
+    // ("show_current"/"show_voltage"); a failed, negative or non-finite conversion writes nothing.
+    // A service without the curve is told the model once more and asked again once.
+    SetValueResult outputSetCurrent(double amperes);
+    SetValueResult outputSetVoltage(double volts);
+
     // Tells the service the stored power-source model unless it already confirmed it (answer 1).
     // The service may still be starting when the node is built, so the first telling can be lost;
     // the page and the script generation call this before they rely on the service's curve.
@@ -78,6 +96,9 @@ public:
 private:
     telm::pendio::IoPtr roleIo(telm::pendio::Attribute<telm::pendio::IoPtr>& role);
     void jog(telm::pendio::Attribute<telm::pendio::IoPtr>& role, bool on);
+    SetValueResult outputSetValue(telm::pendio::Attribute<telm::pendio::IoPtr>& role,
+                                  telm::pendio::Attribute<double>& shown,
+                                  WeldReply<double> (WeldClient::*convert)(double), double value);
     QStringList analogVoltageNames(bool input) const;
 
     telm::pendio::InstallationApiProviderPtr api_provider_;
@@ -88,6 +109,7 @@ private:
     telm::pendio::IoModelPtr io_model_;
     WeldModelPtr weld_model_;
     std::string type_confirmed_;  // the model name the service last confirmed; empty: none
+    bool io_failing_ = false;     // an output write did not reach the robot (logged once per streak)
 
 public:
     PENDIO_ATTRIBUTE(int, weld_type)
