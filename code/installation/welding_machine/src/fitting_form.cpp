@@ -10,7 +10,8 @@
 #include <pendio/validators.h>
 
 #include "global/func_global.h"
-#include "curve_editor_support.h"
+#include "component/form_builders.h"
+#include "guarded_call.h"
 #include "ui_fitting_form.h"
 
 namespace {
@@ -240,7 +241,7 @@ void FittingForm::layOutEditors() {
     int last = table->rowAt(table->viewport()->rect().bottom());
     if (last < 0) last = n - 1;
 
-    const telm::pendio::KeyboardManagerPtr keyboard = keyboardOf(system_api_);
+    const telm::pendio::KeyboardManagerPtr keyboard = form_ui::keyboardManager(system_api_);
 
     const std::vector<WeldingDataPoint>& rows = model_->rows();
     editor_cells_.clear();

@@ -8,7 +8,8 @@
 #include "common/name_increase.h"
 #include "component/frameless_widget.h"
 #include "component/toast_form.h"
-#include "curve_editor_support.h"
+#include "component/form_builders.h"
+#include "guarded_call.h"
 #include "global/func_global.h"
 #include "input_validator/variable_name_validator1.h"
 #include "ui_simulation_curve_form.h"
@@ -82,7 +83,7 @@ SimulationCurveForm::SimulationCurveForm(telm::pendio::ViewApiProviderPtr system
     connect(ui->bg_curve, &QButtonGroup::idClicked, ui->tb_curve, &QTabWidget::setCurrentIndex);
     qssInit();
 
-    if (auto keyboard = keyboardOf(system_api_)) {
+    if (auto keyboard = form_ui::keyboardManager(system_api_)) {
         auto validator = std::make_shared<VariableNameValidator1>([this] { return getUserWelderNames(); }, true);
         keyboard->registerStringKeyboard(
             ui->tbn_rename, [this] { return ui->cmb_welder_type->currentText().toStdString(); }, validator,
