@@ -122,7 +122,7 @@ private:
         b->setObjectName(name);
         b->setText(text(label));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setMinimumWidth(48);
+        b->setMinimumSize(56, 52);  // a 24 px icon with its caption under it
         gly_welder_type->addWidget(b, 0, column);
         return b;
     }
