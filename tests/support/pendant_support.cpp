@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
-#include <QImage>
 #include <QThread>
 #include <csignal>
 
@@ -25,27 +25,6 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
 
 void failTestsOnOffThreadKitCalls() {
   telm::pendio::host::setOffThreadHandler([](const std::string& what) { ADD_FAILURE() << what; });
-}
-
-void expectPageScreenshot(const QString& hostPath, const QString& bundlePath, const QString& pngName) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  QProcess host;
-  auto env = QProcessEnvironment::systemEnvironment();
-  env.insert("QT_QPA_PLATFORM", "offscreen");
-  env.insert("HOME", dir.path());
-  host.setProcessEnvironment(env);
-  host.start(hostPath, {"--bundle", bundlePath, "--screenshot", dir.path()});
-  ASSERT_TRUE(host.waitForFinished(60000));
-  EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
-  const QImage image(dir.filePath(pngName));
-  ASSERT_FALSE(image.isNull()) << pngName.toStdString() << " missing";
-  EXPECT_EQ(image.size(), QSize(1024, 600));
-  const QRgb first = image.pixel(0, 0);
-  bool varied = false;
-  for (int y = 0; y < image.height() && !varied; y += 3)
-    for (int x = 0; x < image.width() && !varied; x += 3) varied = image.pixel(x, y) != first;
-  EXPECT_TRUE(varied) << pngName.toStdString() << " is one flat colour";
 }
 
 HostProcess::HostProcess(QString program) : program_(std::move(program)) {
@@ -93,5 +72,29 @@ QStringList HostProcess::lines() const {
 }
 
 QString HostProcess::errors() const { return QString::fromUtf8(err_); }
+
+QImage pageScreenshot(const QString& host, const QString& bundle, const QString& pattern, std::string* error) {
+  HostProcess process(host);
+  const auto fail = [&](const QString& why) {
+    if (error) *error = (why + "\n" + process.errors()).toStdString();
+    return QImage();
+  };
+  if (!process.start({"--bundle", bundle, "--screenshot", process.dir()}, false)) return fail("not started");
+  const int code = process.finish(60000);
+  if (code != 0) return fail(QStringLiteral("exit code %1").arg(code));
+  const QStringList found = QDir(process.dir()).entryList({pattern});
+  if (found.size() != 1) return fail("pictures: " + QDir(process.dir()).entryList(QDir::Files).join(' '));
+  QImage image(QDir(process.dir()).filePath(found.front()));
+  if (image.isNull()) return fail("unreadable: " + found.front());
+  return image;
+}
+
+bool isOneColour(const QImage& image) {
+  const QRgb first = image.pixel(0, 0);
+  for (int y = 0; y < image.height(); y += 3)
+    for (int x = 0; x < image.width(); x += 3)
+      if (image.pixel(x, y) != first) return false;
+  return true;
+}
 
 }  // namespace telm::test

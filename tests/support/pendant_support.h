@@ -1,10 +1,12 @@
 #pragma once
 // Helpers for the pendant tests: bounded waits, the off-thread check, pendio-host as a process.
+#include <QImage>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <string>
 
 namespace telm::test {
 
@@ -13,10 +15,6 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 
 // A kit call off the GUI thread fails the running test (installed for the test binary's life).
 void failTestsOnOffThreadKitCalls();
-
-// Runs pendio-host --screenshot over the bundle (offscreen, scratch home) and checks that the
-// page's picture exists, has the page area's size and is not one flat colour.
-void expectPageScreenshot(const QString& hostPath, const QString& bundlePath, const QString& pngName);
 
 // pendio-host started with a scratch working directory; stdout is collected line by line.
 class HostProcess {
@@ -40,5 +38,11 @@ class HostProcess {
   QByteArray out_;
   QByteArray err_;
 };
+
+// pendio-host's picture of one page ("--screenshot" into a scratch folder): the file whose name
+// matches `pattern`, e.g. "*LineLaserInstallationNode.png". Null with the reason in `error`.
+QImage pageScreenshot(const QString& host, const QString& bundle, const QString& pattern, std::string* error);
+// Whether the picture is one flat colour (every third pixel of every third row compared).
+bool isOneColour(const QImage& image);
 
 }  // namespace telm::test

@@ -35,6 +35,7 @@ MethodTable buildMethodTable() {
   addAlgorithmMethods(table);
   addConfigMethods(table);
   addManageMethods(table);
+  addMotionMethods(table);
   addDefaultMethods(table);
   addJointReadingMethods(table);
   addPowerSequenceMethods(table);

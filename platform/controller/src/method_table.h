@@ -79,6 +79,8 @@ void addStateMethods(MethodTable& table);
 void addAlgorithmMethods(MethodTable& table);
 void addConfigMethods(MethodTable& table);
 void addManageMethods(MethodTable& table);
+// Motion commands, path offset, path buffers and the runtime commands.
+void addMotionMethods(MethodTable& table);
 // Default answers for every method of the robot API not registered otherwise.
 void addDefaultMethods(MethodTable& table);
 // Joint readings and kinematic compensation; registered after the defaults.

@@ -47,6 +47,10 @@ MethodHandler inverse(Tcp tcp) {
     if (seed.size() != arm::kJointCount || target.size() != 6) {
       return withStatus(json::array(), arm::kDimensionError);
     }
+    if (c.robot->motion.ik_failures > 0) {  // scripted: this request fails
+      --c.robot->motion.ik_failures;
+      return withStatus(seed, arm::kIkNoConverge);
+    }
     const arm::IkResult result = arm::inverse(seed, target, tcpOffset(tcp, *c.robot, p));
     return withStatus(result.joints, result.status);
   };

@@ -125,6 +125,7 @@ class RpcSession {
     }
     try {
       return endpoint_.model.with([&](ModelState& state) -> json {
+        advanceMotions(state, SimClock::now());
         CallContext context{state, nullptr, endpoint_.interface_version_code.load()};
         if (!resolved->robot.empty()) {
           for (RobotData& robot : state.robots) {

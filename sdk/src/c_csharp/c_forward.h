@@ -336,8 +336,10 @@ struct CopyN : IntResult<false> {
 };
 
 // Up to N doubles of the pair's list into `result`; the pair's int.
-template <std::size_t N>
-struct PairCopyN : IntResult<false> {
+// AbsentAnswers: a NULL `result` answers -1 without a request (the
+// controller's solvers); else the call is refused (the local maths).
+template <std::size_t N, bool AbsentAnswers = false>
+struct PairCopyN : IntResult<AbsentAnswers> {
   explicit PairCopyN(double* r) : result(r) {}
   double* result;
   template <typename R>
@@ -345,6 +347,7 @@ struct PairCopyN : IntResult<false> {
     static_assert(std::is_same_v<R, std::tuple<std::vector<double>, int>>, "PAIR_COPY_N needs a (list, int) pair");
     return 0;
   }
+  static int absent() { return -1; }
   bool present() const { return result != nullptr; }
   int deliver(const std::tuple<std::vector<double>, int>& r) const {
     copyUpTo<N>(std::get<0>(r), result);
@@ -461,6 +464,17 @@ struct Messages : IntResult<false> {
   }
 };
 
+// What a NULL output answers: the kind's absent() where it has one, else its
+// failure value.
+template <typename Out, typename R, typename = void>
+struct AbsentValue {
+  static auto get() { return Out::template failure<R>(); }
+};
+template <typename Out, typename R>
+struct AbsentValue<Out, R, std::void_t<decltype(Out::absent())>> {
+  static auto get() { return Out::absent(); }
+};
+
 template <typename Out>
 constexpr bool absentAnswers() {
   // Kinds returning the method's own value have no output to be absent.
@@ -492,7 +506,7 @@ typename Out::template c_type<R> forward(R (Cls::*method)(const P&...), void* ha
   const CR failure = Out::template failure<R>();
   return guarded<CR>(failure, [&]() -> CR {
     if (!out.present()) {
-      if constexpr (out::absentAnswers<Out>()) return failure;
+      if constexpr (out::absentAnswers<Out>()) return static_cast<CR>(out::AbsentValue<Out, R>::get());
       return refused(failure);
     }
     if (!(args.valid() && ...)) return refused(failure);

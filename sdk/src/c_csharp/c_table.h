@@ -106,6 +106,9 @@
 #define ORVO_CRT_PAIR_COPY_N(n) ORVO_C_NS::out::PairCopyN<n>
 #define ORVO_CRD_PAIR_COPY_N(n) , double* result
 #define ORVO_CRI_PAIR_COPY_N(n) result
+#define ORVO_CRT_SOLUTION_N(n) ORVO_C_NS::out::PairCopyN<n, true>
+#define ORVO_CRD_SOLUTION_N(n) , double* result
+#define ORVO_CRI_SOLUTION_N(n) result
 #define ORVO_CRT_LIST(T) ORVO_C_NS::out::List<T>
 #define ORVO_CRD_LIST(T) , T* result
 #define ORVO_CRI_LIST(T) result

@@ -20,11 +20,12 @@ using telm::legacy::legacyRobotCall;
 
 namespace {
 
-constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 constexpr std::chrono::seconds kDefaultWaitLimit{600};
 constexpr int kMaxStartSleeps = 4;
 constexpr int kMoveJointMode = 0;
 constexpr int kMoveLineMode = 1;
+constexpr int kMaxSolveAttempts = 12;
+constexpr double kArrivalTolerance = 1e-4;
 
 std::vector<double> jointsOf(const double* q) { return std::vector<double>(q, q + ARM_DOF); }
 
@@ -52,13 +53,9 @@ std::chrono::milliseconds ServiceInterface::waitLimit() const {
 int ServiceInterface::PrivateData::applyRelativeOffset(RobotInterface& robot, const MoveRelative& offset,
                                                        const CoordCalibrateByJointAngleAndTool& frame,
                                                        std::vector<double>& target) {
-  // A world frame needs the frame computation of the coordinate services; a
-  // frame that cannot be computed never becomes the base frame silently.
-  if (frame.coordType == WorldCoordinate) return ErrCode_CoordinateSystemCalibrateError;
-  Rpy rpy{};
-  ServiceInterface::quaternionToRPY(offset.relativeOri, rpy);
-  const std::vector<double> offset_pose{offset.relativePosition[0], offset.relativePosition[1],
-                                        offset.relativePosition[2], rpy.rx, rpy.ry, rpy.rz};
+  int frame_status = ErrnoSucc;
+  const std::vector<double> offset_pose = relativePose(offset, frame, frame_status);
+  if (frame_status != ErrnoSucc) return frame_status;
   const auto [base_pose, fk_status] = robot.getRobotAlgorithm()->forwardKinematics(target);
   if (fk_status != 0 || base_pose.size() != 6) return ErrCode_FkFailed;
   const std::vector<double> target_pose = frame.coordType == EndCoordinate
@@ -69,6 +66,44 @@ int ServiceInterface::PrivateData::applyRelativeOffset(RobotInterface& robot, co
   if (ik_status != 0) return ErrCodeIKFailed;
   if (joints.size() != ARM_DOF) return ErrCode_ResolveResponseFailed;
   target = joints;
+  return ErrnoSucc;
+}
+
+std::vector<double> ServiceInterface::PrivateData::relativePose(const MoveRelative& offset,
+                                                                const CoordCalibrateByJointAngleAndTool& frame,
+                                                                int& status) {
+  status = ErrnoSucc;
+  if (frame.coordType == WorldCoordinate) return offsetOf(offset, frame, &status);
+  Rpy rpy{};
+  ServiceInterface::quaternionToRPY(offset.relativeOri, rpy);
+  return {offset.relativePosition[0], offset.relativePosition[1], offset.relativePosition[2], rpy.rx, rpy.ry, rpy.rz};
+}
+
+int ServiceInterface::PrivateData::solveWithRetry(RobotInterface& robot, const std::vector<double>& pose,
+                                                  std::vector<double>& joints) {
+  for (int attempt = 1;; ++attempt) {
+    const std::vector<double> current = robot.getRobotState()->getJointPositions();
+    const auto [solution, status] = robot.getRobotAlgorithm()->inverseKinematics(current, pose);
+    if (status >= 0) {
+      if (solution.size() != ARM_DOF) return ErrCode_ResolveResponseFailed;
+      joints = solution;
+      return ErrnoSucc;
+    }
+    if (attempt == kMaxSolveAttempts) return ErrCodeIKFailed;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+int ServiceInterface::PrivateData::waitArrival(RobotInterface& robot, const std::vector<double>& target,
+                                               std::atomic<bool>& fast_stop) {
+  fast_stop = false;  // as a waitarrive: only a stop during this wait ends it
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_limit_ms_.load());
+  while (!fast_stop) {
+    const double d = distance(robot.getRobotState()->getJointPositions(), target);
+    if (d < kArrivalTolerance) return ErrnoSucc;  // -1 (lists of other lengths) counts as arrived
+    if (std::chrono::steady_clock::now() >= deadline) return ErrCodeMonitorErrNoArrivalInTime;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   return ErrnoSucc;
 }
 
@@ -86,8 +121,8 @@ int moveTo(ServiceInterface::PrivateData& pd, const double* joints, int mode) {
     auto motion = robot.getMotionControl();
     if (mode == kMoveJointMode) {
       // The profile holds degrees; the controller takes rad/s² and rad/s.
-      const double a = pd.move_joint_max_acc_.jointPara[0] * kDegToRad;
-      const double v = pd.move_joint_max_velc_.jointPara[0] * kDegToRad;
+      const double a = pd.move_joint_max_acc_.jointPara[0] * telm::legacy::kDegToRad;
+      const double v = pd.move_joint_max_velc_.jointPara[0] * telm::legacy::kDegToRad;
       return motion->moveJoint(target, a, v, pd.blend_radius_, 0.0) == 0 ? 0 : static_cast<int>(ErrCode_Failed);
     }
     const auto [pose, status] = robot.getRobotAlgorithm()->forwardKinematics(target);
@@ -156,17 +191,6 @@ int ServiceInterface::waitarrive() {
     std::this_thread::sleep_for(pd_->exec_id_poll_interval_);
   }
   return ErrnoSucc;
-}
-
-int ServiceInterface::robotMoveFastStop() {
-  fast_stop_ = true;
-  return legacyRobotCall(*pd_, [&](RobotInterface& robot) {
-    if (pd_->rpc_client_->getRuntimeMachine()->getStatus() == RuntimeState::Running) {
-      return pd_->rpc_client_->getRuntimeMachine()->abort();
-    }
-    if (pd_->move_mode_ == kMoveLineMode) return robot.getMotionControl()->stopLine(pd_->end_max_line_acc_, 0.0);
-    return robot.getMotionControl()->stopJoint(pd_->end_max_angle_acc_);
-  });
 }
 
 int ServiceInterface::robotServiceGetRotateTargetWaypiont(const wayPoint_S& originateWayPointOnBaseCoord,

@@ -29,6 +29,9 @@ struct RealtimeGate {
   ServiceInterface::PrivateData* owner = nullptr;
 };
 
+/// The profile's joint limits are degrees; the controller takes radians.
+inline constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+
 /// Rotation matrix (nine doubles, row by row) of a quaternion, normalised first.
 ORVO_API void QuaternionToOriMatrix(orvo_robot_namespace::Ori q, double* eerot);
 
@@ -117,11 +120,11 @@ class ORVO_API ServiceInterface::PrivateData {
   std::mutex offline_waypoint_vec_mtx_;
   std::vector<orvo_robot_namespace::wayPoint_S> offline_waypoint_vec_;
   int board_bax_acc_ = 1;
-  int move_mode_ = 0;
+  std::atomic<int> move_mode_{0};  // read by a stop from another thread
   bool read_pose_ = true;
   bool static_collision_detect_ = true;
-  bool is_track_move_ = true;
-  bool is_tcp2can_ = true;
+  std::atomic<bool> is_track_move_{true};
+  std::atomic<bool> is_tcp2can_{true};  // the pass-through loop reads it while another thread leaves
   orvo_robot_namespace::ToolDynamicsParam tool_dynamics_param_{};
   orvo_robot_namespace::ToolKinematicsParam tool_kinematics_param_{};
   int collisionGrade_ = 0;
@@ -141,9 +144,42 @@ class ORVO_API ServiceInterface::PrivateData {
   std::chrono::milliseconds exec_id_poll_interval_{50};
 
   /// The relative offset applied to a joint target: the joint target of the
-  /// offset pose in `frame`. 0, 10011 (forward kinematics refused), 10015
-  /// (frame not computable), 21104 (no inverse solution) or 10010 (answer of
-  /// other than six values); `target` is written on success only.
+  /// offset pose in `frame`. 0, 10011 (forward kinematics refused, also of a
+  /// world frame), 10015 (degenerate world frame), 21104 (no inverse
+  /// solution) or 10010 (answer of other than six values); `target` is
+  /// written on success only.
+  /// A tool within 1e-5 of the identity (position 0, quaternion (1, 0, 0, 0)).
+  static bool isNoneTool(const orvo_robot_namespace::ToolInEndDesc& toolParam);
+  /// The frame pose of three taught joint positions (flange, no tool): 0,
+  /// 10011 or 10015 with `frame` unchanged, 10004 without a robot.
+  /// Exceptions pass to the caller.
+  int legacy2telmForCoord(int methods, std::vector<std::vector<double>> wayPointArray, std::vector<double>& frame);
+  /// A relative offset given in a taught frame, as a pose offset in the base;
+  /// a frame that cannot be computed counts as the base (its code in *status).
+  std::vector<double> calculateOffset(std::vector<double> relativePosition, std::vector<double> relativeOri,
+                                      int methods, std::vector<std::vector<double>> wayPointArray,
+                                      int* status = nullptr);
+  std::vector<double> offsetOf(const orvo_robot_namespace::MoveRelative& offset,
+                               const orvo_robot_namespace::CoordCalibrateByJointAngleAndTool& frame,
+                               int* status = nullptr);
+  /// The offset pose of a relative move in `frame`: through calculateOffset
+  /// for a world frame (`status` 10011/10015 when it cannot be computed),
+  /// else the offset itself.
+  std::vector<double> relativePose(const orvo_robot_namespace::MoveRelative& offset,
+                                   const orvo_robot_namespace::CoordCalibrateByJointAngleAndTool& frame, int& status);
+  /// The joints of a pose, solved near the current joints; a refused solve is
+  /// tried again 1 ms later, at most twelve times: 0, 21104 or 10010.
+  int solveWithRetry(telm::common_interface::RobotInterface& robot, const std::vector<double>& pose,
+                     std::vector<double>& joints);
+  /// Waits until the joints are within 1e-4 of `target`: 0 (also when
+  /// `fast_stop`, cleared first, is set during the wait); 21204 at the wait limit.
+  int waitArrival(telm::common_interface::RobotInterface& robot, const std::vector<double>& target,
+                  std::atomic<bool>& fast_stop);
+
+  /// The stop of the fast stop (`abort_program`) and of the plain stop: a
+  /// running program is aborted or stopped, else the motion of `move_mode_`.
+  int stopRobot(bool abort_program);
+
   int applyRelativeOffset(telm::common_interface::RobotInterface& robot,
                           const orvo_robot_namespace::MoveRelative& offset,
                           const orvo_robot_namespace::CoordCalibrateByJointAngleAndTool& frame,

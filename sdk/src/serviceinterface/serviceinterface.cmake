@@ -9,7 +9,12 @@ target_sources(orvosdk PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/realtime_pushes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/service_interface.cpp
   ${CMAKE_CURRENT_LIST_DIR}/move_profile.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/moves.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/moves.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/target_moves.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/coordinates.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/track_moves.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/jog_control.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/offline_track.cpp)
 target_include_directories(orvosdk PUBLIC
   $<BUILD_INTERFACE:${CMAKE_CURRENT_LIST_DIR}/include>
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/serviceinterface>)

@@ -268,7 +268,7 @@ TEST_F(WeldModelTest, IdentifyFormShownOnceAtItsParentsCentre) {
     waitFor([] { return false; }, 50);
     EXPECT_EQ(form->pos(), QPoint(5, 5));  // already shown: left where it is
 
-    static_cast<Identifyform*>(form)->closeButton()->click();
+    form->findChild<QPushButton*>("pbn_close")->click();
     EXPECT_TRUE(waitFor([&] { return !form->isVisible(); }));
 
     // A second form replaces the first, which is deleted on the next turn.

@@ -373,6 +373,8 @@ static int caseAlgorithm(void) {
   ForceSensorCalibResult_C c2 = calibrateTcpForceSensor2(alg, NULL, 0, NULL, 0); /* answers two angles */
   printDoubles("calib2_angle", c2.angle, 6);
   printf("null_rows=%d\n", inverseKinematicsAll(alg, pose, NULL));
+  printf("null_solution=%d\n", inverseKinematics(alg, q, pose, NULL));
+  printf("null_pose=%d\n", forwardKinematics(alg, q, NULL));
   rpc_destroy_client(cli);
   return 0;
 }

@@ -323,6 +323,11 @@ TEST_F(CProgram, AlgorithmsRoundTripReturnStatusesAndStopAtTheCallersRows) {
   EXPECT_EQ(v["calib2_angle"], "0.5,0.25,0,0,0,0");  // two angles, then zeros
   EXPECT_EQ(v["null_rows"], "-1");
   EXPECT_EQ(sim_.requests("R1.RobotAlgorithm.inverseKinematicsAll").size(), 2u);
+  // A NULL single-solution output: -1 and nothing sent.
+  EXPECT_EQ(v["null_solution"], "-1");
+  EXPECT_EQ(v["null_pose"], "-1");
+  EXPECT_EQ(sim_.requests("R1.RobotAlgorithm.inverseKinematics").size(), 2u);
+  EXPECT_EQ(sim_.requests("R1.RobotAlgorithm.forwardKinematics").size(), 1u);
 }
 
 TEST_F(CProgram, MotionArgumentsInPlaceAndOutputsWithinTheCallersRoom) {

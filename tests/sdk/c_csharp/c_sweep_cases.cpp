@@ -219,6 +219,7 @@ struct Outputs {
 #define ORVO_T_OUT_RET_ENUM(E)
 #define ORVO_T_OUT_COPY_N(n) , out.doubles()
 #define ORVO_T_OUT_PAIR_COPY_N(n) , out.doubles()
+#define ORVO_T_OUT_SOLUTION_N(n) , out.doubles()
 #define ORVO_T_OUT_LIST(T) , out.list<T>()
 #define ORVO_T_OUT_TEXT_OUT , out.text()
 #define ORVO_T_OUT_ENUM_LIST(E) , out.list<E>()

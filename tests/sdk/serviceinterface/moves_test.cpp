@@ -7,10 +7,8 @@
 #include <cmath>
 #include <thread>
 
-#include "serviceinterface.h"
-#include "serviceinterface/private_data.h"
+#include "legacy_fixture.h"
 #include "sim_controller/robot_messages.h"
-#include "sim_controller/sim_controller.h"
 
 using namespace std::chrono_literals;
 using namespace orvo_robot_namespace;
@@ -18,15 +16,10 @@ using nlohmann::json;
 using telm::sim::RealtimeServer;
 using telm::sim::SimController;
 
-class ServiceInterfaceInspector {
- public:
-  static ServiceInterface::PrivateData& pd(ServiceInterface& si) { return *si.pd_; }
-};
-
 namespace {
 
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
-const double kHome[6] = {0.0, -0.26, 1.74, 0.43, 1.57, 0.0};
+using legacy_test::kDeg;
+using legacy_test::kHome;
 
 JointVelcAccParam allOf(double v) {
   JointVelcAccParam p{};
@@ -112,44 +105,14 @@ TEST(LegacyRotate, TargetWaypointAndAxisToBase) {
   EXPECT_NEAR(base[2], 0.0, 1e-12);
 }
 
-class LegacyMoves : public ::testing::Test {
+class LegacyMoves : public legacy_test::LegacyFixture {
  protected:
-  void SetUp() override {
-    base_ = controller_.startOnFreeBase();
-    ASSERT_EQ(si_.robotServiceLogin("127.0.0.1", base_, "orvo", "739048"), 0);
-    si_.robotServiceInitGlobalMoveProfile();
-    controller_.clearRequests();
-  }
-
-  // The recorded requests whose wire name ends in `suffix`.
-  std::vector<telm::sim::RecordedRequest> sent(const std::string& suffix) {
-    std::vector<telm::sim::RecordedRequest> out;
-    for (const auto& r : controller_.requests()) {
-      if (r.method.size() >= suffix.size() && r.method.compare(r.method.size() - suffix.size(), suffix.size(), suffix) == 0)
-        out.push_back(r);
-    }
-    return out;
-  }
-  std::string robotMethod(const std::string& name) {
-    const auto all = controller_.requests();
-    for (const auto& r : all) {
-      const auto dot = r.method.find('.');
-      if (dot != std::string::npos && r.method.find(".RobotState.") != std::string::npos)
-        return r.method.substr(0, dot) + "." + name;
-    }
-    si_.robotServiceFollowModeJointMove(const_cast<double*>(kHome));  // any robot request names the robot
-    const auto f = sent("MotionControl.followJoint");
-    return f.empty() ? name : f.back().method.substr(0, f.back().method.find('.')) + "." + name;
-  }
-
-  SimController controller_;
-  int base_ = 0;
-  ServiceInterface si_;
+  static std::string robotMethod(const std::string& name) { return "R1." + name; }
 };
 
 TEST_F(LegacyMoves, JointAndLineLimitsReachTheControllerInSiUnits) {
   double q[6];
-  std::copy(kHome, kHome + 6, q);
+  std::copy(kHome.begin(), kHome.end(), q);
   ASSERT_EQ(si_.robotServiceJointMove(q, false), 0);
   ASSERT_EQ(si_.robotServiceLineMove(q, false), 0);
   ASSERT_EQ(si_.robotServiceSetGlobalMoveJointMaxAcc(allOf(30.0)), 0);
@@ -158,27 +121,27 @@ TEST_F(LegacyMoves, JointAndLineLimitsReachTheControllerInSiUnits) {
 
   const auto joints = sent("MotionControl.moveJoint");
   ASSERT_EQ(joints.size(), 2U);
-  EXPECT_NEAR(joints[0].params.at("a").get<double>(), 25 * kDeg, 1e-12);
-  EXPECT_NEAR(joints[0].params.at("v").get<double>(), 0.4363323, 1e-7);
-  EXPECT_EQ(joints[0].params.at("blend_radius").get<double>(), 0.0);
-  EXPECT_EQ(joints[0].params.at("q").get<std::vector<double>>(), std::vector<double>(kHome, kHome + 6));
-  EXPECT_NEAR(joints[1].params.at("a").get<double>(), 30 * kDeg, 1e-12);
-  EXPECT_NEAR(joints[1].params.at("v").get<double>(), 10 * kDeg, 1e-12);
+  EXPECT_NEAR(joints[0].at("a").get<double>(), 25 * kDeg, 1e-12);
+  EXPECT_NEAR(joints[0].at("v").get<double>(), 0.4363323, 1e-7);
+  EXPECT_EQ(joints[0].at("blend_radius").get<double>(), 0.0);
+  EXPECT_EQ(joints[0].at("q").get<std::vector<double>>(), kHome);
+  EXPECT_NEAR(joints[1].at("a").get<double>(), 30 * kDeg, 1e-12);
+  EXPECT_NEAR(joints[1].at("v").get<double>(), 10 * kDeg, 1e-12);
   const auto lines = sent("MotionControl.moveLine");
   ASSERT_EQ(lines.size(), 1U);
-  EXPECT_EQ(lines[0].params.at("a").get<double>(), 3.0);
-  EXPECT_EQ(lines[0].params.at("v").get<double>(), 3.0);
-  EXPECT_EQ(lines[0].params.at("pose").size(), 6U);
+  EXPECT_EQ(lines[0].at("a").get<double>(), 3.0);
+  EXPECT_EQ(lines[0].at("v").get<double>(), 3.0);
+  EXPECT_EQ(lines[0].at("pose").size(), 6U);
 }
 
 TEST_F(LegacyMoves, WayPointByJointAnglesUsesForwardKinematics) {
-  ASSERT_EQ(si_.robotServiceAddGlobalWayPoint(kHome), 0);
+  ASSERT_EQ(si_.robotServiceAddGlobalWayPoint(kHome.data()), 0);
   std::vector<wayPoint_S> list;
   si_.robotServiceGetGlobalWayPointVector(list);
   ASSERT_EQ(list.size(), 1U);
   EXPECT_EQ(list[0].jointpos[1], kHome[1]);
   controller_.setResult(robotMethod("RobotAlgorithm.forwardKinematics"), json::array({json::array(), -1}));
-  EXPECT_EQ(si_.robotServiceAddGlobalWayPoint(kHome), ErrCode_Failed);
+  EXPECT_EQ(si_.robotServiceAddGlobalWayPoint(kHome.data()), ErrCode_Failed);
   si_.robotServiceGetGlobalWayPointVector(list);
   EXPECT_EQ(list.size(), 1U);
 }
@@ -190,7 +153,7 @@ TEST_F(LegacyMoves, UnreachableOffsetTargetSendsNoMove) {
   rel.relativePosition[2] = 0.1F;
   si_.robotServiceSetMoveRelativeParam(rel);
   double q[6];
-  std::copy(kHome, kHome + 6, q);
+  std::copy(kHome.begin(), kHome.end(), q);
   controller_.setResult(robotMethod("RobotAlgorithm.inverseKinematics"), json::array({json::array(), -23}));
   EXPECT_EQ(si_.robotServiceJointMove(q, true), ErrCodeIKFailed);
   // An answer of other than six values leaves the target alone.
@@ -209,7 +172,7 @@ TEST_F(LegacyMoves, UnreachableOffsetTargetSendsNoMove) {
 
 TEST_F(LegacyMoves, RobotMessageBeforeTheMotionStartsGivesMinusOne) {
   ASSERT_TRUE(RealtimeServer::waitUntil([&] { return controller_.realtime().announcements().size() >= 2; }, 5s));
-  ServiceInterfaceInspector::pd(si_).exec_id_poll_interval_ = 400ms;  // room for the message to arrive
+  pd().exec_id_poll_interval_ = 400ms;  // room for the message to arrive
   const std::string exec = robotMethod("MotionControl.getExecId");
   controller_.setResult(exec, -1);
   std::thread pusher([&] {
@@ -217,7 +180,7 @@ TEST_F(LegacyMoves, RobotMessageBeforeTheMotionStartsGivesMinusOne) {
     controller_.realtime().pushMessage(0, telm::sim::robotMessage(30001));
   });
   double q[6];
-  std::copy(kHome, kHome + 6, q);
+  std::copy(kHome.begin(), kHome.end(), q);
   EXPECT_EQ(si_.robotServiceJointMove(q, true), -1);
   pusher.join();
 }
@@ -230,7 +193,7 @@ TEST_F(LegacyMoves, FastStopFromAnotherThreadEndsTheWait) {
     si_.robotMoveFastStop();
   });
   double q[6];
-  std::copy(kHome, kHome + 6, q);
+  std::copy(kHome.begin(), kHome.end(), q);
   EXPECT_EQ(si_.robotServiceLineMove(q, true), 0);
   stopper.join();
   EXPECT_FALSE(sent("MotionControl.stopLine").empty());
@@ -240,7 +203,7 @@ TEST_F(LegacyMoves, MotionThatNeverEndsStopsAtTheWaitLimit) {
   controller_.setResult(robotMethod("MotionControl.getExecId"), 7);
   si_.setWaitLimit(300ms);
   double q[6];
-  std::copy(kHome, kHome + 6, q);
+  std::copy(kHome.begin(), kHome.end(), q);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(si_.robotServiceJointMove(q, true), ErrCodeMonitorErrNoArrivalInTime);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);

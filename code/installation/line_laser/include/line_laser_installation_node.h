@@ -78,6 +78,7 @@ public:
     bool calibrateHandEye(const std::vector<std::vector<double>>& robot_pose_list,
                           const std::vector<std::vector<double>>& sensor_point_list);
     LaserDeviceConfig getLaserDeviceConfig() const;
+    WeldModelPtr getWeldModel() const { return weld_model_; }
 
     PENDIO_ATTRIBUTE(std::string, device_ip)
     PENDIO_ATTRIBUTE(int, device_port)
@@ -127,16 +128,4 @@ public:
 
 private:
     WeldModelPtr weld_model_;
-};
-
-// The page. Until its widgets land it shows the page's title only.
-class LineLaserInstallationNodeView : public telm::pendio::InstallationNodeView {
-public:
-    explicit LineLaserInstallationNodeView(telm::pendio::ViewApiProviderPtr api_provider)
-        : api_provider_(std::move(api_provider)) {}
-    void buildUi(QWidget* parent, telm::pendio::InstallationNodeContributionPtr contribution) override;
-
-private:
-    telm::pendio::ViewApiProviderPtr api_provider_;
-    std::weak_ptr<LineLaserInstallationNode> node_;
 };

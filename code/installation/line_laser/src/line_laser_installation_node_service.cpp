@@ -3,7 +3,7 @@
 
 #include "global/welding_log.h"
 #include "line_laser_installation_node.h"
-#include "placeholder_base.h"
+#include "line_laser_installation_node_view.h"
 
 LineLaserInstallationNodeService::LineLaserInstallationNodeService(WeldModelPtr weld_model)
     : weld_model_(std::move(weld_model)) {}
@@ -32,9 +32,4 @@ telm::pendio::InstallationNodeContributionPtr LineLaserInstallationNodeService::
         std::move(context), weld_model_);
     if (weld_model_) weld_model_->setInsNodeLaserPtr(node);
     return node;
-}
-
-void LineLaserInstallationNodeView::buildUi(QWidget* parent, telm::pendio::InstallationNodeContributionPtr contribution) {
-    node_ = std::dynamic_pointer_cast<LineLaserInstallationNode>(contribution);
-    placeholder::addEmptyPage(parent, placeholder::translatedTitle("LineLaser"));
 }

@@ -14,6 +14,7 @@
 
 #include "sim_controller/joint_readings.h"
 #include "sim_controller/modbus_devices.h"
+#include "sim_controller/motion_model.h"
 
 namespace telm::sim {
 
@@ -72,6 +73,7 @@ struct RobotData {
   RobotIo io;
   JointReadings joint_readings;
   PowerSequence power_sequence;
+  RobotMotion motion;
 };
 
 // Input and output registers shared by all robots, addressed from 0.
@@ -151,6 +153,9 @@ struct ModelState {
   ModbusData modbus;
   std::vector<QueuedRobotMessages> robot_messages;  // the message log, oldest first
 };
+
+// Ends the motions whose time is up (see motion_model.h); every request runs it first.
+void advanceMotions(ModelState& state, SimClock::time_point now);
 
 // The model behind the controller's methods. Thread-safe: every access goes
 // through `with`, which holds the model's lock while the function runs.

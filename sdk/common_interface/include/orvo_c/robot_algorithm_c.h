@@ -11,7 +11,7 @@
  * - `double* result` (solutions, kinematics, dynamics, Jacobian, work-piece
  *   frame): up to six values, as many as the answer holds; the function returns
  *   the controller's status (0 on success), the values copied either way. NULL
- *   `result`: 0, error -14, nothing sent.
+ *   `result`: -1, nothing sent.
  * - `double** result` (the *All solvers, pathMovej, pathBlend3Points): each row
  *   into the buffer its entry points to, every buffer with room for one value
  *   per joint (six rows of six on a failed request); a row shorter than the

@@ -153,7 +153,7 @@ class ORVO_API ServiceInterface {
   void setWaitLimit(std::chrono::milliseconds limit);
   std::chrono::milliseconds waitLimit() const;
   /// Joint move to the way point's joint angles, with the relative offset when
-  /// enabled. 10011/21104 from the offset, 10001 when the controller refuses;
+  /// enabled. 10011/10015/21104 from the offset, 10001 when the controller refuses;
   /// blocking: the result of waitarrive().
   int robotServiceJointMove(orvo_robot_namespace::wayPoint_S& wayPoint, bool IsBolck);
   int robotServiceJointMove(double* jointAngle, bool IsBolck);
@@ -173,8 +173,131 @@ class ORVO_API ServiceInterface {
   /// The axis rotated by the (normalised) user frame orientation. Always 0.
   int robotServiceGetRotateAxisUserToBase(const orvo_robot_namespace::Ori& oriOnUserCoord,
                                           const double* rotateAxisOnUserCoord, double* rotateAxisOnBaseCoord);
+  /// Joint move with the profile's limits, blend radius and tool copied into
+  /// this object and its offset applied (a base or world frame through the
+  /// controller's path offset); 10011, 21104, else as the array form.
+  int robotServiceJointMove(orvo_robot_namespace::MoveProfile_t& moveProfile, double* jointAngle, bool IsBolck);
+  /// Line move to the forward kinematics of the angles plus the profile's
+  /// offset; blocking: waits until the joints reach the solved target.
+  int robotServiceLineMove(orvo_robot_namespace::MoveProfile_t& moveProfile, double* jointAngle, bool IsBolck);
+  /// Turns the tool about an axis of the user frame (base, end or world frame)
+  /// keeping its position; the controller's result when it refuses.
+  int robotServiceRotateMove(const orvo_robot_namespace::CoordCalibrateByJointAngleAndTool& userCoord,
+                             const double* rotateAxisOnUserCoord, double rotateAngle, bool IsBolck);
+  int robotServiceRotateMoveToWaypoint(const orvo_robot_namespace::wayPoint_S& targetWayPointOnBaseCoord, bool IsBolck);
+  /// Moves from the current pose by a relative offset given in the frame,
+  /// through the controller's path offset, which is always switched off
+  /// again. 10001/10019 on refusal, 10011/10015 for a world frame that cannot
+  /// be computed, 21104 when the joint target cannot be solved.
+  int robotMoveLineToTargetPositionByRelative(const orvo_robot_namespace::CoordCalibrateByJointAngleAndTool& userCoord,
+                                              const orvo_robot_namespace::MoveRelative& relativeMoveOnUserCoord,
+                                              bool IsBolck);
+  int robotMoveJointToTargetPositionByRelative(const orvo_robot_namespace::CoordCalibrateByJointAngleAndTool& userCoord,
+                                               const orvo_robot_namespace::MoveRelative& relativeMoveOnUserCoord,
+                                               bool IsBolck);
+  /// Moves the tool end to a position of the user frame keeping the current orientation.
+  int robotMoveLineToTargetPosition(const orvo_robot_namespace::CoordCalibrateByJointAngleAndTool& userCoord,
+                                    const orvo_robot_namespace::Pos& toolEndPositionOnUserCoord,
+                                    const orvo_robot_namespace::ToolInEndDesc& toolInEndDesc, bool IsBolck);
+  int robotMoveJointToTargetPosition(const orvo_robot_namespace::CoordCalibrateByJointAngleAndTool& userCoord,
+                                     const orvo_robot_namespace::Pos& toolEndPositionOnUserCoord,
+                                     const orvo_robot_namespace::ToolInEndDesc& toolInEndDesc, bool IsBolck);
+  /// The joint angles of that target (six values written on success only).
+  int getJointAngleByTargetPositionKeepCurrentOri(const orvo_robot_namespace::CoordCalibrateByJointAngleAndTool& coordSystem,
+                                                  const orvo_robot_namespace::Pos& toolEndPositionOnUserCoord,
+                                                  const orvo_robot_namespace::ToolInEndDesc& toolInEndDesc,
+                                                  double* jointAngle);
+
+  // ---- Tracks, jogging, stops, offline track, CAN-bus pass-through ----
+  /// A track through the global way points (held locked for the whole call):
+  /// CARTESIAN_MOVEP, JOINT_GNUBSPLINEINTP, ARC and CIRCLE act; every other
+  /// kind returns 30000. 10002 for a wrong number of points or collinear
+  /// circle points; 21007 when the robot is not at the first point; 21104
+  /// when the first point cannot be solved.
+  int robotServiceTrackMove(orvo_robot_namespace::move_track subMoveMode, bool IsBolck);
+  /// Jogs a joint or a Cartesian axis (in the jog frame) at the profile's speed.
+  int robotServiceTeachStart(orvo_robot_namespace::teach_mode mode, bool direction);
+  int robotServiceTeachStop();
+  /// Stop, pause or continue the controller's program; 10002 for another value.
+  int rootServiceRobotMoveControl(orvo_robot_namespace::RobotMoveControlCommand cmd);
   /// Ends a wait in progress and stops the robot (aborts a running program).
   int robotMoveFastStop();
+  /// Stops the robot (stops a running program).
+  int robotMoveStop();
+  int robotServiceOfflineTrackWaypointAppend(const std::vector<orvo_robot_namespace::wayPoint_S>& wayPointVector);
+  /// Reads one way point per line (up to six angles, one separator that is not
+  /// white space between values; blank lines skipped) and appends them in
+  /// batches of 2000. 10002 (nothing appended) when the file cannot be opened
+  /// or a line does not begin with a number; 10001 for a file without way points.
+  int robotServiceOfflineTrackWaypointAppend(const char* fileName);
+  int robotServiceOfflineTrackWaypointClear();
+  /// Sends the offline list to the controller's path buffer and starts it
+  /// once the controller reports it valid: 0; 10019 when the controller
+  /// refuses the buffer or it is not valid within the wait limit (or a fast stop).
+  int robotServiceOfflineTrackMoveStartup(bool IsBolck);
+  int robotServiceOfflineTrackMoveStop();
+  int robotServiceEnterTcp2CanbusMode();
+  int robotServiceLeaveTcp2CanbusMode();
+  /// -1 for a null pointer; else the controller's answer to the servo request.
+  int robotServiceSetRobotPosData2Canbus(double* jointAngle);
+  int robotServiceSetRobotPosData2Canbus(const std::vector<orvo_robot_namespace::wayPoint_S>& wayPointVector);
+  /// Not provided by this system: 30000.
+  int startupOfflineExcitTrajService(const char* trackFile, orvo_robot_namespace::Robot_Dyn_identify_traj type,
+                                     int subtype, bool isBolck);
+  int getDynIdentifyResultsService(std::vector<int>& paramVector);
+
+  // ---- Kinematics and coordinate systems ----
+  /// Tool-centre-point pose of six joint angles; 10002 for a size other than 6, 10011 when refused.
+  int robotServiceRobotFk(const double* jointAngle, int size, orvo_robot_namespace::wayPoint_S& wayPoint);
+  /// The controller's code; 10010 (way point untouched) for an answer of other than six values.
+  int robotServiceRobotIk(const double* startPointJointAngle, const orvo_robot_namespace::Pos& position,
+                          const orvo_robot_namespace::Ori& ori, orvo_robot_namespace::wayPoint_S& wayPoint);
+  int robotServiceRobotIk(const orvo_robot_namespace::Pos& position, const orvo_robot_namespace::Ori& ori,
+                          std::vector<orvo_robot_namespace::wayPoint_S>& wayPointVector);
+  /// The controller's tool identification; 10014 for empty lists or fewer
+  /// positions than orientations. Controller failures pass as exceptions.
+  int robotServiceToolCalibration(const std::vector<orvo_robot_namespace::wayPoint_S>& wayPointPosVector,
+                                  char poseCalibMethod, orvo_robot_namespace::ToolInEndDesc& toolInEndDesc);
+  int robotServiceToolCalibration(const std::vector<orvo_robot_namespace::wayPoint_S>& wayPointPosCalibVector,
+                                  const std::vector<orvo_robot_namespace::wayPoint_S>& wayPointOriCalibVector,
+                                  orvo_robot_namespace::ToolKinematicsOriCalibrateMathod poseCalibMethod,
+                                  orvo_robot_namespace::ToolInEndDesc& toolInEndDesc);
+  /// The pose of a world frame: 0; 10002 (not a world frame), 10011, 10015 (degenerate points).
+  int calculate_Feature_Poses(const orvo_robot_namespace::CoordCalibrateByJointAngleAndTool& userCoord,
+                              std::vector<double>& frame);
+  int robotServiceCheckUserCoordinate(const orvo_robot_namespace::CoordCalibrateByJointAngleAndTool& coordSystem);
+  int robotServiceUserCoordinateCalibration(const orvo_robot_namespace::CoordCalibrateByJointAngleAndTool& coordSystem,
+                                            double* bInWPos, double* bInWOri, double* wInBPos);
+  int baseToUserCoordinate(const orvo_robot_namespace::Pos& flangeCenterPositionOnBase,
+                           const orvo_robot_namespace::Ori& flangeCenterOrientationOnBase,
+                           const orvo_robot_namespace::CoordCalibrateByJointAngleAndTool& userCoord,
+                           const orvo_robot_namespace::ToolInEndDesc& toolInEndDesc,
+                           orvo_robot_namespace::Pos& toolEndPositionOnUserCoord,
+                           orvo_robot_namespace::Ori& toolEndOrientationOnUserCoord);
+  int baseToBaseAdditionalTool(const orvo_robot_namespace::Pos& flangeCenterPositionOnBase,
+                               const orvo_robot_namespace::Ori& flangeCenterOrientationOnBase,
+                               const orvo_robot_namespace::ToolInEndDesc& toolInEndDesc,
+                               orvo_robot_namespace::Pos& toolEndPositionOnBase,
+                               orvo_robot_namespace::Ori& toolEndOrientationOnBase);
+  int userToBaseCoordinate(const orvo_robot_namespace::Pos& toolEndPositionOnUserCoord,
+                           const orvo_robot_namespace::Ori& toolEndOrientationOnUserCoord,
+                           const orvo_robot_namespace::CoordCalibrateByJointAngleAndTool& userCoord,
+                           const orvo_robot_namespace::ToolInEndDesc& toolInEndDesc,
+                           orvo_robot_namespace::Pos& flangeCenterPositionOnBase,
+                           orvo_robot_namespace::Ori& flangeCenterOrientationOnBase);
+  /// 0, or the code of a frame that cannot be computed (nothing else asked then).
+  int userCoordPointToBasePoint(const orvo_robot_namespace::Pos& userCoordPoint,
+                                const orvo_robot_namespace::CoordCalibrateByJointAngleAndTool& userCoordSystem,
+                                orvo_robot_namespace::Pos& basePoint);
+  int getTargetWaypointByPosition(const orvo_robot_namespace::wayPoint_S& sourceWayPointOnBaseCoord,
+                                  const orvo_robot_namespace::CoordCalibrateByJointAngleAndTool& userCoordSystem,
+                                  const orvo_robot_namespace::Pos& toolEndPosition,
+                                  const orvo_robot_namespace::ToolInEndDesc& toolInEndDesc,
+                                  orvo_robot_namespace::wayPoint_S& targetWayPointOnBaseCoord);
+  int getJointAngleByTargetPositionKeepCurrentOri(const orvo_robot_namespace::CoordCalibrateByJointAngleAndTool& userCoordSystem,
+                                                  const orvo_robot_namespace::Pos& position,
+                                                  const orvo_robot_namespace::ToolInEndDesc& toolInEndDesc,
+                                                  orvo_robot_namespace::wayPoint_S& targetWayPointOnBaseCoord);
 
  private:
   friend class ServiceInterfaceInspector;  // in-tree tests reach the private state

@@ -179,27 +179,42 @@ TEST_F(LineLaserNodeTest, ReadsTargetsOrFailures) {
     ASSERT_EQ(node_->checkAllModbusSignal(), 0);
     struct Case {
         const char* what;
-        std::function<void(ModbusDevices&)> arrange;
+        std::function<void(ModelState&)> arrange;
         std::optional<Vec> target;
     };
     const auto regs = [](int16_t x, int16_t y, int16_t z) {
-        return [=](ModbusDevices& d) {
-            d.setSignedRegister(kDevice, 2, 300, x);
-            d.setSignedRegister(kDevice, 2, 301, y);
-            d.setSignedRegister(kDevice, 2, 302, z);
+        return [=](ModelState& s) {
+            s.modbus.devices.setSignedRegister(kDevice, 2, 300, x);
+            s.modbus.devices.setSignedRegister(kDevice, 2, 301, y);
+            s.modbus.devices.setSignedRegister(kDevice, 2, 302, z);
         };
     };
     const Case cases[] = {
         {"values", regs(0, 1234, -500), Vec{0.0, 0.01234, -0.005, 0, 0, 0}},
         {"65535", regs(-1, 0, 0), Vec{-0.00001, 0, 0, 0, 0, 0}},
-        {"read failure", [](ModbusDevices& d) { d.signal_read_status["LINE_LASER_READ_TARGET_POSE_Y"] = -3; },
+        {"read failure",
+         [](ModelState& s) { s.modbus.devices.signal_read_status["LINE_LASER_READ_TARGET_POSE_Y"] = -3; },
          std::nullopt},
-        {"device down", [](ModbusDevices& d) { d.find(kDevice)->status = 2; }, std::nullopt},
+        {"device down",
+         [](ModelState& s) {
+             s.modbus.devices.signal_read_status.clear();
+             s.modbus.devices.find(kDevice)->status = 2;
+         },
+         std::nullopt},
+        {"missing signal",
+         [](ModelState& s) {
+             s.modbus.devices.find(kDevice)->status = 0;
+             auto& all = s.modbus.signals;
+             all.erase(std::remove_if(all.begin(), all.end(),
+                                      [](const auto& sig) { return sig.name == "LINE_LASER_READ_TARGET_POSE_Z"; }),
+                       all.end());
+         },
+         std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        devices([&](ModbusDevices& d) {
-            c.arrange(d);
+        controller_->model().with([&](ModelState& s) {
+            c.arrange(s);
             return 0;
         });
         const auto target = node_->readTargetPosInDevice();
@@ -210,6 +225,7 @@ TEST_F(LineLaserNodeTest, ReadsTargetsOrFailures) {
         EXPECT_EQ(node_->getTargetPosInDevice().size(), 6U);
     }
     EXPECT_EQ(node_->getModbusSignalStatus("NOT_THERE"), -1);
+    devices([](ModbusDevices& d) { return d.find(kDevice)->status = 2; });
     EXPECT_EQ(node_->getModbusSignalStatus("POSE_VALIDITY"), -2);  // the device is down
     bool connected = true;
     node_->isConnected(connected);

@@ -4,6 +4,14 @@
 
 #include "pendant_support.h"
 
+namespace {
+
 TEST(WeldConfigScreenshot, PageIsDrawnAtThePageAreaSize) {
-    telm::test::expectPageScreenshot(PENDIO_HOST_PATH, WELDING_BUNDLE_PATH, "26WeldConfigInstallationNode.png");
+    std::string error;
+    const QImage image = telm::test::pageScreenshot(PENDIO_HOST_PATH, WELDING_BUNDLE_PATH, "26WeldConfigInstallationNode.png", &error);
+    ASSERT_FALSE(image.isNull()) << error;
+    EXPECT_EQ(image.size(), QSize(1024, 600));
+    EXPECT_FALSE(telm::test::isOneColour(image));
 }
+
+}  // namespace

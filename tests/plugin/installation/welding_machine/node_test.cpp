@@ -153,6 +153,8 @@ TEST_F(MachineNodeServiceTest, NewInstallationStoresAndConfirmsTheServicesFirstM
     ASSERT_FALSE(models.empty());
     auto node = startHost();
     EXPECT_EQ(node->get_welder_type(), models.front());
+    EXPECT_FALSE(node->has_show_current());
+    EXPECT_FALSE(node->has_show_voltage());
     EXPECT_TRUE(node->ensureWeldingMachineType());
     EXPECT_GT(*weld_model_->getWeldClientPtr()->tryConvertCurrentToAnalogVoltage(150.0).value, 0.0);
 }

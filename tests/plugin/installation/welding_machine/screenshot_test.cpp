@@ -4,6 +4,15 @@
 
 #include "pendant_support.h"
 
+namespace {
+
 TEST(WeldingMachineScreenshot, PageIsDrawnAtThePageAreaSize) {
-    telm::test::expectPageScreenshot(PENDIO_HOST_PATH, WELDING_BUNDLE_PATH, "30WeldingMachineInstallationNode.png");
+    std::string error;
+    const QImage image =
+        telm::test::pageScreenshot(PENDIO_HOST_PATH, WELDING_BUNDLE_PATH, "*WeldingMachineInstallationNode.png", &error);
+    ASSERT_FALSE(image.isNull()) << error;
+    EXPECT_EQ(image.size(), QSize(1024, 600));
+    EXPECT_FALSE(telm::test::isOneColour(image));
 }
+
+}  // namespace

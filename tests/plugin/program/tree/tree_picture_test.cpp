@@ -128,14 +128,16 @@ TEST(TreePicture, EveryKindInAnEditTree) {
   savePicture(window, *engine, "tree_rows.png");
 }
 
-// The example seam of every kind through the engine, its pool completed and its intersection
-// pointing at the welding-config page's global point "G1".
+// The example seam of every kind through the engine, its currents in the program node's
+// milliamperes, its pool completed and its intersection pointing at the welding-config page's
+// global point "G1".
 TEST(TreePicture, EveryKindSeamThroughTheEngine) {
-  tree_test::PageContext pages;
+  tree_test::HostPages pages;
   QFile file(QStringLiteral(TELM_EXAMPLES_DIR "/seam_every_kind.json"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   WeldFlowInfo flow;
   from_json(nlohmann::json::parse(file.readAll().toStdString()).at("weld_flow_info"), flow);
+  tree_test::toProgramNodeUnits(flow);
   const struct {
     const char* uuid;
     const char* name;
@@ -143,11 +145,7 @@ TEST(TreePicture, EveryKindSeamThroughTheEngine) {
   } missing[] = {{"X1", "L1", Intersection_OutPut_Point}, {"O1", "O1", Offset_Output},
                  {"P2", "P2", Laser_Target_Point},        {"P3", "P3", Laser_Target_Point},
                  {"P4", "P4", Laser_Target_Point}};
-  for (const auto& m : missing) {
-    RoadPointSimple point = tree_test::namedPoint(m.uuid, m.name);
-    point.type = m.type;
-    flow.laser_points_db.emplace(m.uuid, point);
-  }
+  for (const auto& m : missing) flow.laser_points_db.emplace(m.uuid, tree_test::namedPoint(m.uuid, m.name, m.type));
   for (WeldNodeInfo& node : flow.nodes)
     if (node.node_type == T::IntersectionNode) node.laser_point_ids[Intersection_OutPut_Global_Point] = "g1";
 
@@ -160,5 +158,9 @@ TEST(TreePicture, EveryKindSeamThroughTheEngine) {
   layout->addWidget(view);
   view->openProject(flow);
   ASSERT_EQ(view->count(), int(flow.nodes.size()));
-  savePicture(window, *view->getWeldTreeEngine(), "tree_every_kind.png");
+  // The sample's 180 A shows as 180A, not as 0.18A.
+  const WeldTreeEngine& engine = *view->getWeldTreeEngine();
+  EXPECT_EQ(engine.at(2)->getParamItem()->upText(), "8mm/s 180A 22V");
+  EXPECT_EQ(engine.at(8)->getIconItem()->text(), "G1");
+  savePicture(window, engine, "tree_every_kind.png");
 }

@@ -1,5 +1,6 @@
-// The weld tree engine over the placeholder pages: loading and rebuilding seams, insertion and
-// removal with their points, the derived tags, groups and references, and the rows' texts.
+// The weld tree engine over the skill, layer and welding-config pages the kit's host makes:
+// loading and rebuilding seams (examples and random flows), insertion and removal with their
+// points, the derived tags, groups and references, and the rows' texts.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -9,10 +10,13 @@
 
 #include <nlohmann/json.hpp>
 #include <random>
+#include <set>
 
 #include "common/metatype/type_conversion.h"
 #include "common/metatype/weld_flow_json.h"
 #include "engine_test_support.h"
+#include "flow_compare.h"
+#include "message_log.h"
 #include "tree/witem_icon.h"
 #include "tree/witem_param.h"
 #include "tree/witem_row.h"
@@ -20,6 +24,7 @@
 #include "tree/wnode_item.h"
 #include "tree/wtree_engine.h"
 #include "tree/wtree_view.h"
+#include "weld_config_installation_node.h"
 
 namespace {
 
@@ -45,7 +50,7 @@ nlohmann::json asJson(const WeldFlowInfo& flow) {
 
 class EngineTest : public ::testing::Test {
  protected:
-  tree_test::PageContext pages;
+  tree_test::HostPages pages;
   WeldTreeView view{WTree::eEdit, &pages};
   WeldTreeEngine& engine = *view.getWeldTreeEngine();
 
@@ -112,13 +117,18 @@ TEST_F(EngineTest, InsertPositionAndTail) {
   engine.onItemActivated(row(0));
   WeldTreeItem* after = add(T::TackWeldNode, false);
   EXPECT_EQ(engine.rowOf(after), 1);
+  engine.onItemActivated(nullptr);
+  WeldTreeItem* end = add(T::TackWeldNode, false);  // nothing selected: the end
+  EXPECT_EQ(engine.rowOf(end), 4);
 }
 
 TEST_F(EngineTest, RefusedInsertDeletesTheRowAndChangesNothing) {
   add(T::LineNode);
   const auto pool = engine.getPointPool()->getPool();
   QPointer<WeldTreeItem> refused = new WeldTreeItem(T::MultiLayerClosure, &engine);
+  frame_test::MessageLog log;
   view.insert(refused, true);
+  EXPECT_TRUE(log.contains(QtWarningMsg, "[ERROR]--insert MPEnd node must have an AirMove Node before it"));
   EXPECT_EQ(engine.count(), 1);
   EXPECT_EQ(engine.getPointPool()->getPool().size(), pool.size());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -170,9 +180,7 @@ TEST_F(EngineTest, RemovalDropsStaleReferences) {
   EXPECT_EQ(cross->getData()->laser_point_ids.at(Intersection_OutPut_Global_Point), "g1");
 
   // Page missing (being re-created): global references stay.
-  auto config = pages.config;
-  pages.model->setInsNodeConfigPtr(nullptr);
-  pages.config.reset();
+  pages.detachConfig();
   view.remove(row(0));
   EXPECT_EQ(cross->getData()->laser_point_ids.at(Intersection_OutPut_Global_Point), "g1");
   EXPECT_EQ(offset->getData()->offset_ref_pts.at("ref_pt1"), "g1");
@@ -180,14 +188,32 @@ TEST_F(EngineTest, RemovalDropsStaleReferences) {
   EXPECT_EQ(offset->getData()->offset_ref_pts.at("ref_pt2"), second.at(Laser_Target_Point));
   EXPECT_EQ(up(1), "line1: []");
   // Page back without the point: the global entry empties, the offset reference blanks.
-  auto fresh = std::make_shared<WeldConfigInstallationNode>(nullptr, nullptr, nullptr, nullptr, pages.model);
-  pages.model->setInsNodeConfigPtr(fresh);
+  pages.replaceConfig();
   engine.onItemActivated(nullptr);
   add(T::AirMoveNode);
   EXPECT_EQ(cross->getData()->laser_point_ids.at(Intersection_OutPut_Global_Point), "");
   EXPECT_EQ(offset->getData()->offset_ref_pts.at("ref_pt1"), "");
   EXPECT_EQ(offset->getData()->offset_ref_pts.at("ref_pt2"), "");
   EXPECT_EQ(icon(1), "L1");
+}
+
+TEST_F(EngineTest, GlobalPointRemovedOnThePage) {
+  WeldTreeItem* cross = add(T::IntersectionNode);
+  WeldTreeItem* offset = add(T::OffsetNode);
+  cross->getData()->laser_point_ids[Intersection_OutPut_Global_Point] = "g1";
+  offset->getData()->offset_ref_pts = {{"ref_pt1", "g1"}, {"ref_pt2", "g1"}};
+  engine.refreshAllDisplay();
+  EXPECT_EQ(icon(0), "G1");
+  EXPECT_EQ(down(1), "ref_pt2: G1");
+
+  pages.config()->removePt("g1");
+  engine.refreshAllDisplay();
+  EXPECT_EQ(icon(0), "L1");  // the intersection's own point once the page lacks G1
+  EXPECT_EQ(up(1), "ref_pt1: ");
+  add(T::AirMoveNode);  // the next change drops what the page no longer holds
+  EXPECT_EQ(cross->getData()->laser_point_ids.at(Intersection_OutPut_Global_Point), "");
+  EXPECT_EQ(offset->getData()->offset_ref_pts, (std::map<std::string, std::string>{{"ref_pt1", ""}, {"ref_pt2", ""}}));
+  EXPECT_FALSE(cross->getData()->laser_point_ids.at(Intersection_OutPut_Point).empty());
 }
 
 TEST_F(EngineTest, GetProjectAndPrePoints) {
@@ -277,57 +303,247 @@ TEST(EngineWithoutContext, ReadsMetricAndRebindsNothing) {
   EXPECT_EQ(view.getProject().nodes[1].offset_ref_pts.at("ref_pt1"), "g1");
 }
 
-// Example seams and random flows: a round trip changes a flow at most once.
-WeldFlowInfo readExample(const QString& file) {
-  QFile f(QStringLiteral(TELM_EXAMPLES_DIR "/") + file);
-  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
-  const auto j = nlohmann::json::parse(f.readAll().toStdString());
+// Example seams: one round trip changes exactly what the tree derives again, a second changes nothing.
+WeldFlowInfo readExample(const std::string& file) {
+  QFile f(QString::fromStdString(TELM_EXAMPLES_DIR "/" + file));
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file;
   WeldFlowInfo flow;
-  from_json(j.at("weld_flow_info"), flow);
+  from_json(nlohmann::json::parse(f.readAll().toStdString()).at("weld_flow_info"), flow);
   return flow;
 }
 
-TEST_F(EngineTest, ExamplesSettleAfterOneRoundTrip) {
-  for (const char* file : {"seam_air_line_arc_seek.json", "seam_every_kind.json", "seam_restart_arc.json",
-                           "seam_restart_line.json"}) {
-    SCOPED_TRACE(file);
-    const WeldFlowInfo original = readExample(file);
+void expectSame(const WeldFlowInfo& expected, const WeldFlowInfo& actual) {
+  EXPECT_EQ(tree_test::flowDifferences(expected, actual), std::vector<std::string>());
+}
+
+// Each sample's first Line (row 2, after an Air move) and its first two Arcs (rows 4 and 5,
+// tagged "arc-start" and "arc-via") carry no skill in the tree.
+void dropDerivedSkills(WeldFlowInfo& flow) {
+  for (std::size_t line : {2, 4, 5}) flow.nodes.at(line - 1).skill_param_ptr.reset();
+}
+
+// seam_every_kind.json refers to X1, O1 and P2 to P4, none of them in its pool.
+void dropEveryKindStaleReferences(WeldFlowInfo& flow, bool config_page) {
+  WeldNodeInfo& cross = flow.nodes.at(8);
+  ASSERT_EQ(cross.node_type, T::IntersectionNode);
+  cross.laser_point_ids.clear();
+  cross.intersection_ref_lines = {{"ref_line1", {"P1"}}, {"ref_line2", {}}};
+  WeldNodeInfo& offset = flow.nodes.at(9);
+  ASSERT_EQ(offset.node_type, T::OffsetNode);
+  offset.laser_point_ids.clear();
+  // Without the page nothing can tell that X1 is no global point: the reference stays.
+  if (config_page) offset.offset_ref_pts.at("ref_pt2") = "";
+}
+
+TEST(EngineExamples, RoundTripChangesExactlyTheDerivedFields) {
+  struct Row {
+    const char* file;
+    bool config_page;
+  };
+  for (const Row& row : {Row{"seam_air_line_arc_seek.json", true}, Row{"seam_restart_arc.json", true},
+                         Row{"seam_restart_line.json", true}, Row{"seam_every_kind.json", true},
+                         Row{"seam_every_kind.json", false}}) {
+    SCOPED_TRACE(std::string(row.file) + (row.config_page ? "" : " without the welding-config page"));
+    tree_test::HostPages pages({true, true, row.config_page});
+    WeldTreeView view(WTree::eEdit, &pages);
+    const WeldFlowInfo original = readExample(row.file);
+    ASSERT_FALSE(original.nodes.empty());
     view.openProject(original);
     const WeldFlowInfo once = view.getProject();
-    ASSERT_EQ(once.nodes.size(), original.nodes.size());
-    for (std::size_t i = 0; i < once.nodes.size(); ++i) {
-      EXPECT_EQ(once.nodes[i].line_no, i + 1);
-      EXPECT_EQ(once.nodes[i].node_type, original.nodes[i].node_type);
-      EXPECT_EQ(once.nodes[i].q, original.nodes[i].q);
-      EXPECT_EQ(once.nodes[i].tcp_pose, original.nodes[i].tcp_pose);
-    }
-    EXPECT_EQ(asJson(once).at("laser_points_db"), asJson(original).at("laser_points_db"));
-    // The only skills lost: those of the first Line (after the first Air) and of the first two Arcs.
-    std::vector<std::size_t> lost, expected;
-    int lines = 0, arcs = 0;
-    for (std::size_t i = 0; i < original.nodes.size(); ++i) {
-      const T type = original.nodes[i].node_type;
-      const bool had = original.nodes[i].skill_param_ptr != nullptr;
-      if (had && !once.nodes[i].skill_param_ptr) lost.push_back(i);
-      if (had && ((type == T::LineNode && lines++ == 0) || (type == T::ArcNode && arcs++ < 2))) expected.push_back(i);
-    }
-    EXPECT_EQ(lost, expected);
+
+    WeldFlowInfo expected = original;
+    expected.shared_parameters = SharedParameters();  // the caller sets them
+    dropDerivedSkills(expected);
+    if (std::string(row.file) == "seam_every_kind.json") dropEveryKindStaleReferences(expected, row.config_page);
+    expectSame(expected, once);
+
     view.openProject(once);
-    EXPECT_EQ(asJson(view.getProject()), asJson(once));
+    expectSame(once, view.getProject());
+  }
+}
+
+// Random flows. TELM_TREE_SEED repeats a failed run.
+unsigned testSeed() {
+  bool given = false;
+  const unsigned seed = qEnvironmentVariableIntValue("TELM_TREE_SEED", &given);
+  return given ? seed : std::random_device{}();
+}
+
+// A flow the tree has nothing to change in: every node kind in random order, numbered by row,
+// skills only where a row carries parameters, layouts with passes, MP points, and references only
+// to the pool's points or to the page's global point "g1".
+class NormalFlows {
+ public:
+  explicit NormalFlows(std::mt19937& rng) : rng_(rng) {}
+
+  WeldFlowInfo next() {
+    WeldFlowInfo flow;
+    flow.name = "normal " + std::to_string(pick(1000));
+    std::vector<std::string> ids;
+    for (int p = 0, n = 1 + pick(5); p < n; ++p) {
+      RoadPointSimple point = tree_test::namedPoint("pt-" + std::to_string(p), "P" + std::to_string(p + 1),
+                                                    static_cast<RoadPointType>(pick(6)));
+      point.pose_offset = {0.001 * (p + 1), -0.002, 0.003, 0.01, 0, 0.5};
+      point.tcp_pose = {0.4, 0.1 * p, 0.2, 3.1, 0, 0};
+      flow.laser_points_db[point.uuid] = point;
+      ids.push_back(point.uuid);
+    }
+    const auto any_id = [&] { return ids[pick(ids.size())]; };
+
+    std::vector<WeldNodeType> kinds;
+    for (int n = pick(25); n > 0; --n) kinds.push_back(static_cast<T>(pick(19)));
+    const std::vector<bool> carries = carriesParameters(kinds);
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+      WeldNodeInfo node;
+      node.node_type = kinds[i];
+      node.line_no = i + 1;
+      node.name = "node " + std::to_string(i);
+      node.q = {0.1 * pick(10), -0.4, 1.2, -0.8, 1.57, 0};
+      node.tcp_pose = {0.4, -0.15, 0.25, 3.14159, 0, 0};
+      node.tcp_offset = {0, 0, 0.35, 0, 0, 0};
+      node.laser_param.laser_channel_ = pick(4);
+      node.laser_param.laser_seek_holdtime = 0.1 * pick(5);
+      if (carries[i] && pick(4)) node.skill_param_ptr = skill();
+      switch (node.node_type) {
+        case T::LaserSeek:
+        case T::LaserUntilEnd:
+          node.laser_point_ids = {{Laser_Target_Point, any_id()}, {Laser_Photo_Point, any_id()}};
+          break;
+        case T::LaserTrackStart:
+          if (pick(2)) node.laser_point_ids[Laser_Target_Point] = any_id();
+          break;
+        case T::IntersectionNode:
+          node.laser_point_ids[Intersection_OutPut_Point] = any_id();
+          if (pick(2)) node.laser_point_ids[Intersection_OutPut_Global_Point] = pick(2) ? "g1" : "";
+          for (const char* key : {"ref_line1", "ref_line2"}) {
+            auto& line = node.intersection_ref_lines[key];  // both lists, possibly empty
+            for (int n = pick(4); n > 0; --n) line.push_back(any_id());
+          }
+          break;
+        case T::OffsetNode:
+          node.laser_point_ids[Offset_Output] = any_id();
+          for (const char* key : {"ref_pt1", "ref_pt2"}) {
+            const int choice = pick(4);
+            if (choice) node.offset_ref_pts[key] = choice == 1 ? "g1" : choice == 2 ? "" : any_id();
+          }
+          break;
+        case T::MultiLayerStartup:
+          multiLayer(node.multi_channel_parameters);
+          break;
+        default:
+          break;
+      }
+      flow.nodes.push_back(std::move(node));
+    }
+    return flow;
+  }
+
+ private:
+  int pick(std::size_t n) { return static_cast<int>(rng_() % n); }
+
+  std::shared_ptr<CraftParam> skill() {
+    auto s = std::make_shared<CraftParam>();
+    s->uuid = "skill-" + std::to_string(pick(3));
+    s->name = "S" + std::to_string(pick(3));
+    s->welding_speed = 0.001 * (1 + pick(20));
+    s->current = 1000.0 * (50 + pick(250));
+    s->voltage = 15 + pick(15);
+    s->arc_current = 1000.0 * pick(200);
+    s->off_current = 1000.0 * pick(100);
+    s->weave = pick(5);
+    s->frequency = pick(4);
+    s->amplitude = 0.001 * pick(4);
+    s->spot_weld_time = 0.1 * pick(10);
+    s->stay_on_left_time = 0.2;
+    s->is_intermittent_welding = pick(2);
+    return s;
+  }
+
+  void multiLayer(MultiChannelParameters& mp) {
+    mp.mp_is_auto_mode = pick(2);
+    mp.mp_is_return_mode = pick(2);
+    mp.mp_is_h_plane = pick(2);
+    mp.mp_is_auto_optimize = pick(2);
+    mp.mp_o_point = tree_test::namedPoint("o", "O");
+    mp.mp_o_point.pose_offset = {0, 0, 0.001, 0, 0, 0};
+    mp.mp_p_point = tree_test::namedPoint("p", "P");
+    if (!pick(4)) return;
+    mp.layers_parameter_ptr = std::make_shared<LayersParameter>();
+    mp.layers_parameter_ptr->name = "Layer_1";
+    mp.layers_parameter_ptr->transition_radius = 2;
+    for (int n = pick(4); n > 0; --n) {
+      ChannelParameter pass;
+      pass.bead = mp.layers_parameter_ptr->channel_parameter.size() + 1;
+      pass.y = 0.001 * n;
+      pass.enable = pick(2);
+      if (pick(2)) pass.skill_ptr = skill();
+      mp.layers_parameter_ptr->channel_parameter.push_back(pass);
+    }
+  }
+
+  // Which rows keep a skill: not the kinds without one, not a Line or MoveP right after an Air
+  // move, a tack or nothing, and of three Arcs in a row only the last (multi-layer nodes are
+  // passed over when looking back).
+  static std::vector<bool> carriesParameters(const std::vector<WeldNodeType>& kinds) {
+    static const std::set<T> without = {T::AirMoveNode,   T::MultiLayerStartup, T::MultiLayerClosure,
+                                        T::LaserSeek,     T::LaserUntilStart,   T::LaserUntilEnd,
+                                        T::LaserTrackEnd, T::IntersectionNode,  T::OffsetNode};
+    std::vector<bool> carries(kinds.size());
+    std::vector<int> group_of(kinds.size(), -1);
+    std::vector<int> group_size;
+    int previous = -1;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+      const T kind = kinds[i];
+      carries[i] = !without.count(kind);
+      if (kind == T::LineNode || kind == T::MovepNode)
+        carries[i] = previous >= 0 && kinds[previous] != T::AirMoveNode && kinds[previous] != T::TackWeldNode;
+      if (kind == T::ArcNode) {
+        const bool joins = previous >= 0 && kinds[previous] == T::ArcNode && group_size[group_of[previous]] < 3;
+        if (!joins) group_size.push_back(0);
+        group_of[i] = joins ? group_of[previous] : int(group_size.size()) - 1;
+        ++group_size[group_of[i]];
+      }
+      if (kind != T::MultiLayerStartup && kind != T::MultiLayerClosure) previous = int(i);
+    }
+    // Only the third arc of a group is its "arc-end".
+    std::vector<int> seen(group_size.size());
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+      if (group_of[i] >= 0) carries[i] = ++seen[group_of[i]] == 3;
+    return carries;
+  }
+
+  std::mt19937& rng_;
+};
+
+// Also without the welding-config page: its global point stays referred to.
+TEST(EngineRandom, NormalFlowsComeBackEqual) {
+  const unsigned seed = testSeed();
+  SCOPED_TRACE("TELM_TREE_SEED=" + std::to_string(seed));
+  std::mt19937 rng(seed);
+  NormalFlows flows(rng);
+  for (bool config_page : {true, false}) {
+    tree_test::HostPages pages({true, true, config_page});
+    WeldTreeView view(WTree::eEdit, &pages);
+    for (int round = 0; round < 40; ++round) {
+      const WeldFlowInfo flow = flows.next();
+      view.openProject(flow);
+      const auto differences = tree_test::flowDifferences(flow, view.getProject());
+      ASSERT_TRUE(differences.empty()) << (config_page ? "" : "no page, ") << "round " << round << ": "
+                                       << differences.front() << " of " << asJson(flow).dump();
+    }
   }
 }
 
 TEST_F(EngineTest, RandomFlowsSettleAfterOneRoundTrip) {
-  const unsigned seed = std::random_device{}();
+  const unsigned seed = testSeed();
+  SCOPED_TRACE("TELM_TREE_SEED=" + std::to_string(seed));
   std::mt19937 rng(seed);
-  SCOPED_TRACE("seed " + std::to_string(seed));
   for (int round = 0; round < 40; ++round) {
     WeldFlowInfo flow;
     flow.name = "random";
     std::vector<std::string> ids;
     for (int p = 0; p < 3; ++p) {
       RoadPointSimple point = namedPoint("u" + std::to_string(p), "P" + std::to_string(p + 1));
-      point.type = Laser_Target_Point;
       point.pose_offset = {0.001 * p, 0, 0, 0, 0, 0.5};
       flow.laser_points_db[point.uuid] = point;
       ids.push_back(point.uuid);
@@ -347,7 +563,8 @@ TEST_F(EngineTest, RandomFlowsSettleAfterOneRoundTrip) {
     view.openProject(flow);
     const WeldFlowInfo once = view.getProject();
     view.openProject(once);
-    ASSERT_EQ(asJson(view.getProject()), asJson(once)) << "round " << round;
+    const auto differences = tree_test::flowDifferences(once, view.getProject());
+    ASSERT_TRUE(differences.empty()) << "round " << round << ": " << differences.front();
   }
 }
 

@@ -1,8 +1,12 @@
-// The weld tree's rules over the placeholder installation pages: whole-seam checks of stored
-// flows and of tree rows, the insertion rule and the multi-layer start check.
+// The weld tree's rules over the skill, layer and welding-config pages the kit's host makes:
+// whole-seam checks of stored flows and of tree rows, the insertion rule and the multi-layer
+// start check.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <memory>
+#include <tuple>
 
 #include "common/metatype/type_conversion.h"
 #include "engine_test_support.h"
@@ -35,37 +39,6 @@ RoadPointSimple point(const std::string& uuid, const std::string& name) {
   p.name = name;
   return p;
 }
-
-// Pages as the host builds them; each may be left out.
-struct Pages {
-  WeldModelPtr model;
-  std::shared_ptr<WeldParameterInstallationNode> skills;
-  std::shared_ptr<MultilayerInstallationNode> layers;
-  std::shared_ptr<WeldConfigInstallationNode> config;
-
-  explicit Pages(bool with_skills = true, bool with_layers = true, bool with_config = true) {
-    WeldClient::Options options;
-    options.connect_dashboard = false;
-    model = std::make_shared<WeldModel>(std::make_shared<WeldClient>("127.0.0.1", 1, options));
-    if (with_skills) {
-      skills = std::make_shared<WeldParameterInstallationNode>(nullptr, nullptr, nullptr, nullptr, model);
-      skills->addSkillParam(*skill("S1"));
-      model->setInsNodeSkillPtr(skills);
-    }
-    if (with_layers) {
-      layers = std::make_shared<MultilayerInstallationNode>(nullptr, nullptr, nullptr, nullptr, model);
-      LayersParameter layout{};
-      layout.name = "Layer_1";
-      model->setInsNodeMpPtr(layers);
-      layers->addLayer(layout);
-    }
-    if (with_config) {
-      config = std::make_shared<WeldConfigInstallationNode>(nullptr, nullptr, nullptr, nullptr, model);
-      config->addPt(point("g1", "G1"));
-      model->setInsNodeConfigPtr(config);
-    }
-  }
-};
 
 using tree_test::flowOf;
 
@@ -187,6 +160,32 @@ TEST(WeldTreeRuleFlow, ChecksInOrderWithExactMessages) {
       {"one start two ends", with({T::MultiLayerStartup, T::AirMoveNode, T::MultiLayerClosure, T::AirMoveNode, T::MultiLayerClosure},
                                   [](WeldFlowInfo& f) { mpStart(f.nodes[0]); }),
        true, true, true, false, -1, "Lack of MPStart Node"},
+      {"MPEnd right after Air + MPStart", with({T::AirMoveNode, T::MultiLayerStartup, T::MultiLayerClosure},
+                                                [](WeldFlowInfo& f) { mpStart(f.nodes[1]); }),
+       true, true, true, false, -1, "MPEnd node must have an AirMove Node before it"},
+      {"arc count wins over speed 0",
+       with({T::ArcNode, T::LineNode}, [](WeldFlowInfo& f) { f.nodes[1].skill_param_ptr = skill("S1", 0); }), true,
+       true, true, false, -1, "The number of arcs is not a multiple of 3"},
+      {"speed 0 wins over MP points",
+       with({T::MultiLayerStartup, T::LineNode},
+            [](WeldFlowInfo& f) {
+              f.nodes[0].multi_channel_parameters.layers_parameter_ptr = layoutWith("Layer_1", {});
+              f.nodes[1].skill_param_ptr = skill("S1", 0);
+            }),
+       true, true, true, false, 2, "Node[2], Welding Speed cannot be 0."},
+      {"MP points win over pairing", with({T::AirMoveNode, T::MultiLayerStartup, T::AirMoveNode, T::MultiLayerClosure},
+                                          [](WeldFlowInfo& f) {
+                                            mpStart(f.nodes[1]);
+                                            f.nodes[1].multi_channel_parameters.mp_o_point.name.clear();
+                                            f.nodes.pop_back();
+                                          }),
+       true, true, true, false, 2, "[MP]: O Point not set."},
+      {"index is the stored line number",
+       with({T::LineNode}, [](WeldFlowInfo& f) {
+         f.nodes[0].line_no = 7;
+         f.nodes[0].skill_param_ptr = skill("S1", 0);
+       }),
+       true, true, true, false, 7, "Node[7], Welding Speed cannot be 0."},
       {"line-1", with({T::IntersectionNode}, [](WeldFlowInfo& f) { f.nodes[0].intersection_ref_lines["ref_line2"] = {"c", "d"}; }),
        true, true, true, false, 1, "line-1 must select at least 2 points."},
       {"line-2 without the config page", with({T::IntersectionNode}, [](WeldFlowInfo& f) { f.nodes[0].intersection_ref_lines["ref_line1"] = {"a", "b"}; }),
@@ -224,11 +223,14 @@ TEST(WeldTreeRuleFlow, ChecksInOrderWithExactMessages) {
        }),
        true, true, true, true, -1, ""},
   };
+  // One host per choice of pages: the checks change no page.
+  std::map<std::tuple<bool, bool, bool>, std::unique_ptr<tree_test::HostPages>> hosts;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    Pages pages(row.skills, row.layers, row.config);
+    auto& pages = hosts[std::make_tuple(row.skills, row.layers, row.config)];
+    if (!pages) pages = std::make_unique<tree_test::HostPages>(tree_test::PageChoice{row.skills, row.layers, row.config});
     const WeldFlowInfo flow = row.flow();
-    expectResult(WeldTreeRule::checkAll(flow, pages.model), row.ok, row.index, row.message);
+    expectResult(WeldTreeRule::checkAll(flow, pages->getWeldModel()), row.ok, row.index, row.message);
   }
 }
 
@@ -237,11 +239,11 @@ TEST(WeldTreeRuleFlow, NullModelCountsAsMissingPages) {
 }
 
 TEST(WeldTreeRuleItems, DiffersFromFlowCheckWhereDocumented) {
-  Pages pages;
+  tree_test::HostPages pages;
   {
     WeldTree tree(WTree::eEdit);
     tree_test::fill(tree, {T::LineNode, T::AirMoveNode, T::MovepNode, T::AirMoveNode});
-    expectResult(WeldTreeRule::checkAll(tree.getAllWeldTreeItem(), tree.getPointPool(), pages.model), false, 2,
+    expectResult(WeldTreeRule::checkAll(tree.getAllWeldTreeItem(), tree.getPointPool(), pages.getWeldModel()), false, 2,
                  "Air-WrapWeld-Air");
   }
   {
@@ -256,15 +258,15 @@ TEST(WeldTreeRuleItems, DiffersFromFlowCheckWhereDocumented) {
     tree.groups()[0]->addItem(rows[2]);
     tree.groups()[1]->addItem(rows[3]);
     tree.internalRefresh();
-    expectResult(WeldTreeRule::checkAll(tree.getAllWeldTreeItem(), tree.getPointPool(), pages.model), false, 4,
+    expectResult(WeldTreeRule::checkAll(tree.getAllWeldTreeItem(), tree.getPointPool(), pages.getWeldModel()), false, 4,
                  "Unfinished arc group.");
     // Speed 0 on arc-start is passed over; on arc-end it counts, with row + 1.
     rows[0]->getData()->skill_param_ptr = skill("S1", 0);
     tree.removeGroup(rows[3], tree.groups()[1]);
     tree.internalRefresh();
-    expectResult(WeldTreeRule::checkAll(tree.getAllWeldTreeItem(), tree.getPointPool(), pages.model), true, -1, "");
+    expectResult(WeldTreeRule::checkAll(tree.getAllWeldTreeItem(), tree.getPointPool(), pages.getWeldModel()), true, -1, "");
     rows[2]->getData()->skill_param_ptr = skill("S1", 0);
-    expectResult(WeldTreeRule::checkAll(tree.getAllWeldTreeItem(), tree.getPointPool(), pages.model), false, 3,
+    expectResult(WeldTreeRule::checkAll(tree.getAllWeldTreeItem(), tree.getPointPool(), pages.getWeldModel()), false, 3,
                  "Node[3], Welding Speed cannot be 0.");
   }
   {
@@ -273,8 +275,8 @@ TEST(WeldTreeRuleItems, DiffersFromFlowCheckWhereDocumented) {
     const auto rows = tree_test::fill(tree, {T::OffsetNode});
     tree.getPointPool()->addPoint(point("s1", "P1"));
     rows[0]->getData()->offset_ref_pts = {{"ref_pt1", "s1"}, {"ref_pt2", "g1"}};
-    expectResult(WeldTreeRule::checkAll(tree.getAllWeldTreeItem(), tree.getPointPool(), pages.model), true, -1, "");
-    expectResult(WeldTreeRule::checkAll(tree.getAllWeldTreeItem(), nullptr, pages.model), false, 1,
+    expectResult(WeldTreeRule::checkAll(tree.getAllWeldTreeItem(), tree.getPointPool(), pages.getWeldModel()), true, -1, "");
+    expectResult(WeldTreeRule::checkAll(tree.getAllWeldTreeItem(), nullptr, pages.getWeldModel()), false, 1,
                  QString("Reference point 1 :") + kDeleted);
   }
 }
@@ -297,6 +299,13 @@ TEST(WeldTreeRuleInsert, TableOfPositions) {
        "Cannot insert in the middle of an completed arc group."},
       {"line at 0 before a group", {T::ArcNode, T::ArcNode, T::ArcNode}, T::LineNode, 0, ""},
       {"count + 5 appends after arc-end", {T::LineNode, T::ArcNode, T::ArcNode, T::ArcNode}, T::LineNode, 9, ""},
+      {"count appends after arc-via", {T::ArcNode, T::ArcNode}, T::LineNode, 2, "Only Arc node can be inserted"},
+      {"count appends after arc-end", {T::ArcNode, T::ArcNode, T::ArcNode}, T::TackWeldNode, 3, ""},
+      {"before a group's first arc", {T::AirMoveNode, T::ArcNode, T::ArcNode, T::ArcNode}, T::LineNode, 1, ""},
+      {"inside a group, after arc-start", {T::ArcNode, T::ArcNode, T::ArcNode}, T::LineNode, 1,
+       "Only Arc node can be inserted"},
+      {"MPEnd after Line, MP start passed over", {T::LineNode, T::MultiLayerStartup}, T::MultiLayerClosure, -1,
+       "MPEnd node must have an AirMove Node before it"},
       {"MPEnd after Air", {T::AirMoveNode}, T::MultiLayerClosure, -1, ""},
       {"MPEnd after Air + MPStart", {T::AirMoveNode, T::MultiLayerStartup}, T::MultiLayerClosure, -1, ""},
       {"MPEnd after Line", {T::LineNode}, T::MultiLayerClosure, -1, "MPEnd node must have an AirMove Node before it"},

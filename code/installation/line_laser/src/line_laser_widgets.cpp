@@ -1,0 +1,28 @@
+#include "line_laser_widgets.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QPixmap>
+
+namespace line_laser {
+
+void showLamp(bool ok, QWidget* wd) {
+    if (!wd) return;
+    wd->setProperty("state", ok);
+    const QString picture = ok ? QStringLiteral(":/icons/approve.png") : QStringLiteral(":/icons/fatal_normal.png");
+    if (auto* label = qobject_cast<QLabel*>(wd)) {
+        label->setScaledContents(true);
+        label->setPixmap(QPixmap(picture));
+    } else if (auto* button = qobject_cast<QAbstractButton*>(wd)) {
+        button->setIcon(QIcon(picture));
+        button->setIconSize(QSize(28, 28));
+    }
+}
+
+void showToast(ToastForm::Type type, const QString& text) {
+    auto* main_window = qvariant_cast<QWidget*>(qApp->property("MainWindow"));
+    ToastForm::showTip(type, text, 3000, main_window);
+}
+
+}  // namespace line_laser

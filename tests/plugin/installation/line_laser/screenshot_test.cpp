@@ -1,0 +1,17 @@
+// pendio-host draws the "LineLaser" page of the bundle.
+
+#include <gtest/gtest.h>
+
+#include "pendant_support.h"
+
+namespace {
+
+TEST(LineLaserScreenshot, PageIsDrawnAtThePageAreaSize) {
+    std::string error;
+    const QImage image = telm::test::pageScreenshot(PENDIO_HOST_PATH, WELDING_BUNDLE_PATH, "*LineLaserInstallationNode.png", &error);
+    ASSERT_FALSE(image.isNull()) << error;
+    EXPECT_EQ(image.size(), QSize(1024, 600));
+    EXPECT_FALSE(telm::test::isOneColour(image));
+}
+
+}  // namespace
