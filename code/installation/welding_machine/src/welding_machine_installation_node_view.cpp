@@ -18,6 +18,8 @@
 #include "global/func_global.h"
 #include "torch_pose.h"
 #include "ui_welding_machine_installation_node_view.h"
+#include "guarded_call.h"
+#include "welding_machine/simulation_curve_form.h"
 #include "welding_machine/welder_io_config_form.h"
 #include "welding_machine/welding_machine_installation_node.h"
 
@@ -134,6 +136,7 @@ WeldingMachineInstallationNodeView::~WeldingMachineInstallationNodeView() {
             disconnect(button, nullptr, this, nullptr);
     }
     if (welder_io_config_) welder_io_config_->deleteLater();
+    if (sim_curve_) sim_curve_->deleteLater();
     delete ui;
 }
 
@@ -165,6 +168,16 @@ void WeldingMachineInstallationNodeView::setupUi() {
     welder_io_config_->hide();
     connect(welder_io_config_, &WelderIOConfigForm::sigFinished, this, [this](bool save) {
         if (save) storeRoles();
+    });
+
+    const auto node = node_.lock();
+    sim_curve_ = new SimulationCurveForm(view_api_, node ? node->getWeldModel()->getWeldClientPtr() : nullptr, top);
+    sim_curve_->hide();
+    // The model list follows the stored curves.
+    connect(sim_curve_, &SimulationCurveForm::sigDataChanged, this, [this] {
+        guardedCall("WeldingMachineInstallationNodeView curves changed", [this] {
+            if (const auto node = node_.lock()) updateWelderType(QString::fromUtf8(node->get_welder_type().c_str()));
+        });
     });
 
     timer_update_ = new QTimer(this);
@@ -328,8 +341,11 @@ void WeldingMachineInstallationNodeView::on_pbn_comm_config_clicked() {
 
 void WeldingMachineInstallationNodeView::on_pbn_simulation_curve_clicked() { openCurveDialog(); }
 
-// The conversion-curve editor opens here.
-void WeldingMachineInstallationNodeView::openCurveDialog() {}
+SimulationCurveForm* WeldingMachineInstallationNodeView::curveDialog() const { return sim_curve_; }
+
+void WeldingMachineInstallationNodeView::openCurveDialog() {
+    if (sim_curve_) sim_curve_->show();
+}
 
 void WeldingMachineInstallationNodeView::on_le_set_current_textChanged(const QString& text) {
     if (const auto node = node_.lock()) setValueNotOutput(int(node->outputSetCurrent(text.toDouble())));

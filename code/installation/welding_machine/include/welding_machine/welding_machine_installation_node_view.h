@@ -16,6 +16,7 @@
 #include "welding_machine/welder_io_config_form.h"
 
 class QTimer;
+class SimulationCurveForm;
 class WeldingMachineInstallationNode;
 struct Ui_WeldingMachineInstallationNodeView;
 
@@ -39,6 +40,7 @@ public:
     void updateSetVoltage(double voltage);
 
     WelderIOConfigForm* ioConfigForm() const { return welder_io_config_; }
+    SimulationCurveForm* curveDialog() const;
     QTimer* updateTimer() const { return timer_update_; }
 
 protected:
@@ -77,6 +79,7 @@ private:
     telm::pendio::ViewApiProviderPtr view_api_;
     std::weak_ptr<WeldingMachineInstallationNode> node_;
     QPointer<WelderIOConfigForm> welder_io_config_;  // a child of the top-level window
+    QPointer<SimulationCurveForm> sim_curve_;        // a child of the top-level window
     QTimer* timer_update_ = nullptr;
     std::bitset<JogCount> held_jogs_;
     bool refresh_failing_ = false;  // the panel's IO reads fail (logged once per streak)
