@@ -1,45 +1,63 @@
 #pragma once
-// The "Welding Config" page: external control (mode and the IO of each PLC
-// request and answer) and the run-notification switch. GUI thread only.
+// The "Welding Config" page: the global reference points (built, then hidden),
+// external control by a PLC (switch, mode and the standard digital IO of each
+// request and answer) and the switch that turns run notifications off behind
+// a warning. It edits the node's stored values only. GUI thread only.
 
+#include <QPointer>
 #include <QWidget>
-#include <array>
 #include <memory>
 
 #include <pendio/kit.h>
 
-class QCheckBox;
-class QComboBox;
+#include "common/metatype/weld_flow.h"
+#include "component/point_set_panel.h"
+
+class QMenu;
+class TipsForm;
+class Ui_WeldConfigInstallationNodeView;
 class WeldConfigInstallationNode;
+using WeldConfigInstallationNodePtr = std::shared_ptr<WeldConfigInstallationNode>;
 
 class WeldConfigInstallationNodeView : public QWidget, public telm::pendio::InstallationNodeView {
     Q_OBJECT
 public:
-    explicit WeldConfigInstallationNodeView(telm::pendio::ViewApiProviderPtr api_provider, QWidget* parent = nullptr);
+    explicit WeldConfigInstallationNodeView(telm::pendio::ViewApiProviderPtr view_api, QWidget* parent = nullptr);
     ~WeldConfigInstallationNodeView() override;
 
     void buildUi(QWidget* parent, telm::pendio::InstallationNodeContributionPtr contribution) override;
-    // Shows the node's stored values.
+    // Shows the node's stored values; does nothing before buildUi.
     void updateDisplay();
 
-    // One role list per port key, in the node's key order.
-    static constexpr int kRoleCount = 8;
-    QComboBox* roleBox(int role) const { return role_boxes_[role]; }
-    QCheckBox* externalControlBox() const { return external_control_; }
-    QComboBox* modeBox() const { return mode_; }
-    QCheckBox* disableNotifyBox() const { return disable_notify_; }
+private slots:
+    void slotUserOperatorPoint(PointSetPanel::Action action);
+    void on_tbn_add_clicked();
+    void on_tbn_delete_clicked();
+    void on_tbn_set_clicked();
+    void on_cmb_control_mode_currentIndexChanged(int index);
+    void on_cbx_open_extern_ctr_clicked(bool checked);
+    void on_cbx_notify_clicked(bool checked);
+    void slotRoleChanged();
+    void slotRefPointSelected(int index);
+    void slotTipsFinished(bool answer);
 
 private:
-    void fillRoleBox(int role);
-    void storeRole(int role);
-    void storeMode();
-    void switchExternalControl(bool on);
-    void applyEnabling();
+    void uiInit();
+    void qssInit();
+    void updateCombox();
+    void needUpdateData(bool send);
+    void updateConfigEnable();
+    void fillRoleLists();
+    // The user interaction of the host, or none.
+    telm::pendio::UserInteractionPtr userInteraction() const;
+    // The point the selected item of the reference-point list carries; false for the placeholder.
+    bool selectedPoint(RoadPointSimple& point) const;
+    void showTip(int type, const QString& text) const;
 
-    telm::pendio::ViewApiProviderPtr api_provider_;
-    std::weak_ptr<WeldConfigInstallationNode> node_;
-    std::array<QComboBox*, kRoleCount> role_boxes_{};
-    QCheckBox* external_control_ = nullptr;
-    QComboBox* mode_ = nullptr;
-    QCheckBox* disable_notify_ = nullptr;
+    Ui_WeldConfigInstallationNodeView* ui;
+    telm::pendio::ViewApiProviderPtr view_api_;
+    WeldConfigInstallationNodePtr node_;
+    QMenu* menu_point_ = nullptr;
+    PointSetPanel* point_set_panel_ = nullptr;
+    QPointer<TipsForm> tips_form_;
 };
