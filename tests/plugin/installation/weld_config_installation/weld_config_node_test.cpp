@@ -115,10 +115,10 @@ TEST_F(WeldConfigNodeTest, SavingWritesCompactJsonOrNull) {
     auto p = point("u1", "G1", 1.0);
     p.type = Intersection_OutPut_Global_Point;
     node->addPt(p);
-    const std::string text = node->get_config_data();
-    EXPECT_EQ(text.find(' '), std::string::npos);
-    EXPECT_EQ(text.find('\n'), std::string::npos);
-    EXPECT_EQ(json::parse(text), json::array({json(p)}));
+    EXPECT_EQ(node->get_config_data(),
+              R"([{"name":"G1","pose_offset":[0.0,0.0,0.0,0.0,0.0,0.0],"q":[1.0,0.0,0.0,0.0,0.0,0.0],)"
+              R"("tcp":[1.0,0.0,0.0,0.0,0.0,0.0],"tcp_pose":[1.0,0.0,0.0,0.0,0.0,0.0],)"
+              R"("type":"Intersection_OutPut_Global_Point","uuid":"u1"}])");
     node->removePt("u1");
     EXPECT_EQ(node->get_config_data(), "null");
 }
@@ -208,7 +208,7 @@ TEST_F(WeldConfigNodeTest, IoModeRecipeUsesTheStandardDigitalIndexes) {
 
 TEST_F(WeldConfigNodeTest, QuickSendsArriveInOrderAndTheLastWins) {
     Pendant pendant(dataFile(), model_);
-    service_.delayFirstAnswer(300ms);
+    service_.delayNextAnswer(300ms);
     pendant.build();
     auto node = pendant.node();
     for (int mode : {1, 0, 2}) {
@@ -244,8 +244,33 @@ TEST(WeldConfigSendQueue, SettingsArriveOnceTheServiceIsUp) {
     RecordingService late(port);
     ASSERT_EQ(late.port(), port);
     ASSERT_TRUE(late.waitForCalls(2));
-    EXPECT_EQ(late.calls()[0].params, (json{{"type", 1}}));
     EXPECT_TRUE(ExternalControlSender::instance().waitIdle(10s));
+    ASSERT_EQ(late.calls().size(), 2u);  // the replaced send gave way
+    EXPECT_EQ(late.calls()[0].params, (json{{"type", 1}}));
+    ExternalControlSender::instance().setRetryPolicy({});
+}
+
+// A pendant that starts before the service: the construction's send is retried until it lands.
+TEST(WeldConfigSendQueue, TheStartUpSendArrivesWhenTheServiceComesUpLater) {
+    ExternalControlSender::instance().setRetryPolicy({100ms, 100});
+    int port = 0;
+    {
+        RecordingService probe;  // a free port, closed again
+        port = probe.port();
+    }
+    auto model = std::make_shared<WeldModel>(clientOf(port));
+    QTemporaryDir dir;
+    Pendant pendant(dir.filePath("data.json").toStdString(), model);
+    pendant.build();
+    std::this_thread::sleep_for(1s);
+    RecordingService late(port);
+    ASSERT_EQ(late.port(), port);
+    ASSERT_TRUE(late.waitForCalls(2));
+    EXPECT_TRUE(ExternalControlSender::instance().waitIdle(10s));
+    const auto calls = late.calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].params, (json{{"type", 0}}));
+    EXPECT_EQ(portsOf(calls[1].params["ports"]), kUnassigned);
     ExternalControlSender::instance().setRetryPolicy({});
 }
 

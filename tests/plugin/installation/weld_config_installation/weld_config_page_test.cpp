@@ -227,6 +227,23 @@ TEST_F(WeldConfigPageTest, SwitchingOnStoresAndSendsWhileTheModeAreaLocks) {
     EXPECT_EQ(service_.calls()[4].params, (json{{"type", 0}}));
 }
 
+TEST_F(WeldConfigPageTest, QuickSwitchingArrivesInOrderAndTheLastSettingsWin) {
+    service_.delayNextAnswer(300ms);
+    list("cmb_add_ng")->setCurrentIndex(3);
+    externalControl()->click();
+    externalControl()->click();
+    list("cmb_di_air")->setCurrentIndex(1);
+    externalControl()->click();
+    ASSERT_TRUE(service_.waitForCalls(8));
+    EXPECT_TRUE(ExternalControlSender::instance().waitIdle(10s));
+    const auto calls = service_.calls();
+    ASSERT_EQ(calls.size(), 8u);
+    EXPECT_EQ(sentSignalTypes(), (std::vector<std::string>{R"({"type":0})", R"({"type":1})", R"({"type":0})",
+                                                            R"({"type":1})"}));
+    for (std::size_t i = 0; i < calls.size(); i += 2) EXPECT_EQ(calls[i + 1].method, "ProgramSignal.setIoRecipe");
+    EXPECT_EQ(portsOf(calls.back().params["ports"]), (std::vector<int>{0, -1, -1, -1, -1, -1, -1, 2}));
+}
+
 TEST_F(WeldConfigPageTest, JoystickModeIsStoredAndShownAgain) {
     mode()->setCurrentIndex(1);
     externalControl()->click();

@@ -32,19 +32,19 @@ struct Call {
 };
 
 // A JSON-RPC fake of the welding service on a loopback port: records every
-// call and answers 1; can hold its first answer back.
+// call and answers 1; can hold its next answer back.
 class RecordingService {
 public:
     explicit RecordingService(int port = 0) {
         server_.Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
             const json call = json::parse(request.body, nullptr, false);
-            bool first = false;
+            std::chrono::milliseconds delay{0};
             {
                 std::lock_guard<std::mutex> lock(mutex_);
-                first = calls_.empty();
+                std::swap(delay, next_delay_);
                 calls_.push_back({call.value("method", ""), call.value("params", json())});
             }
-            if (first && first_delay_.count() > 0) std::this_thread::sleep_for(first_delay_);
+            std::this_thread::sleep_for(delay);
             response.set_content(json{{"jsonrpc", "2.0"}, {"id", call.value("id", json())}, {"result", 1}}.dump(),
                                  "application/json");
             changed_.notify_all();
@@ -58,7 +58,10 @@ public:
         thread_.join();
     }
     int port() const { return port_; }
-    void delayFirstAnswer(std::chrono::milliseconds delay) { first_delay_ = delay; }
+    void delayNextAnswer(std::chrono::milliseconds delay) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        next_delay_ = delay;
+    }
     bool waitForCalls(std::size_t count, std::chrono::milliseconds timeout = 10s) {
         std::unique_lock<std::mutex> lock(mutex_);
         return changed_.wait_for(lock, timeout, [&] { return calls_.size() >= count; });
@@ -72,10 +75,10 @@ private:
     httplib::Server server_;
     std::thread thread_;
     int port_ = -1;
-    std::chrono::milliseconds first_delay_{0};
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<Call> calls_;
+    std::chrono::milliseconds next_delay_{0};
 };
 
 inline WeldClientPtr clientOf(int port) {
