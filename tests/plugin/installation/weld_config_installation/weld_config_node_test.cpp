@@ -227,51 +227,52 @@ TEST_F(WeldConfigNodeTest, QuickSendsArriveInOrderAndTheLastWins) {
     }
 }
 
-TEST(WeldConfigSendQueue, SettingsArriveOnceTheServiceIsUp) {
-    ExternalControlSender::instance().setRetryPolicy({100ms, 100});
-    int port = 0;
-    {
-        RecordingService probe;  // a free port, closed again
-        port = probe.port();
+// A pendant whose welding service is not up yet: the queue retries every 100 ms.
+class WeldConfigLateServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ExternalControlSender::instance().setRetryPolicy({100ms, 100});
+        {
+            RecordingService probe;  // a free port, closed again
+            port_ = probe.port();
+        }
+        pendant_ = std::make_unique<Pendant>(dir_.filePath("data.json").toStdString(),
+                                             std::make_shared<WeldModel>(clientOf(port_)));
+        pendant_->build();
     }
-    auto model = std::make_shared<WeldModel>(clientOf(port));
-    QTemporaryDir dir;
-    Pendant pendant(dir.filePath("data.json").toStdString(), model);
-    pendant.build();
-    pendant.node()->set_control_mode(1);
-    pendant.node()->sendToServer();  // replaces the first send's retries
-    std::this_thread::sleep_for(300ms);
-    RecordingService late(port);
-    ASSERT_EQ(late.port(), port);
-    ASSERT_TRUE(late.waitForCalls(2));
-    EXPECT_TRUE(ExternalControlSender::instance().waitIdle(10s));
-    ASSERT_EQ(late.calls().size(), 2u);  // the replaced send gave way
-    EXPECT_EQ(late.calls()[0].params, (json{{"type", 1}}));
-    ExternalControlSender::instance().setRetryPolicy({});
-}
+    void TearDown() override {
+        EXPECT_TRUE(ExternalControlSender::instance().waitIdle(10s));
+        ExternalControlSender::instance().setRetryPolicy({});
+    }
+    // Brings the service up after `after` and returns what it received.
+    std::vector<Call> serviceUpAfter(std::chrono::milliseconds after) {
+        std::this_thread::sleep_for(after);
+        RecordingService late(port_);
+        EXPECT_EQ(late.port(), port_);
+        EXPECT_TRUE(late.waitForCalls(2));
+        EXPECT_TRUE(ExternalControlSender::instance().waitIdle(10s));
+        return late.calls();
+    }
+
+    QTemporaryDir dir_;
+    int port_ = 0;
+    std::unique_ptr<Pendant> pendant_;
+};
 
 // A pendant that starts before the service: the construction's send is retried until it lands.
-TEST(WeldConfigSendQueue, TheStartUpSendArrivesWhenTheServiceComesUpLater) {
-    ExternalControlSender::instance().setRetryPolicy({100ms, 100});
-    int port = 0;
-    {
-        RecordingService probe;  // a free port, closed again
-        port = probe.port();
-    }
-    auto model = std::make_shared<WeldModel>(clientOf(port));
-    QTemporaryDir dir;
-    Pendant pendant(dir.filePath("data.json").toStdString(), model);
-    pendant.build();
-    std::this_thread::sleep_for(1s);
-    RecordingService late(port);
-    ASSERT_EQ(late.port(), port);
-    ASSERT_TRUE(late.waitForCalls(2));
-    EXPECT_TRUE(ExternalControlSender::instance().waitIdle(10s));
-    const auto calls = late.calls();
+TEST_F(WeldConfigLateServiceTest, TheStartUpSendArrivesWhenTheServiceComesUpLater) {
+    const auto calls = serviceUpAfter(1s);
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].params, (json{{"type", 0}}));
     EXPECT_EQ(portsOf(calls[1].params["ports"]), kUnassigned);
-    ExternalControlSender::instance().setRetryPolicy({});
+}
+
+TEST_F(WeldConfigLateServiceTest, ANewerSendReplacesTheRetriedOne) {
+    pendant_->node()->set_control_mode(1);
+    pendant_->node()->sendToServer();
+    const auto calls = serviceUpAfter(300ms);
+    ASSERT_EQ(calls.size(), 2u);  // the replaced send gave way
+    EXPECT_EQ(calls[0].params, (json{{"type", 1}}));
 }
 
 TEST(WeldConfigSendQueue, NoWeldModelNeitherCrashesNorSends) {
