@@ -314,6 +314,8 @@ void WeldConfigInstallationNodeView::on_tbn_set_clicked() {
             return;
         }
         self->node_->updatePt(point);
+        // The list items carry whole points: Move Here must find the new pose.
+        self->updateDisplay();
         self->showTip(ToastForm::Successed, tr("Update point %1 success.").arg(QString::fromStdString(point.name)));
     });
 }

@@ -356,11 +356,16 @@ TEST_F(WeldConfigPageTest, SetDeleteAndMoveHereActOnTheSelectedPoint) {
     teach("tbn_set", {false, {1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}});
     EXPECT_EQ(node_->getPtByUuid("u1").tcp_pose[0], kPose[0]);
 
-    // Move Here: the panel's joint and line buttons ask the host to move to the listed point.
-    node_->openView();
-    list("cmb_ref_pts")->setCurrentIndex(1);
+    // Move Here: the panel's joint and line buttons ask the host to move to the listed point,
+    // with the pose it was just set to.
     auto* panel = view_->findChild<PointSetPanel*>();
     ASSERT_NE(panel, nullptr);
+    interaction().requests.clear();
+    emit panel->sigAction(PointSetPanel::MoveLHere);
+    ASSERT_EQ(interaction().requests.size(), 1u);
+    EXPECT_EQ(interaction().requests[0].target, kPose);
+
+    list("cmb_ref_pts")->setCurrentIndex(1);
     interaction().requests.clear();
     emit panel->sigAction(PointSetPanel::MoveJHere);
     emit panel->sigAction(PointSetPanel::MoveLHere);
