@@ -40,6 +40,8 @@ bool ServiceProcess::startController() {
     try {
         auto controller = std::make_unique<telm::sim::SimController>();
         controller->startRpcTcp(kControllerRpcPort);
+        // torchd's cache of the standard digital inputs is fed by the realtime stream.
+        controller->realtime().startTcp(kControllerRealtimePort);
         controller_ = std::move(controller);
         return true;
     } catch (const std::exception&) {

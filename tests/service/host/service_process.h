@@ -2,8 +2,8 @@
 // Runs the torchd program as a child process in a scratch folder that is also
 // its HOME, with standard output and error captured in files there. torchd
 // logs in to the robot controller at start-up, so a simulated controller is
-// served in-process on the controller's fixed RPC port first (unless the test
-// asks for none); it stays up across restarts of the same service.
+// served in-process on the controller's fixed RPC and realtime ports first
+// (unless the test asks for none); it stays up across restarts of the same service.
 
 #include <sys/types.h>
 
@@ -63,7 +63,8 @@ private:
 };
 
 inline constexpr std::uint16_t kFixedPort = 30302;
-// Where torchd logs in to the controller.
+// Where torchd logs in to the controller, and where it takes the realtime stream from.
 inline constexpr int kControllerRpcPort = 30004;
+inline constexpr int kControllerRealtimePort = 30010;
 
 }  // namespace welding_service::testing

@@ -1,154 +1,15 @@
-// The welding-configuration node, its send queue and its page, with the kit's
-// in-process host and a recording fake of the welding service.
+// The welding-configuration node and its send queue, with the kit's in-process
+// host and a recording fake of the welding service.
 
-#include <gtest/gtest.h>
-
-#include <httplib.h>
-#include <nlohmann/json.hpp>
-
-#include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QSignalSpy>
-#include <QTemporaryDir>
-#include <QTest>
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-
-#include <pendio/host/host.h>
-
-#include "common/metatype/weld_flow_json.h"
-#include "external_control_sender.h"
-#include "weld_config_installation_node.h"
-#include "weld_config_installation_node_view.h"
+#include "weld_config_test_support.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using namespace weld_config_test;
 using nlohmann::json;
-
-struct Call {
-    std::string method;
-    json params;
-};
-
-// A JSON-RPC fake of the welding service on a loopback port: records every
-// call and answers 1; can hold its first answer back.
-class RecordingService {
-public:
-    explicit RecordingService(int port = 0) {
-        server_.Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
-            const json call = json::parse(request.body, nullptr, false);
-            bool first = false;
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                first = calls_.empty();
-                calls_.push_back({call.value("method", ""), call.value("params", json())});
-            }
-            if (first && first_delay_.count() > 0) std::this_thread::sleep_for(first_delay_);
-            response.set_content(json{{"jsonrpc", "2.0"}, {"id", call.value("id", json())}, {"result", 1}}.dump(),
-                                 "application/json");
-            changed_.notify_all();
-        });
-        port_ = port == 0 ? server_.bind_to_any_port("127.0.0.1") : (server_.bind_to_port("127.0.0.1", port) ? port : -1);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(1ms);
-    }
-    ~RecordingService() {
-        server_.stop();
-        thread_.join();
-    }
-    int port() const { return port_; }
-    void delayFirstAnswer(std::chrono::milliseconds delay) { first_delay_ = delay; }
-    bool waitForCalls(std::size_t count, std::chrono::milliseconds timeout = 10s) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        return changed_.wait_for(lock, timeout, [&] { return calls_.size() >= count; });
-    }
-    std::vector<Call> calls() const {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return calls_;
-    }
-
-private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = -1;
-    std::chrono::milliseconds first_delay_{0};
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<Call> calls_;
-};
-
-WeldClientPtr clientOf(int port) {
-    WeldClient::Options options;
-    options.connect_dashboard = false;
-    return std::make_shared<WeldClient>("127.0.0.1", port, options);
-}
-
-const std::vector<int> kUnassigned(8, -1);
-
-std::vector<int> portsOf(const json& recipe) {
-    std::vector<int> out;
-    for (const char* key : {"air_move_port", "line_port", "arc_port", "start_port", "reset_port", "stop_program_port",
-                            "execution_successful", "execution_failed"})
-        out.push_back(recipe.value(key, -2));
-    return out;
-}
-
-RoadPointSimple point(const std::string& uuid, const std::string& name, double x = 0.0) {
-    RoadPointSimple p;
-    p.uuid = uuid;
-    p.name = name;
-    p.tcp_pose[0] = x;
-    p.q[0] = x;
-    p.tcp_offset[0] = x;
-    return p;
-}
-
-constexpr char kName[] = "WeldConfigInstallationNode";
-
-// One pendant host in process with the page's service registered over a
-// weld model whose client talks to the recording service.
-class Pendant {
-public:
-    Pendant(const std::string& data_file, const WeldModelPtr& model) : host_(options(data_file)) {
-        service_ = std::make_shared<WeldConfigInstallationNodeService>(model);
-        host_.registry().add("Welding", "telm::pendio::InstallationNodeService", service_,
-                             {{"Name", std::string(kName)}});
-    }
-    void build() { host_.buildPages(); }
-    std::shared_ptr<WeldConfigInstallationNode> node() {
-        return std::dynamic_pointer_cast<WeldConfigInstallationNode>(host_.installationNode(kName));
-    }
-    telm::pendio::host::Host& host() { return host_; }
-
-private:
-    static telm::pendio::host::HostOptions options(const std::string& data_file) {
-        telm::pendio::host::HostOptions o;
-        o.dataFile = data_file;
-        return o;
-    }
-    telm::pendio::host::Host host_;
-    std::shared_ptr<WeldConfigInstallationNodeService> service_;
-};
-
-class WeldConfigNodeTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        ASSERT_GT(service_.port(), 0);
-        model_ = std::make_shared<WeldModel>(clientOf(service_.port()));
-    }
-    void TearDown() override { EXPECT_TRUE(ExternalControlSender::instance().waitIdle(10s)); }
-    std::string dataFile() const { return dir_.filePath("pendio-data.json").toStdString(); }
-
-    QTemporaryDir dir_;
-    RecordingService service_;
-    WeldModelPtr model_;
-};
 
 TEST_F(WeldConfigNodeTest, NewInstallationWritesDefaultsRegistersFirstAndSendsOff) {
     Pendant pendant(dataFile(), model_);
@@ -254,10 +115,10 @@ TEST_F(WeldConfigNodeTest, SavingWritesCompactJsonOrNull) {
     auto p = point("u1", "G1", 1.0);
     p.type = Intersection_OutPut_Global_Point;
     node->addPt(p);
-    const std::string text = node->get_config_data();
-    EXPECT_EQ(text.find(' '), std::string::npos);
-    EXPECT_EQ(text.find('\n'), std::string::npos);
-    EXPECT_EQ(json::parse(text), json::array({json(p)}));
+    EXPECT_EQ(node->get_config_data(),
+              R"([{"name":"G1","pose_offset":[0.0,0.0,0.0,0.0,0.0,0.0],"q":[1.0,0.0,0.0,0.0,0.0,0.0],)"
+              R"("tcp":[1.0,0.0,0.0,0.0,0.0,0.0],"tcp_pose":[1.0,0.0,0.0,0.0,0.0,0.0],)"
+              R"("type":"Intersection_OutPut_Global_Point","uuid":"u1"}])");
     node->removePt("u1");
     EXPECT_EQ(node->get_config_data(), "null");
 }
@@ -291,6 +152,16 @@ TEST_F(WeldConfigNodeTest, PointOperationsFollowTheirLookupAndCopyRules) {
     EXPECT_EQ(updated.tcp_offset[0], 5.0);
     EXPECT_EQ(updated.pose_offset[0], 0.0);
     EXPECT_EQ(updated.type, Intersection_OutPut_Global_Point);
+
+    // Lookups hand out whole copies, the stored pose offset included.
+    auto offset = point("u3", "G3");
+    offset.pose_offset[5] = 0.25;
+    node->addPt(offset);
+    EXPECT_EQ(node->getPtByUuid("u3").pose_offset[5], 0.25);
+    EXPECT_EQ(node->getPtByName("G3").pose_offset[5], 0.25);
+    node->removePt("u3");
+    changed.clear();
+    node->set_current_name("G1");
 
     const auto absent = node->getPtByUuid("U1");  // case-sensitive
     EXPECT_TRUE(absent.name.empty());
@@ -337,7 +208,7 @@ TEST_F(WeldConfigNodeTest, IoModeRecipeUsesTheStandardDigitalIndexes) {
 
 TEST_F(WeldConfigNodeTest, QuickSendsArriveInOrderAndTheLastWins) {
     Pendant pendant(dataFile(), model_);
-    service_.delayFirstAnswer(300ms);
+    service_.delayNextAnswer(300ms);
     pendant.build();
     auto node = pendant.node();
     for (int mode : {1, 0, 2}) {
@@ -356,26 +227,52 @@ TEST_F(WeldConfigNodeTest, QuickSendsArriveInOrderAndTheLastWins) {
     }
 }
 
-TEST(WeldConfigSendQueue, SettingsArriveOnceTheServiceIsUp) {
-    ExternalControlSender::instance().setRetryPolicy({100ms, 100});
-    int port = 0;
-    {
-        RecordingService probe;  // a free port, closed again
-        port = probe.port();
+// A pendant whose welding service is not up yet: the queue retries every 100 ms.
+class WeldConfigLateServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ExternalControlSender::instance().setRetryPolicy({100ms, 100});
+        {
+            RecordingService probe;  // a free port, closed again
+            port_ = probe.port();
+        }
+        pendant_ = std::make_unique<Pendant>(dir_.filePath("data.json").toStdString(),
+                                             std::make_shared<WeldModel>(clientOf(port_)));
+        pendant_->build();
     }
-    auto model = std::make_shared<WeldModel>(clientOf(port));
-    QTemporaryDir dir;
-    Pendant pendant(dir.filePath("data.json").toStdString(), model);
-    pendant.build();
-    pendant.node()->set_control_mode(1);
-    pendant.node()->sendToServer();  // replaces the first send's retries
-    std::this_thread::sleep_for(300ms);
-    RecordingService late(port);
-    ASSERT_EQ(late.port(), port);
-    ASSERT_TRUE(late.waitForCalls(2));
-    EXPECT_EQ(late.calls()[0].params, (json{{"type", 1}}));
-    EXPECT_TRUE(ExternalControlSender::instance().waitIdle(10s));
-    ExternalControlSender::instance().setRetryPolicy({});
+    void TearDown() override {
+        EXPECT_TRUE(ExternalControlSender::instance().waitIdle(10s));
+        ExternalControlSender::instance().setRetryPolicy({});
+    }
+    // Brings the service up after `after` and returns what it received.
+    std::vector<Call> serviceUpAfter(std::chrono::milliseconds after) {
+        std::this_thread::sleep_for(after);
+        RecordingService late(port_);
+        EXPECT_EQ(late.port(), port_);
+        EXPECT_TRUE(late.waitForCalls(2));
+        EXPECT_TRUE(ExternalControlSender::instance().waitIdle(10s));
+        return late.calls();
+    }
+
+    QTemporaryDir dir_;
+    int port_ = 0;
+    std::unique_ptr<Pendant> pendant_;
+};
+
+// A pendant that starts before the service: the construction's send is retried until it lands.
+TEST_F(WeldConfigLateServiceTest, TheStartUpSendArrivesWhenTheServiceComesUpLater) {
+    const auto calls = serviceUpAfter(1s);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].params, (json{{"type", 0}}));
+    EXPECT_EQ(portsOf(calls[1].params["ports"]), kUnassigned);
+}
+
+TEST_F(WeldConfigLateServiceTest, ANewerSendReplacesTheRetriedOne) {
+    pendant_->node()->set_control_mode(1);
+    pendant_->node()->sendToServer();
+    const auto calls = serviceUpAfter(300ms);
+    ASSERT_EQ(calls.size(), 2u);  // the replaced send gave way
+    EXPECT_EQ(calls[0].params, (json{{"type", 1}}));
 }
 
 TEST(WeldConfigSendQueue, NoWeldModelNeitherCrashesNorSends) {
@@ -385,76 +282,6 @@ TEST(WeldConfigSendQueue, NoWeldModelNeitherCrashesNorSends) {
     ASSERT_NE(pendant.node(), nullptr);
     pendant.node()->sendToServer();
     EXPECT_TRUE(ExternalControlSender::instance().waitIdle(1s));
-}
-
-// The page, through its widgets.
-class WeldConfigPageTest : public WeldConfigNodeTest {
-protected:
-    void SetUp() override {
-        WeldConfigNodeTest::SetUp();
-        pendant_ = std::make_unique<Pendant>(dataFile(), model_);
-        pendant_->build();
-        node_ = pendant_->node();
-        auto* page = pendant_->host().findPage(kName);
-        ASSERT_NE(page, nullptr);
-        view_ = std::dynamic_pointer_cast<WeldConfigInstallationNodeView>(page->installationView).get();
-        ASSERT_NE(view_, nullptr);
-        node_->openView();
-    }
-    std::unique_ptr<Pendant> pendant_;
-    std::shared_ptr<WeldConfigInstallationNode> node_;
-    WeldConfigInstallationNodeView* view_ = nullptr;
-};
-
-TEST_F(WeldConfigPageTest, FreshDisplayAndEnabling) {
-    EXPECT_FALSE(view_->externalControlBox()->isChecked());
-    EXPECT_FALSE(view_->modeBox()->isEnabled());
-    auto* line = view_->roleBox(1);
-    EXPECT_FALSE(line->isEnabled());
-    ASSERT_EQ(line->count(), 17);
-    EXPECT_EQ(line->itemText(0), "Not set");
-    EXPECT_EQ(line->itemData(0).toInt(), -1);
-    EXPECT_EQ(line->itemText(1), "standard_input_0");
-    EXPECT_EQ(line->itemData(16).toInt(), 15);
-    EXPECT_EQ(view_->roleBox(7)->itemText(1), "standard_output_0");
-    EXPECT_EQ(line->currentIndex(), 0);
-
-    view_->externalControlBox()->click();
-    EXPECT_EQ(node_->get_control_mode(), 1);
-    EXPECT_TRUE(view_->modeBox()->isEnabled());
-    EXPECT_TRUE(line->isEnabled());
-}
-
-TEST_F(WeldConfigPageTest, JoystickModeIsStoredAndShownAgain) {
-    view_->externalControlBox()->click();
-    view_->modeBox()->setCurrentIndex(1);
-    emit view_->modeBox()->activated(1);
-    EXPECT_EQ(node_->get_control_mode(), 2);
-    EXPECT_FALSE(view_->roleBox(0)->isEnabled());
-    view_->externalControlBox()->click();
-    EXPECT_EQ(node_->get_control_mode(), 0);
-    node_->set_control_mode(2);
-    node_->openView();
-    EXPECT_EQ(view_->modeBox()->currentData().toInt(), 2);
-    EXPECT_TRUE(view_->externalControlBox()->isChecked());
-}
-
-TEST_F(WeldConfigPageTest, OneRoleChangeAfterSeveralOpeningsStoresOnce) {
-    node_->openView();
-    node_->openView();
-    auto* arc = view_->roleBox(2);
-    arc->setCurrentIndex(4);
-    emit arc->activated(4);
-    EXPECT_EQ(node_->get_add_arc(), 3);
-}
-
-TEST_F(WeldConfigPageTest, AStoredPortTheHostNoLongerListsIsKept) {
-    node_->set_stop_program(40);
-    node_->openView();
-    auto* stop = view_->roleBox(5);
-    EXPECT_EQ(stop->currentIndex(), -1);
-    emit stop->activated(-1);
-    EXPECT_EQ(node_->get_stop_program(), 40);
 }
 
 }  // namespace

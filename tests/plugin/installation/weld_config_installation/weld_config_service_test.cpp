@@ -43,9 +43,15 @@ void switchExternalControl(WeldConfigInstallationNode& node, int mode) {
     ASSERT_TRUE(ExternalControlSender::instance().waitIdle(10s));
 }
 
-// Disabled: the rising edge does not yet come back as an event; to be investigated
-// against the service's IO worker.
-TEST(WeldConfigService, DISABLED_InputEdgeBecomesAnAddLineEventOnlyWhileSwitchedOn) {
+// Takes every queued event (bounded).
+void drainEvents(WeldClient& client) {
+    for (int i = 0; i < 200; ++i) {
+        const auto reply = client.tryGetSlaveEvent();
+        if (!reply.ok() || reply.value->type == Not) return;
+    }
+}
+
+TEST(WeldConfigService, InputEdgeBecomesAnAddLineEventOnlyWhileSwitchedOn) {
     ServiceProcess service("weld_config_service");
     ASSERT_TRUE(service.start());
     ASSERT_TRUE(service.waitUntilServing());
@@ -64,6 +70,7 @@ TEST(WeldConfigService, DISABLED_InputEdgeBecomesAnAddLineEventOnlyWhileSwitched
     host.buildPages();
     auto node = std::dynamic_pointer_cast<WeldConfigInstallationNode>(host.installationNode("WeldConfigInstallationNode"));
     ASSERT_NE(node, nullptr);
+    // Inputs 0 to 5 ask for the six actions, outputs 6 and 7 answer.
     int index = 0;
     for (auto set : {&WeldConfigInstallationNode::set_add_airmove, &WeldConfigInstallationNode::set_add_line,
                      &WeldConfigInstallationNode::set_add_arc, &WeldConfigInstallationNode::set_start_program,
@@ -74,16 +81,13 @@ TEST(WeldConfigService, DISABLED_InputEdgeBecomesAnAddLineEventOnlyWhileSwitched
     switchExternalControl(*node, 1);
 
     auto& controller = *service.controller();
-    setInput(controller, 1, false);
-    std::this_thread::sleep_for(200ms);  // the worker sees the low level first
     setInput(controller, 1, true);
     EXPECT_TRUE(eventArrives(*client, Line, 10s));
 
     switchExternalControl(*node, 0);
-    while (client->tryGetSlaveEvent().value.value_or(ProgramEvent{}).type != Not) {
-    }
+    drainEvents(*client);
     setInput(controller, 1, false);
-    std::this_thread::sleep_for(200ms);
+    std::this_thread::sleep_for(300ms);  // a worker that still ran would see the input low
     setInput(controller, 1, true);
     EXPECT_FALSE(eventArrives(*client, Line, 1500ms));
 }

@@ -16,18 +16,6 @@ using telm::pendio::IoInterfaceType;
 using telm::pendio::IoPtr;
 using telm::pendio::IoType;
 
-// The record's copy assignment: every field except the target's pose offset.
-RoadPointSimple copyOf(const RoadPointSimple& source) {
-    RoadPointSimple copy;
-    copy.type = source.type;
-    copy.name = source.name;
-    copy.uuid = source.uuid;
-    copy.tcp_pose = source.tcp_pose;
-    copy.q = source.q;
-    copy.tcp_offset = source.tcp_offset;
-    return copy;
-}
-
 template <typename Match>
 const RoadPointSimple* findPoint(const std::vector<RoadPointSimple>& store, Match match) {
     const auto found = std::find_if(store.begin(), store.end(), match);
@@ -170,14 +158,14 @@ bool WeldConfigInstallationNode::containPt(const RoadPointSimple& point) const {
 
 RoadPointSimple WeldConfigInstallationNode::getPtByUuid(const std::string& uuid) const {
     const auto* found = findPoint(cfg_data_, [&](const RoadPointSimple& stored) { return stored.uuid == uuid; });
-    RoadPointSimple point = found ? copyOf(*found) : RoadPointSimple();
+    RoadPointSimple point = found ? *found : RoadPointSimple();
     point.type = Intersection_OutPut_Global_Point;
     return point;
 }
 
 RoadPointSimple WeldConfigInstallationNode::getPtByName(const std::string& name) const {
     const auto* found = findPoint(cfg_data_, [&](const RoadPointSimple& stored) { return stored.name == name; });
-    return found ? copyOf(*found) : RoadPointSimple();
+    return found ? *found : RoadPointSimple();
 }
 
 QStringList WeldConfigInstallationNode::getAllPtNames() const {
