@@ -9,8 +9,9 @@
 #include "weld_config_installation_node.h"
 #include "weld_manager/weld_model.h"
 #include "weld_parameter_installation_node.h"
+#include "program/welding_program_node_contribution.h"
+#include "program/welding_program_node_service.h"
 #include "welding_machine/welding_machine_installation_node.h"
-#include "welding_program_node.h"
 
 namespace {
 

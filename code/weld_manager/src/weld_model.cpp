@@ -1,6 +1,7 @@
 #include "weld_manager/weld_model.h"
 
 #include <QWidget>
+#include <algorithm>
 
 #include "common/metatype/qt_meta_types.h"
 #include "identifyform.h"
@@ -32,6 +33,22 @@ WeldModel::WeldModel() : WeldModel(std::make_shared<WeldClient>(kServiceHost, kS
 WeldModel::WeldModel(WeldClientPtr client) : client_ptr_(std::move(client)) { registerWeldModelMetaTypes(); }
 
 WeldModel::~WeldModel() = default;
+
+void WeldModel::setProgramNodePtr(const WeldingProgramNodeContributionPtr& node) {
+    program_node_wptr_ = node;
+    program_nodes_.erase(std::remove_if(program_nodes_.begin(), program_nodes_.end(),
+                                        [](const WeldingProgramNodeContributionWeakPtr& w) { return w.expired(); }),
+                         program_nodes_.end());
+    if (node) program_nodes_.push_back(node);
+}
+
+std::vector<WeldingProgramNodeContributionPtr> WeldModel::getProgramNodes() const {
+    std::vector<WeldingProgramNodeContributionPtr> nodes;
+    for (const auto& weak : program_nodes_) {
+        if (auto node = weak.lock()) nodes.push_back(std::move(node));
+    }
+    return nodes;
+}
 
 void WeldModel::addCachePoint(const RoadPointSimple& point) {
     global_cache_[QString::fromStdString(point.uuid)] = point;

@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "client/weld_client.h"
 #include "common/metatype/weld_flow.h"
@@ -61,13 +62,19 @@ public:
     void setInsNodeMpPtr(const MultilayerInstallationNodePtr& node) { ins_node_mp_wptr_ = node; }
     void setInsNodeLaserPtr(const LineLaserInstallationNodePtr& node) { ins_laser_wptr_ = node; }
     void setInsNodeConfigPtr(const WeldConfigInstallationNodePtr& node) { ins_conifg_wptr_ = node; }
-    void setProgramNodePtr(const WeldingProgramNodeContributionPtr& node) { program_node_wptr_ = node; }
+    // The most recent welding node; every node set here is also kept (weakly) among the live ones.
+    void setProgramNodePtr(const WeldingProgramNodeContributionPtr& node);
     WeldParameterInstallationNodePtr getInsNodePtrSkill() const { return ins_node_skill_wptr_.lock(); }
     WeldingMachineInstallationNodePtr getInsNodePtrMachine() const { return ins_node_machine_wptr_.lock(); }
     MultilayerInstallationNodePtr getInsNodePtrMp() const { return ins_node_mp_wptr_.lock(); }
     LineLaserInstallationNodePtr getInsNodePtrLaser() const { return ins_laser_wptr_.lock(); }
     WeldConfigInstallationNodePtr getInsNodePtrConfig() const { return ins_conifg_wptr_.lock(); }
     WeldingProgramNodeContributionPtr getProgramNodePtr() const { return program_node_wptr_.lock(); }
+    // Every welding node still alive, oldest first (installation changes re-link them all).
+    std::vector<WeldingProgramNodeContributionPtr> getProgramNodes() const;
+    // The node whose script was generated last: the stop reports of a run belong to it.
+    void setScriptNodePtr(const WeldingProgramNodeContributionPtr& node) { script_node_wptr_ = node; }
+    WeldingProgramNodeContributionPtr getScriptNodePtr() const { return script_node_wptr_.lock(); }
 
     // Notices: each emits its signal with the argument unchanged.
     void notifyInsCreate(bool is_new) { Q_EMIT sigInsReCreate(is_new); }
@@ -111,6 +118,8 @@ private:
     LineLaserInstallationNodeWeakPtr ins_laser_wptr_;
     WeldConfigInstallationNodeWeakPtr ins_conifg_wptr_;
     WeldingProgramNodeContributionWeakPtr program_node_wptr_;
+    std::vector<WeldingProgramNodeContributionWeakPtr> program_nodes_;
+    WeldingProgramNodeContributionWeakPtr script_node_wptr_;
     QMap<QString, RoadPointSimple> global_cache_;
     QPointer<QWidget> identify_form_;  // owned by its Qt parent
 };

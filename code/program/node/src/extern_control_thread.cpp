@@ -1,0 +1,117 @@
+#include "program/extern_control_thread.h"
+
+#include <QDebug>
+#include <QThreadPool>
+#include <chrono>
+#include <exception>
+
+#include "global/welding_log.h"
+#include "weld_manager/weld_model.h"
+
+namespace {
+
+QString logText(const QString& text) { return QString::fromLatin1(kWeldingLog) + text; }
+
+template <typename F>
+void catchAll(const char* where, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << logText(QStringLiteral("%1 failed: %2").arg(QLatin1String(where), e.what()));
+    } catch (...) {
+        qWarning().noquote() << logText(QStringLiteral("%1 failed").arg(QLatin1String(where)));
+    }
+}
+
+}  // namespace
+
+ExternControlThread::ExternControlThread(const std::shared_ptr<WeldModel>& model, QObject* parent)
+    : QThread(parent), model_(model) {}
+
+ExternControlThread::~ExternControlThread() { stopMonitor(); }
+
+void ExternControlThread::startMonitor() {
+    stopMonitor();
+    thread_run_ = true;
+    start(QThread::InheritPriority);
+}
+
+void ExternControlThread::stopMonitor() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        thread_run_ = false;
+    }
+    wake_.notify_all();
+    wait();
+    quit();
+}
+
+ProgramEvent ExternControlThread::cachedEvent() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return cache_ev_;
+}
+
+void ExternControlThread::run() {
+    catchAll("ExternControlThread::run", [&] {
+        qDebug().noquote() << logText(QStringLiteral("virtual void ExternControlThread::run() ___start"));
+        const auto model = model_.lock();
+        const WeldClientPtr client = model ? model->getWeldClientPtr() : nullptr;
+        if (!client) return;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            cache_ev_.type = Not;
+            cache_ev_.timestamp = 1;
+        }
+        while (thread_run_) {
+            catchAll("getSlaveEvent", [&] { takeEvent(client->getSlaveEvent()); });
+            pause();
+        }
+        qDebug().noquote() << logText(QStringLiteral("virtual void ExternControlThread::run() ___stop"));
+    });
+}
+
+void ExternControlThread::takeEvent(const ProgramEvent& event) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (event.timestamp <= cache_ev_.timestamp) return;
+        cache_ev_ = event;
+    }
+    switch (event.type) {
+        case AirLine:
+            Q_EMIT sigAddNode(WeldNodeType::AirMoveNode);
+            break;
+        case Line:
+            Q_EMIT sigAddNode(WeldNodeType::LineNode);
+            break;
+        case Arc:
+            Q_EMIT sigAddNode(WeldNodeType::ArcNode);
+            break;
+        case StartProgram:
+            Q_EMIT sigStartProgram();
+            break;
+        case ResetProgram:
+            Q_EMIT sigResetProgram();
+            break;
+        case StopProgram:
+            Q_EMIT sigStopProgram();
+            break;
+        default:
+            break;
+    }
+}
+
+void ExternControlThread::pause() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    wake_.wait_for(lock, std::chrono::milliseconds(loop_mesc_.load()), [this] { return !thread_run_; });
+}
+
+void ExternControlThread::sendResultToWeldServer(bool ok) {
+    const auto model = model_.lock();
+    const WeldClientPtr client = model ? model->getWeldClientPtr() : nullptr;
+    if (!client) return;
+    ProgramEvent event = cachedEvent();
+    event.code = ok ? 1 : -1;
+    QThreadPool::globalInstance()->start(QRunnable::create([client, event] {
+        catchAll("setInstructionHostRunResult", [&] { client->setInstructionHostRunResult(event); });
+    }));
+}

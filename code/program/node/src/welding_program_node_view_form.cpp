@@ -1,0 +1,108 @@
+#include "welding_program_node_view_form.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QSpacerItem>
+
+#include "component/touch_button.h"
+
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("WeldingProgramNodeView", text); }
+
+template <typename W>
+W* make(QWidget* parent, const char* name) {
+    auto* widget = new W(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QHBoxLayout* rowOf(QWidget* widget) {
+    auto* row = new QHBoxLayout(widget);
+    row->setContentsMargins(0, 0, 0, 0);
+    return row;
+}
+
+void addSpacer(QHBoxLayout* layout) {
+    layout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+}
+
+}  // namespace
+
+void Ui_WeldingProgramNodeView::setupUi(QWidget* form) {
+    if (form->objectName().isEmpty()) form->setObjectName(QStringLiteral("WeldingProgramNodeView"));
+    verticalLayout = new QVBoxLayout(form);
+    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    verticalLayout->setContentsMargins(0, 0, 0, 0);
+    verticalLayout->setSpacing(0);
+    frame_main = make<QFrame>(form, "frame_main");
+    frame_main->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    verticalLayout->addWidget(frame_main);
+    frame_status_bar = make<QFrame>(form, "frame_status_bar");
+    frame_status_bar->setFixedHeight(45);
+    verticalLayout->addWidget(frame_status_bar);
+
+    horizontalLayout = new QHBoxLayout(frame_status_bar);
+    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+
+    wd_run_mode = make<QWidget>(frame_status_bar, "wd_run_mode");
+    wd_run_mode->setFixedWidth(160);
+    auto* run_row = rowOf(wd_run_mode);
+    label = make<QLabel>(wd_run_mode, "label");
+    lbl_run_mode = make<QLabel>(wd_run_mode, "lbl_run_mode");
+    chk_run_mode = make<QCheckBox>(wd_run_mode, "chk_run_mode");
+    run_row->addWidget(label);
+    run_row->addWidget(lbl_run_mode);
+    run_row->addWidget(chk_run_mode);
+    horizontalLayout->addWidget(wd_run_mode);
+    addSpacer(horizontalLayout);
+
+    wd_show_weld_current = make<QWidget>(frame_status_bar, "wd_show_weld_current");
+    auto* current_row = rowOf(wd_show_weld_current);
+    label_2 = make<QLabel>(wd_show_weld_current, "label_2");
+    lbl_feedback_current = make<QLabel>(wd_show_weld_current, "lbl_feedback_current");
+    lbl_feedback_current_unit = make<QLabel>(wd_show_weld_current, "lbl_feedback_current_unit");
+    current_row->addWidget(label_2);
+    current_row->addWidget(lbl_feedback_current);
+    current_row->addWidget(lbl_feedback_current_unit);
+    horizontalLayout->addWidget(wd_show_weld_current);
+
+    wd_show_weld_vol = make<QWidget>(frame_status_bar, "wd_show_weld_vol");
+    auto* voltage_row = rowOf(wd_show_weld_vol);
+    label_7 = make<QLabel>(wd_show_weld_vol, "label_7");
+    lbl_feedback_voltage = make<QLabel>(wd_show_weld_vol, "lbl_feedback_voltage");
+    lbl_feedback_voltage_unit = make<QLabel>(wd_show_weld_vol, "lbl_feedback_voltage_unit");
+    voltage_row->addWidget(label_7);
+    voltage_row->addWidget(lbl_feedback_voltage);
+    voltage_row->addWidget(lbl_feedback_voltage_unit);
+    horizontalLayout->addWidget(wd_show_weld_vol);
+
+    for (auto* button : {&pbn_wire_feed, &pbn_wire_retract, &pbn_gas_test}) {
+        addSpacer(horizontalLayout);
+        *button = new TouchPbn(frame_status_bar);
+        (*button)->setFixedWidth(130);
+        horizontalLayout->addWidget(*button);
+    }
+    pbn_wire_feed->setObjectName(QStringLiteral("pbn_wire_feed"));
+    pbn_wire_retract->setObjectName(QStringLiteral("pbn_wire_retract"));
+    pbn_gas_test->setObjectName(QStringLiteral("pbn_gas_test"));
+    addSpacer(horizontalLayout);
+
+    retranslateUi(form);
+    QMetaObject::connectSlotsByName(form);
+}
+
+void Ui_WeldingProgramNodeView::retranslateUi(QWidget* form) {
+    form->setWindowTitle(tr("PluginTestView"));
+    label->setText(tr("Welder:"));
+    lbl_run_mode->setText(tr("OFF"));
+    label_2->setText(tr("Feedback Current:"));
+    lbl_feedback_current->setText(tr("0"));
+    lbl_feedback_current_unit->setText(tr("A"));
+    label_7->setText(tr("Feedback Voltage:"));
+    lbl_feedback_voltage->setText(tr("0"));
+    lbl_feedback_voltage_unit->setText(tr("V"));
+    pbn_wire_feed->setText(tr("Wire Feed"));
+    pbn_wire_retract->setText(tr("Wire Retract"));
+    pbn_gas_test->setText(tr("Gas Test"));
+}
