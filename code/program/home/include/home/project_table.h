@@ -5,16 +5,15 @@
 // operator change with the whole new list. Rows are rebuilt when seams move, so every row handler
 // finds its row when it runs. GUI thread only.
 #include <QList>
-#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
+#include "program/project_data.h"
+
 class QTableWidget;
 class QTableWidgetItem;
 class ProjectsHeaderView;
-
-using ProjectData = QPair<bool, QString>;
 
 class ProjectTable : public QWidget {
   Q_OBJECT
