@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,9 +15,12 @@
 #include <QTranslator>
 
 #include "click.h"
+#include "component/frameless_widget.h"
 #include "component/toast_form.h"
+#include "home/exec_form.h"
 #include "message_log.h"
 #include "page_fixture.h"
+#include "skill_fixture.h"
 #include "table_driver.h"
 #include "tree/wnode_item.h"
 #include "tree/witem_icon.h"
@@ -282,6 +288,61 @@ TEST(SeamListPage, RestartShowsTheSameRowsFlagsAndMarks) {
   EXPECT_EQ(empty.programPage().programCreations.at(0), telm::pendio::NEW);
   EXPECT_EQ(TableDriver(empty.home->table()).rows(), 0);
   EXPECT_TRUE(TableDriver(empty.home->table()).headerBox()->isChecked());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SeamListPage, RunConfirmationOverTheHostWindow) {
+  PageHost page;
+  ExecForm* form = page.view->getExecForm();
+  ASSERT_NE(form, nullptr);
+  QWidget* main_window = page.host->pageArea();
+  EXPECT_EQ(form->container()->parentWidget(), main_window) << "the main window's, not the view's";
+  EXPECT_FALSE(form->isVisible());
+  QDir().mkpath(SEAMS_SCREENSHOT_DIR);
+  qApp->setStyleSheet("/* the pendant's own sheet */");  // the container draws its mask under one
+  for (const auto& [mode, file] : {std::make_pair(1001, "run_confirmation_sim.png"),
+                                   std::make_pair(1002, "run_confirmation_weld.png")}) {
+    page.view->onPopup(0, 0, "", "", mode);
+    QApplication::processEvents();
+    ASSERT_TRUE(form->isVisible()) << mode;
+    EXPECT_EQ(form->getMode(), mode == 1002 ? ExecForm::eWelderOpen : ExecForm::eWelderClose);
+    EXPECT_EQ(form->container()->size(), main_window->size());
+    QPixmap picture = main_window->grab();
+    {
+      QPainter painter(&picture);
+      painter.drawPixmap(0, 0, form->container()->grab());
+    }
+    EXPECT_TRUE(picture.save(QString(SEAMS_SCREENSHOT_DIR) + "/" + file));
+    seams_test::clickOn(form->findChild<QPushButton*>(mode == 1002 ? "pbn_confirm" : "pbn_cancel"));
+    EXPECT_FALSE(form->isVisible()) << "the view closes the form on the answer";
+    EXPECT_EQ(form->getResult(), mode == 1002 ? 1 : 0);
+  }
+  qApp->setStyleSheet(QString());
+}
+
+// A view that shows no welding node: the page's actions do nothing.
+TEST(SeamListPage, WithoutANodeTheActionsDoNothing) {
+  QWidget parent;
+  new QVBoxLayout(&parent);
+  WeldModelPtr model = skill_test::makeWeldModel();
+  auto* view = new WeldingProgramNodeView(nullptr, model);
+  view->buildUi(&parent, nullptr);
+  HomeForm* home = view->getHomeForm();
+  ASSERT_NE(home, nullptr);
+  QSignalSpy created(home, &HomeForm::signal_new_project);
+  seams_test::clickOn(part<QPushButton>(home, "pbn_new_seam"));
+  seams_test::clickOn(part<QPushButton>(home, "pbn_clear_seam"));
+  home->onViewProject("Seam1");
+  home->updateUi({{true, "Seam1"}});
+  EXPECT_EQ(created.count(), 0);
+  EXPECT_EQ(home->preview()->count(), 0);
+  TableDriver table(home->table());
+  ASSERT_EQ(table.rows(), 1);
+  table.clickBox(0);  // reported to no node
+  EXPECT_EQ(table.shown(), QStringList({"-Seam1"}));
 }
 
 }  // namespace
