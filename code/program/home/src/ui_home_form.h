@@ -41,14 +41,18 @@ struct Ui_HomeForm {
     widget_top = named<QWidget>(form, "widget_top");
     horizontalLayout = new QHBoxLayout(widget_top);
     horizontalLayout->setObjectName("horizontalLayout");
-    horizontalLayout->setSpacing(45);
+    // Narrower than the 45 px the form was drawn with, so that the retract row fits beside the
+    // buttons on the pendant's node area (about 780 px) without cutting its texts.
+    horizontalLayout->setSpacing(30);
     horizontalLayout->setContentsMargins(30, -1, 30, -1);
     pbn_new_seam = named<QPushButton>(widget_top, "pbn_new_seam");
     pbn_new_seam->setText(tr("New Seam"));
     pbn_new_seam->setMinimumSize(120, 40);
+    pbn_new_seam->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);  // never below its text
     pbn_clear_seam = named<QPushButton>(widget_top, "pbn_clear_seam");
     pbn_clear_seam->setText(tr("Clear Seam"));
     pbn_clear_seam->setMinimumSize(120, 40);
+    pbn_clear_seam->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     horizontalLayout->addWidget(pbn_new_seam);
     horizontalLayout->addWidget(pbn_clear_seam);
 
