@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include <pendio/api_provider.h>
