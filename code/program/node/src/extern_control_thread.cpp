@@ -3,27 +3,12 @@
 #include <QDebug>
 #include <QThreadPool>
 #include <chrono>
-#include <exception>
 
-#include "global/welding_log.h"
+#include "node_guard.h"
 #include "weld_manager/weld_model.h"
 
-namespace {
-
-QString logText(const QString& text) { return QString::fromLatin1(kWeldingLog) + text; }
-
-template <typename F>
-void catchAll(const char* where, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        qWarning().noquote() << logText(QStringLiteral("%1 failed: %2").arg(QLatin1String(where), e.what()));
-    } catch (...) {
-        qWarning().noquote() << logText(QStringLiteral("%1 failed").arg(QLatin1String(where)));
-    }
-}
-
-}  // namespace
+using program_node::catchAll;
+using program_node::logText;
 
 ExternControlThread::ExternControlThread(const std::shared_ptr<WeldModel>& model, QObject* parent)
     : QThread(parent), model_(model) {}

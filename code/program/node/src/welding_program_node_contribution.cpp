@@ -6,14 +6,16 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <stdexcept>
 
 #include <pendio/application_api.h>
 #include <pendio/creation_context.h>
 #include <pendio/undo_redo_manager.h>
 
+#include "common/metatype/read_check.h"
 #include "common/metatype/weld_flow_json.h"
 #include "global/elapsed_time.h"
-#include "global/welding_log.h"
+#include "node_guard.h"
 #include "line_laser_installation_node.h"
 #include "multilayer_installation_node.h"
 #include "program/welding_program_node_view.h"
@@ -22,9 +24,9 @@
 #include "weld_parameter_installation_node.h"
 #include "welding_machine/welding_machine_installation_node.h"
 
-namespace {
+using program_node::logText;
 
-QString logText(const QString& text) { return QString::fromLatin1(kWeldingLog) + text; }
+namespace {
 
 constexpr const char* kRunModeTexts[] = {"Common", "Sim", "Sim and No Weave"};
 
@@ -116,7 +118,10 @@ void WeldingProgramNodeContribution::parseProjects() {
                 const QString key = QString::fromStdString(it.key());
                 stored.insert(key);
                 try {
+                    // The reader is lenient; the check names what it had to skip or guess.
+                    ReadCheck check;
                     WeldFlowInfo flow = it.value().get<WeldFlowInfo>();
+                    if (!check.ok()) throw std::runtime_error(check.problems().front());
                     if (flow.name != it.key()) {
                         qWarning().noquote() << logText(QStringLiteral("parseProjects seam \"%1\" stored as \"%2\"")
                                                             .arg(QString::fromStdString(flow.name), key));

@@ -6,11 +6,10 @@
 #include <QMetaObject>
 #include <QStackedWidget>
 #include <QTimer>
-#include <exception>
 
 #include "component/touch_button.h"
 #include "global/func_global.h"
-#include "global/welding_log.h"
+#include "node_guard.h"
 #include "line_laser_installation_node.h"
 #include "multilayer_installation_node.h"
 #include "orvo/api_types.h"
@@ -27,27 +26,19 @@ using telm::common_interface::RuntimeState;
 
 namespace {
 
-QString logText(const QString& text) { return QString::fromLatin1(kWeldingLog) + text; }
+using program_node::logText;
 
 // Runs f; an exception is logged and `fallback` returned (no exception leaves a slot or callback).
 template <typename F, typename R>
 R guarded(const char* where, R fallback, F&& f) {
-    try {
-        return f();
-    } catch (const std::exception& e) {
-        qWarning().noquote() << logText(QStringLiteral("%1 failed: %2").arg(QLatin1String(where), e.what()));
-    } catch (...) {
-        qWarning().noquote() << logText(QStringLiteral("%1 failed").arg(QLatin1String(where)));
-    }
-    return fallback;
+    R result = fallback;
+    if (!program_node::catchAll(where, [&] { result = f(); })) return fallback;
+    return result;
 }
 
 template <typename F>
 void guardedVoid(const char* where, F&& f) {
-    guarded(where, 0, [&] {
-        f();
-        return 0;
-    });
+    program_node::catchAll(where, std::forward<F>(f));
 }
 
 std::vector<double> zeros() { return std::vector<double>(6, 0.0); }

@@ -23,6 +23,22 @@ QHBoxLayout* rowOf(QWidget* widget) {
     return row;
 }
 
+struct NamedLabel {
+    QLabel** label;
+    const char* name;
+};
+
+// A row of labels (caption, value, unit) on a widget of its own.
+QWidget* readingGroup(QWidget* parent, const char* name, NamedLabel caption, NamedLabel value, NamedLabel unit) {
+    auto* group = make<QWidget>(parent, name);
+    auto* row = rowOf(group);
+    for (const NamedLabel& l : {caption, value, unit}) {
+        *l.label = make<QLabel>(group, l.name);
+        row->addWidget(*l.label);
+    }
+    return group;
+}
+
 void addSpacer(QHBoxLayout* layout) {
     layout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
 }
@@ -57,24 +73,13 @@ void Ui_WeldingProgramNodeView::setupUi(QWidget* form) {
     horizontalLayout->addWidget(wd_run_mode);
     addSpacer(horizontalLayout);
 
-    wd_show_weld_current = make<QWidget>(frame_status_bar, "wd_show_weld_current");
-    auto* current_row = rowOf(wd_show_weld_current);
-    label_2 = make<QLabel>(wd_show_weld_current, "label_2");
-    lbl_feedback_current = make<QLabel>(wd_show_weld_current, "lbl_feedback_current");
-    lbl_feedback_current_unit = make<QLabel>(wd_show_weld_current, "lbl_feedback_current_unit");
-    current_row->addWidget(label_2);
-    current_row->addWidget(lbl_feedback_current);
-    current_row->addWidget(lbl_feedback_current_unit);
+    wd_show_weld_current = readingGroup(frame_status_bar, "wd_show_weld_current", {&label_2, "label_2"},
+                                        {&lbl_feedback_current, "lbl_feedback_current"},
+                                        {&lbl_feedback_current_unit, "lbl_feedback_current_unit"});
     horizontalLayout->addWidget(wd_show_weld_current);
-
-    wd_show_weld_vol = make<QWidget>(frame_status_bar, "wd_show_weld_vol");
-    auto* voltage_row = rowOf(wd_show_weld_vol);
-    label_7 = make<QLabel>(wd_show_weld_vol, "label_7");
-    lbl_feedback_voltage = make<QLabel>(wd_show_weld_vol, "lbl_feedback_voltage");
-    lbl_feedback_voltage_unit = make<QLabel>(wd_show_weld_vol, "lbl_feedback_voltage_unit");
-    voltage_row->addWidget(label_7);
-    voltage_row->addWidget(lbl_feedback_voltage);
-    voltage_row->addWidget(lbl_feedback_voltage_unit);
+    wd_show_weld_vol = readingGroup(frame_status_bar, "wd_show_weld_vol", {&label_7, "label_7"},
+                                    {&lbl_feedback_voltage, "lbl_feedback_voltage"},
+                                    {&lbl_feedback_voltage_unit, "lbl_feedback_voltage_unit"});
     horizontalLayout->addWidget(wd_show_weld_vol);
 
     for (auto* button : {&pbn_wire_feed, &pbn_wire_retract, &pbn_gas_test}) {

@@ -3,10 +3,9 @@
 #include <QDebug>
 #include <QRegularExpression>
 #include <QTimer>
-#include <exception>
 
 #include "common/metatype/type_conversion.h"
-#include "global/welding_log.h"
+#include "node_guard.h"
 #include "pose_text.h"
 #include "program/welding_program_node_contribution.h"
 #include "program/welding_program_node_view.h"
@@ -15,22 +14,11 @@
 #include "welding_program_node_view_form.h"
 #include <pendio/io_model.h>
 
+using program_node::catchAll;
+using program_node::logText;
 using telm::common_interface::RuntimeState;
 
 namespace {
-
-QString logText(const QString& text) { return QString::fromLatin1(kWeldingLog) + text; }
-
-template <typename F>
-void catchAll(const char* where, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        qWarning().noquote() << logText(QStringLiteral("%1 failed: %2").arg(QLatin1String(where), e.what()));
-    } catch (...) {
-        qWarning().noquote() << logText(QStringLiteral("%1 failed").arg(QLatin1String(where)));
-    }
-}
 
 constexpr int kLineNumberChannel = 4;
 
@@ -40,12 +28,14 @@ float analogReading(const telm::pendio::IoPtr& io) {
     return analog ? static_cast<float>(analog->getValue()) : 0.0f;
 }
 
-// The voltage the power source's feedback input stands for.
-float feedbackVoltage(float v) {
-    if (v == 0.0f) return 0.0f;
-    float w = v / 0.2f;
-    if (w < 2.0f || w > 4.0f) w = (v - 1.25f) / 0.15f;
-    return w < 0.0f ? 0.0f : w;
+// The voltage the power source's feedback input stands for; the single-precision reading is
+// scaled in double precision (0.8f is just above 0.8, so 0.8f / 0.2 lies above 4).
+double feedbackVoltage(float reading) {
+    const double v = reading;
+    if (v == 0.0) return 0.0;
+    double w = v / 0.2;
+    if (w < 2.0 || w > 4.0) w = (v - 1.25) / 0.15;
+    return w < 0.0 ? 0.0 : w;
 }
 
 }  // namespace
@@ -110,7 +100,7 @@ void WeldingProgramNodeView::onTimerUpdateTimeout() {
             current = analogReading(machine->get__feedback_current());
             voltage = analogReading(machine->get__feedback_voltage());
         }
-        ui->lbl_feedback_current->setText(QString::number(current * 55.0f, 'f', 2));
+        ui->lbl_feedback_current->setText(QString::number(static_cast<double>(current) * 55.0, 'f', 2));
         ui->lbl_feedback_voltage->setText(QString::number(feedbackVoltage(voltage), 'f', 2));
     });
 }

@@ -5,10 +5,9 @@
 #include <QMetaObject>
 #include <QStackedWidget>
 #include <QTimer>
-#include <exception>
 
 #include "component/toast_form.h"
-#include "global/welding_log.h"
+#include "node_guard.h"
 #include "orvo/api_types.h"
 #include "program/extern_control_thread.h"
 #include "program/welding_program_node_contribution.h"
@@ -17,9 +16,9 @@
 
 using telm::common_interface::RuntimeState;
 
-namespace {
+using program_node::logText;
 
-QString logText(const QString& text) { return QString::fromLatin1(kWeldingLog) + text; }
+namespace {
 
 // Posts f to run after the current event on the GUI thread, with `context` as its receiver;
 // an exception it raises is logged.
@@ -27,15 +26,7 @@ template <typename F>
 void post(QObject* context, const char* what, F f) {
     QMetaObject::invokeMethod(
         context,
-        [what, f = std::move(f)] {
-            try {
-                f();
-            } catch (const std::exception& e) {
-                qWarning().noquote() << logText(QStringLiteral("%1 failed: %2").arg(QLatin1String(what), e.what()));
-            } catch (...) {
-                qWarning().noquote() << logText(QStringLiteral("%1 failed").arg(QLatin1String(what)));
-            }
-        },
+        [what, f = std::move(f)] { program_node::catchAll(what, f); },
         Qt::QueuedConnection);
 }
 
