@@ -165,6 +165,8 @@ void HomeForm::on_pbn_new_seam_clicked() {
     if (!node) return;
     QStringList names;
     for (const auto& entry : node->getWeldInfos()) names << entry.first;
+    // A stored seam that does not read keeps its name: a new seam taking it would replace it.
+    names << node->getErrorProjectNames();
     QString candidate = tr("Seam") + QString::number(names.size() + 1);
     if (names.contains(candidate, Qt::CaseSensitive))
       candidate = welding::NameIncrease::createName(names, welding::NameIncrease::getBaseName(candidate));
@@ -225,6 +227,7 @@ void HomeForm::updateUi(const QList<ProjectData>& projects) {
     QStringList failing;
     for (const auto& entry : node->getWeldInfos())
       if (!std::get<0>(WeldTreeRule::checkAll(entry.second, inter_view_->getWeldModel()))) failing << entry.first;
+    failing << node->getErrorProjectNames();
     table_->updateErrorProjects(failing);
   });
 }

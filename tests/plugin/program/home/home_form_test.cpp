@@ -262,6 +262,19 @@ TEST_F(Retract, TextFromAHardwareKeyboardIsCheckedToo) {
   EXPECT_EQ(page.home->getRetractDistance(), 0.0) << "no number reads 0";
 }
 
+TEST(SeamListPage, ADamagedSeamIsMarkedAndKeepsItsName) {
+  QTemporaryDir dir;
+  telm::pendio::host::HostOptions options;
+  options.dataFile = dir.filePath("data.json").toStdString();
+  seams_test::writeSeamsFile(dir.filePath("data.json"), {{"Seam1", seams_test::seamJson(seam("Seam1")), true},
+                                                         {"Seam2", R"(["no seam"])", true}});
+  PageHost page(options);
+  TableDriver table(page.home->table());
+  EXPECT_EQ(table.shown(), QStringList({"Seam1", "Seam2"}));
+  EXPECT_EQ(table.marked(), QStringList({"Seam2"}));
+  EXPECT_EQ(clickNewSeam(page.home), "Seam3") << "the damaged seam's name is taken";
+}
+
 TEST(SeamListPage, RestartShowsTheSameRowsFlagsAndMarks) {
   QTemporaryDir dir;
   telm::pendio::host::HostOptions options;

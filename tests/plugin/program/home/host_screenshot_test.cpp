@@ -7,45 +7,18 @@
 #include <QImage>
 #include <QSet>
 #include <QTemporaryDir>
-#include <nlohmann/json.hpp>
 
-#include "common/metatype/weld_flow_json.h"
 #include "page_fixture.h"
 #include "pendant_support.h"
 
 namespace {
 
-nlohmann::json seamsNode(const std::vector<std::pair<WeldFlowInfo, bool>>& seams) {
-  nlohmann::json projects = nlohmann::json::object();
-  nlohmann::json names = nlohmann::json::array();
-  nlohmann::json flags = nlohmann::json::array();
-  for (const auto& [flow, selected] : seams) {
-    projects[flow.name] = flow;
-    names.push_back(flow.name);
-    flags.push_back(selected);
-  }
-  return {{"projects", {{"type", "text"}, {"value", projects.dump()}}},
-          {"project_names", {{"type", "texts"}, {"value", names}}},
-          {"project_selected", {{"type", "bools"}, {"value", flags}}},
-          {"run_mode", {{"type", "text"}, {"value", "Sim"}}}};
-}
-
 TEST(SeamListHost, ScreenshotOfThreeSeams) {
   QTemporaryDir dir;
   const QString data = dir.filePath("data.json");
-  const nlohmann::json file = {
-      {"format", "pendio-data"},
-      {"version", 1},
-      {"nodes",
-       {{std::string("program/") + seams_test::kProgramName + "/0",
-         seamsNode({{seams_test::seam("Seam1"), true},
-                    {seams_test::seam("Seam2", true), true},
-                    {seams_test::seam("Seam3"), false}})}}}};
-  {
-    QFile f(data);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray::fromStdString(file.dump()));
-  }
+  seams_test::writeSeamsFile(data, {{"Seam1", seams_test::seamJson(seams_test::seam("Seam1")), true},
+                                    {"Seam2", seams_test::seamJson(seams_test::seam("Seam2", true)), true},
+                                    {"Seam3", seams_test::seamJson(seams_test::seam("Seam3")), false}});
   const QString shots = dir.filePath("shots");
   telm::test::HostProcess host(PENDIO_HOST_PATH);
   ASSERT_TRUE(host.start({"--bundle", WELDING_BUNDLE_PATH, "--data", data, "--screenshot", shots}, false));

@@ -1,12 +1,15 @@
 #include "page_fixture.h"
 
 #include <QApplication>
+#include <QFile>
+#include <nlohmann/json.hpp>
 
 #include <pendio/bundle_context.h>
 
 #include "multilayer_installation_node.h"
 #include "program/welding_program_node_service.h"
 #include "common/metatype/type_conversion.h"
+#include "common/metatype/weld_flow_json.h"
 #include "skill_fixture.h"
 #include "weld_parameter_installation_node.h"
 
@@ -33,6 +36,28 @@ WeldFlowInfo seam(const QString& name, bool speed_zero) {
     flow.nodes[2].skill_param_ptr = skill;
   }
   return flow;
+}
+
+std::string seamJson(const WeldFlowInfo& flow) { return nlohmann::json(flow).dump(); }
+
+void writeSeamsFile(const QString& path, const std::vector<std::tuple<std::string, std::string, bool>>& seams) {
+  nlohmann::json projects = nlohmann::json::object();
+  nlohmann::json names = nlohmann::json::array();
+  nlohmann::json flags = nlohmann::json::array();
+  for (const auto& [name, value, selected] : seams) {
+    projects[name] = nlohmann::json::parse(value);
+    names.push_back(name);
+    flags.push_back(selected);
+  }
+  const nlohmann::json node = {{"projects", {{"type", "text"}, {"value", projects.dump()}}},
+                               {"project_names", {{"type", "texts"}, {"value", names}}},
+                               {"project_selected", {{"type", "bools"}, {"value", flags}}},
+                               {"run_mode", {{"type", "text"}, {"value", "Sim"}}}};
+  const nlohmann::json file = {{"format", "pendio-data"},
+                               {"version", 1},
+                               {"nodes", {{std::string("program/") + kProgramName + "/0", node}}}};
+  QFile f(path);
+  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(QByteArray::fromStdString(file.dump()));
 }
 
 PageHost::PageHost(telm::pendio::host::HostOptions options, bool with_layers)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include <pendio/host/host.h>
 
@@ -24,6 +26,12 @@ inline constexpr char kSpeedZero[] = "Node[3], Welding Speed cannot be 0.";
 // A seam of an air move and a line of two points; `speed_zero` gives the line's end a skill with
 // speed 0 (the line's first point carries no parameters).
 WeldFlowInfo seam(const QString& name, bool speed_zero = false);
+
+// Writes a host data file whose welding node stores the seams, given as (name, stored JSON value,
+// selected): a value that is no seam makes a damaged one.
+void writeSeamsFile(const QString& path, const std::vector<std::tuple<std::string, std::string, bool>>& seams);
+// The stored JSON value of a seam.
+std::string seamJson(const WeldFlowInfo& flow);
 
 struct PageHost {
   explicit PageHost(telm::pendio::host::HostOptions options = {}, bool with_layers = true);
