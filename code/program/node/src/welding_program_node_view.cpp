@@ -123,17 +123,17 @@ void WeldingProgramNodeView::connectPoller() {
         extern_thread_, &ExternControlThread::sigAddNode, this,
         [this](WeldNodeType type) {
             qDebug().noquote() << logText(QStringLiteral("external add node: %1").arg(static_cast<int>(type)));
-            tasker_.externalAddNode(type, QString());
+            guardedVoid("externalAddNode", [&] { tasker_.externalAddNode(type, QString()); });
         },
         Qt::QueuedConnection);
     connect(
-        extern_thread_, &ExternControlThread::sigStartProgram, this, [this] { tasker_.externalStartProgram(); },
+        extern_thread_, &ExternControlThread::sigStartProgram, this, [this] { guardedVoid("externalStartProgram", [&] { tasker_.externalStartProgram(); }); },
         Qt::QueuedConnection);
     connect(
-        extern_thread_, &ExternControlThread::sigStopProgram, this, [this] { tasker_.externalStopProgram(); },
+        extern_thread_, &ExternControlThread::sigStopProgram, this, [this] { guardedVoid("externalStopProgram", [&] { tasker_.externalStopProgram(); }); },
         Qt::QueuedConnection);
     connect(
-        extern_thread_, &ExternControlThread::sigResetProgram, this, [this] { tasker_.externalResetProrgam(); },
+        extern_thread_, &ExternControlThread::sigResetProgram, this, [this] { guardedVoid("externalResetProrgam", [&] { tasker_.externalResetProrgam(); }); },
         Qt::QueuedConnection);
 }
 

@@ -35,20 +35,28 @@ QWidget* mainWindow() { return qvariant_cast<QWidget*>(qApp->property("MainWindo
 }  // namespace
 
 void WeldingProgramNodeView::onNewProject(const QString& name) {
-    projectNew(name);
-    showPage(eProject);
+    program_node::catchAll("onNewProject", [&] {
+        projectNew(name);
+        showPage(eProject);
+    });
 }
 
 void WeldingProgramNodeView::onEditProject(const QString& name) {
-    auto node = contribution();
-    if (!node) return;
-    const auto projects = node->getWeldInfos();
-    const auto found = projects.find(name);
-    projectEdit(found != projects.end() ? found->second : WeldFlowInfo{});
-    showPage(eProject);
+    program_node::catchAll("onEditProject", [&] {
+        auto node = contribution();
+        if (!node) return;
+        const auto projects = node->getWeldInfos();
+        const auto found = projects.find(name);
+        projectEdit(found != projects.end() ? found->second : WeldFlowInfo{});
+        showPage(eProject);
+    });
 }
 
-void WeldingProgramNodeView::onProjectEditDone(bool is_ok, const QString&, const WeldFlowInfo& flow) {
+void WeldingProgramNodeView::onProjectEditDone(bool is_ok, const QString& name, const WeldFlowInfo& flow) {
+    program_node::catchAll("onProjectEditDone", [&] { finishProjectEdit(is_ok, name, flow); });
+}
+
+void WeldingProgramNodeView::finishProjectEdit(bool is_ok, const QString&, const WeldFlowInfo& flow) {
     auto node = is_ok ? contribution() : nullptr;
     if (node) {
         // A seam confirmed under the name of another existing seam would overwrite that seam.

@@ -132,6 +132,7 @@ private:
     void connectPoller();
     void connectJogButtons();
     void onRunConfirmationFinished(bool ok);
+    void finishProjectEdit(bool is_ok, const QString& name, const WeldFlowInfo& flow);
 
     // The hosted pages (filled in by the pages' own code, see welding_program_node_pages.cpp).
     void createPages();

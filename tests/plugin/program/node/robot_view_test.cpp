@@ -1,0 +1,101 @@
+// The program node view with a robot proxy logged in to the simulated controller: the
+// "line_number" topic over a run, the run-confirmation answer and refused remote calls.
+#include "sim_robot.h"  // first: the controller's model has members named like Qt's keywords
+
+#include <gtest/gtest.h>
+
+#include "node_cell.h"
+#include "orvo/api_types.h"
+#include "pendant_support.h"
+#include "rigport/robot_proxy.h"
+
+namespace {
+
+using node_test::Cell;
+using telm::common_interface::RuntimeState;
+
+int lineNumberRecipes(telm::test::SimRobot& robot) {
+  int count = 0;
+  for (const auto& [channel, recipe] : robot.proxy->getRtdeClient()->getRegisteredOutputRecipe()) {
+    for (const auto& segment : recipe.segments) count += segment == "line_number" ? 1 : 0;
+  }
+  return count;
+}
+
+int lineNumberAnnouncements(telm::test::SimRobot& robot) {
+  int count = 0;
+  for (const auto& recipe : robot.controller.realtime().announcements())
+    count += recipe.dump().find("line_number") != std::string::npos ? 1 : 0;
+  return count;
+}
+
+Cell::Options withRobot(telm::test::SimRobot& robot) {
+  Cell::Options options;
+  options.robot = robot.proxy;
+  return options;
+}
+
+TEST(ProgramNodeViewRobot, LineNumberTopicOverARun) {
+  telm::test::SimRobot robot;
+  Cell cell(withRobot(robot));
+  auto* view = cell.view();
+  ASSERT_EQ(view->getRobotProxyPtr(), robot.proxy);
+
+  view->handleRuntimeState(RuntimeState::Running);
+  view->handleRuntimeState(RuntimeState::Paused);
+  view->handleRuntimeState(RuntimeState::Running);  // resumed: asks nothing more
+  EXPECT_EQ(lineNumberRecipes(robot), 1);
+  ASSERT_TRUE(telm::test::waitUntil([&] { return lineNumberAnnouncements(robot) == 1; }));
+
+  for (int line : {12, 13, -1}) {
+    robot.controller.realtime().setLineNumber(line);
+    ASSERT_TRUE(telm::test::waitUntil([&] { return view->getPausedLineNo() == (line == -1 ? 13 : line); }));
+  }
+  view->handleRuntimeState(RuntimeState::Stopped);
+  EXPECT_EQ(lineNumberRecipes(robot), 0);
+  EXPECT_EQ(view->getPausedLineNo(), 13);  // kept after the stop
+}
+
+TEST(ProgramNodeViewRobot, ATakenChannelIsLeftToItsOwner) {
+  telm::test::SimRobot robot;
+  Cell cell(withRobot(robot));
+  auto rtde = robot.proxy->getRtdeClient();
+  ASSERT_EQ(rtde->setTopic(false, {"line_number"}, 1.0, 4), 4);
+  cell.view()->handleRuntimeState(RuntimeState::Running);
+  EXPECT_EQ(lineNumberRecipes(robot), 2);
+  cell.view()->handleRuntimeState(RuntimeState::Aborting);
+  const auto recipes = rtde->getRegisteredOutputRecipe();
+  EXPECT_EQ(lineNumberRecipes(robot), 1);
+  EXPECT_EQ(recipes.count(4), 1u);
+}
+
+TEST(ProgramNodeViewRobot, RunConfirmationAnswerAndRefusedCalls) {
+  telm::test::SimRobot robot;
+  Cell cell(withRobot(robot));
+  auto* view = cell.view();
+  for (int answer : {1, 2, 0}) EXPECT_TRUE(view->answerRunConfirmation(answer));
+  std::vector<int> written;
+  for (const auto& request : robot.controller.requests()) {
+    if (request.method.find("setInt32") == std::string::npos) continue;
+    EXPECT_EQ(request.params.dump().find("_weld_user_input_value") != std::string::npos, true) << request.raw;
+    written.push_back(request.params.is_array() ? request.params.back().get<int>() : request.params.value("value", -99));
+  }
+  EXPECT_EQ(written, (std::vector<int>{1, 2, 0}));
+
+  // A refused call and a dropped link leave the page working.
+  for (const auto& request : robot.controller.requests()) {
+    if (request.method.find("setInt32") != std::string::npos) {
+      robot.controller.setError(request.method, -1, "refused");
+      break;
+    }
+  }
+  view->answerRunConfirmation(1);
+  robot.controller.stop();
+  view->answerRunConfirmation(1);
+  EXPECT_EQ(view->getTcpOffset().size(), 6u);
+  view->handleRuntimeState(RuntimeState::Running);
+  view->handleRuntimeState(RuntimeState::Stopped);
+  SUCCEED();
+}
+
+}  // namespace
