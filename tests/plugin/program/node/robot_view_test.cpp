@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "event_service.h"
+#include "message_log.h"
 #include "node_cell.h"
 #include "orvo/api_types.h"
 #include "pendant_support.h"
@@ -96,6 +98,24 @@ TEST(ProgramNodeViewRobot, RunConfirmationAnswerAndRefusedCalls) {
   view->handleRuntimeState(RuntimeState::Running);
   view->handleRuntimeState(RuntimeState::Stopped);
   SUCCEED();
+}
+
+TEST(ProgramNodeViewRobot, AddNodeWhileTheProgramRunsIsRefusedAndReported) {
+  telm::test::SimRobot robot;
+  node_test::EventService service;
+  Cell::Options options = withRobot(robot);
+  WeldClient::Options client_options;
+  client_options.connect_dashboard = false;
+  options.client = std::make_shared<WeldClient>("127.0.0.1", service.port(), client_options);
+  Cell cell(options);
+  robot.controller.model().with([](telm::sim::ModelState& s) { s.runtime_state = "Running"; });
+  ASSERT_TRUE(telm::test::waitUntil(
+      [&] { return robot.proxy->getRealTimeState()->getRuntimeState() == RuntimeState::Running; }));
+  frame_test::MessageLog log;
+  EXPECT_FALSE(cell.view()->tasker().externalAddNode(WeldNodeType::LineNode, QString()));
+  EXPECT_TRUE(log.contains(QtDebugMsg, "The program has not been paused"));
+  ASSERT_TRUE(telm::test::waitUntil([&] { return service.reports().size() == 1; }));
+  EXPECT_EQ(service.reports()[0]["code"], -1);
 }
 
 }  // namespace
