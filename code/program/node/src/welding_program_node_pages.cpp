@@ -1,9 +1,11 @@
 // The view's side of the pages it hosts: the seam list (page eHome), the seam editor
 // (page eProject) and the run confirmation. Each page's own code fills its part in;
-// until then the stack holds empty pages and the calls do nothing.
+// until then the stack holds an empty page and its calls do nothing.
 #include <QStackedWidget>
 #include <QWidget>
 
+#include "home/exec_form.h"
+#include "home/home_form.h"
 #include "program/welding_program_node_view.h"
 
 namespace {
@@ -17,13 +19,17 @@ QWidget* emptyPage(QWidget* parent, const char* name) {
 }  // namespace
 
 void WeldingProgramNodeView::createPages() {
-    // Seam list page: HomeForm(this, this); its signal_new_project / signal_edit_project go to
-    // onNewProject / onEditProject.
-    stack_main_->insertWidget(eHome, emptyPage(this, "home_page"));
+    home_form_ = new HomeForm(this, this);
+    connect(home_form_, &HomeForm::signal_new_project, this, &WeldingProgramNodeView::onNewProject);
+    connect(home_form_, &HomeForm::signal_edit_project, this, &WeldingProgramNodeView::onEditProject);
+    stack_main_->insertWidget(eHome, home_form_);
     // Seam editor page: ProjectForm(this, this); its signal_project_edit_done goes to onProjectEditDone.
     stack_main_->insertWidget(eProject, emptyPage(this, "project_page"));
-    // Run confirmation: ExecForm under the main window (window()), hidden; its sigFinished goes to
-    // onRunConfirmationFinished.
+    // The run confirmation covers the main window; it belongs to it, not to the view.
+    exec_form_ = new ExecForm(window());
+    exec_form_->hide();
+    exec_widget_ = exec_form_;
+    connect(exec_form_, &ExecForm::sigFinished, this, &WeldingProgramNodeView::onRunConfirmationFinished);
 }
 
 QObject* WeldingProgramNodeView::homePage() const {
@@ -32,10 +38,18 @@ QObject* WeldingProgramNodeView::homePage() const {
 }
 
 // Seam list page.
-void WeldingProgramNodeView::homeUpdateUi(const ProjectDataList&) {}
-void WeldingProgramNodeView::homeEnableRetract(bool) {}
-void WeldingProgramNodeView::homeNewSeam() {}
-void WeldingProgramNodeView::homeClearSeams() {}
+void WeldingProgramNodeView::homeUpdateUi(const ProjectDataList& projects) {
+    if (home_form_) home_form_->updateUi(projects);
+}
+void WeldingProgramNodeView::homeEnableRetract(bool enable) {
+    if (home_form_) home_form_->enableRetract(enable);
+}
+void WeldingProgramNodeView::homeNewSeam() {
+    if (home_form_) home_form_->on_pbn_new_seam_clicked();
+}
+void WeldingProgramNodeView::homeClearSeams() {
+    if (home_form_) home_form_->on_pbn_clear_seam_clicked();
+}
 
 // Seam editor page.
 void WeldingProgramNodeView::projectNew(const QString&) {}
@@ -48,6 +62,13 @@ void WeldingProgramNodeView::projectCancel() {}
 QString WeldingProgramNodeView::projectOpenedName() const { return QString(); }
 
 // Run confirmation.
-void WeldingProgramNodeView::execShow(bool) {}
-int WeldingProgramNodeView::execResult() const { return 0; }
-void WeldingProgramNodeView::execClose() {}
+// The form is the main window's: it may be gone before the view.
+void WeldingProgramNodeView::execShow(bool welder_open) {
+    if (!exec_widget_) return;
+    exec_form_->setMode(welder_open ? ExecForm::eWelderOpen : ExecForm::eWelderClose);
+    exec_form_->show();
+}
+int WeldingProgramNodeView::execResult() const { return exec_widget_ ? exec_form_->getResult() : 0; }
+void WeldingProgramNodeView::execClose() {
+    if (exec_widget_) exec_form_->hide();
+}
