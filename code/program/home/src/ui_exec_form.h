@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "ui_builders.h"
+#include <component/form_builders.h>
 
 struct Ui_ExecForm {
   QVBoxLayout* verticalLayout_2;
@@ -28,7 +28,7 @@ struct Ui_ExecForm {
   QPushButton* pbn_confirm;
 
   void setupUi(QWidget* form) {
-    using home_ui::named;
+    using form_ui::named;
     const char* ctx = "ExecForm";
     auto tr = [ctx](const char* text) { return QCoreApplication::translate(ctx, text); };
     form->setObjectName("ExecForm");

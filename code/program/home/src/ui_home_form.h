@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "ui_builders.h"
+#include <component/form_builders.h>
 
 struct Ui_HomeForm {
   QGridLayout* gridLayout;
@@ -29,7 +29,7 @@ struct Ui_HomeForm {
   QGridLayout* glay_tree;
 
   void setupUi(QWidget* form) {
-    using home_ui::named;
+    using form_ui::named;
     const char* ctx = "HomeForm";
     auto tr = [ctx](const char* text) { return QCoreApplication::translate(ctx, text); };
     form->setObjectName("HomeForm");
