@@ -586,6 +586,30 @@ typedef struct {
   double stiffness[6];
 } AdmittancePatam_t;
 
+/// Force x, y, z and torque x, y, z as the controller orders them.
+typedef struct {
+  double data[6];
+} ForceSensorData;
+
+typedef struct {
+  double jointOffset[ARM_DOF];
+} RobotJointOffset;
+
+typedef struct {
+  bool weaveEnable;
+  int weaveType;
+  double weaveStep;
+  double weaveAmplitude;
+  double weaveHoldDistance;
+  double weaveAngle;
+} WeaveMove;
+
+/// The pose of one way point: a position and a unit quaternion.
+typedef struct {
+  Pos position;
+  Ori orientation;
+} PositionAndQuaternion;
+
 // ---- Firmware ----
 
 enum update_board_firmware_cmd {
