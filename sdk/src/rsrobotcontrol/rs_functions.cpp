@@ -243,9 +243,10 @@ int rs_parse_file_as_roadpoint_collection(RSHD rshd, const char* filePath, POSIT
 
 const char* rs_get_error_information_by_errcode(RSHD /*rshd: no context needed*/, RobotErrorCode err_code) {
   static std::mutex mutex;
-  static auto* texts = new std::map<int, std::string>;  // node addresses stay valid
+  static auto* texts = new std::map<int, std::string>;  // codes with a text only; node addresses stay valid
   try {
     std::string text = ServiceInterface::getErrDescByCode(err_code);
+    if (text.empty()) return "";
     std::lock_guard<std::mutex> lock(mutex);
     return texts->emplace(err_code, std::move(text)).first->second.c_str();
   } catch (...) {
