@@ -95,7 +95,8 @@ int ServiceInterface::PrivateData::solveWithRetry(RobotInterface& robot, const s
 }
 
 int ServiceInterface::PrivateData::waitArrival(RobotInterface& robot, const std::vector<double>& target,
-                                               const std::atomic<bool>& fast_stop) {
+                                               std::atomic<bool>& fast_stop) {
+  fast_stop = false;  // as a waitarrive: only a stop during this wait ends it
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_limit_ms_.load());
   while (!fast_stop) {
     const double d = distance(robot.getRobotState()->getJointPositions(), target);

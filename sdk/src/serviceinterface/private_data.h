@@ -174,9 +174,9 @@ class ORVO_API ServiceInterface::PrivateData {
   int solveWithRetry(telm::common_interface::RobotInterface& robot, const std::vector<double>& pose,
                      std::vector<double>& joints);
   /// Waits until the joints are within 1e-4 of `target`: 0 (also when
-  /// `fast_stop` is set); 21204 at the wait limit.
+  /// `fast_stop`, cleared first, is set during the wait); 21204 at the wait limit.
   int waitArrival(telm::common_interface::RobotInterface& robot, const std::vector<double>& target,
-                  const std::atomic<bool>& fast_stop);
+                  std::atomic<bool>& fast_stop);
 
   /// The stop of the fast stop (`abort_program`) and of the plain stop: a
   /// running program is aborted or stopped, else the motion of `move_mode_`.

@@ -140,7 +140,7 @@ enum class TargetMoveKind { Line, Joint };
 
 // The current pose moved by the offset through the controller's path offset;
 // the offset is switched off again on every path once it was switched on.
-static int moveByRelative(ServiceInterface::PrivateData& pd, const std::atomic<bool>& fast_stop,
+static int moveByRelative(ServiceInterface::PrivateData& pd, std::atomic<bool>& fast_stop,
                           const CoordCalibrateByJointAngleAndTool& frame, const MoveRelative& relative, bool block,
                           TargetMoveKind kind) {
   return legacyRobotCall(pd, [&](RobotInterface& robot) {

@@ -91,6 +91,23 @@ TEST_F(LegacyTargetMoves, BlockingMovesArriveOrEndAtTheWaitLimit) {
   EXPECT_EQ(si_.robotServiceLineMove(profile, const_cast<double*>(kHome.data()), true), 0);
 }
 
+TEST_F(LegacyTargetMoves, FastStopFromAnotherThreadEndsTheArrivalWait) {
+  motion([](telm::sim::RobotMotion& m) { m.stop_short = true; });
+  si_.setWaitLimit(60s);
+  std::thread stopper([&] {
+    // The wait polls the joints every millisecond once the move is handed over.
+    controller_.waitForRequests("R1.MotionControl.moveLine", 1, 5s);
+    controller_.waitForRequests("R1.RobotState.getJointPositions", 20, 5s);
+    si_.robotMoveFastStop();
+  });
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(si_.robotMoveLineToTargetPositionByRelative(CoordCalibrateByJointAngleAndTool{},
+                                                        offsetBy(0.0F, 0.0F, 0.02F), true),
+            0);
+  stopper.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 30s);
+}
+
 TEST_F(LegacyTargetMoves, ProfileJointMoveConvertsItsLimitsAndUsesThePathOffset) {
   MoveProfile_t profile{};
   for (int i = 0; i < 6; ++i) {

@@ -153,7 +153,7 @@ class ORVO_API ServiceInterface {
   void setWaitLimit(std::chrono::milliseconds limit);
   std::chrono::milliseconds waitLimit() const;
   /// Joint move to the way point's joint angles, with the relative offset when
-  /// enabled. 10011/21104 from the offset, 10001 when the controller refuses;
+  /// enabled. 10011/10015/21104 from the offset, 10001 when the controller refuses;
   /// blocking: the result of waitarrive().
   int robotServiceJointMove(orvo_robot_namespace::wayPoint_S& wayPoint, bool IsBolck);
   int robotServiceJointMove(double* jointAngle, bool IsBolck);
