@@ -163,34 +163,53 @@ int rs_set_base_coord(RSHD rshd) {
   });
 }
 
-int rs_move_line_to(RSHD rshd, const Pos* target, const ToolInEndDesc* tool, bool isblock) {
+namespace {
+
+// A target-position move of `member` in the context's frame.
+template <typename Member>
+int moveInFrame(RSHD rshd, const Pos* target, const ToolInEndDesc* tool, bool isblock, Member member) {
   return withContext(rshd, [&](Context& c) {
     if (anyNull(target, tool)) return kNoContext;
-    return c.si.robotMoveLineToTargetPosition(frameOf(c), *target, *tool, isblock);
+    return (c.si.*member)(frameOf(c), *target, *tool, isblock);
   });
+}
+
+}  // namespace
+
+int rs_move_line_to(RSHD rshd, const Pos* target, const ToolInEndDesc* tool, bool isblock) {
+  return moveInFrame(rshd, target, tool, isblock, &ServiceInterface::robotMoveLineToTargetPosition);
 }
 
 int rs_move_joint_to(RSHD rshd, const Pos* target, const ToolInEndDesc* tool, bool isblock) {
-  return withContext(rshd, [&](Context& c) {
-    if (anyNull(target, tool)) return kNoContext;
-    return c.si.robotMoveJointToTargetPosition(frameOf(c), *target, *tool, isblock);
-  });
+  return moveInFrame(rshd, target, tool, isblock, &ServiceInterface::robotMoveJointToTargetPosition);
 }
 
 // ---- Way-point lists ----
+
+namespace {
+
+// The way points of `count` rows of six joint angles (row(i)), each by forward
+// kinematics; a point whose kinematics fails is kept as left by the call.
+template <typename Row>
+std::vector<wayPoint_S> wayPointsOf(ServiceInterface& si, int count, Row row) {
+  std::vector<wayPoint_S> points;
+  points.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    wayPoint_S point{};
+    si.robotServiceRobotFk(row(i), ARM_DOF, point);
+    points.push_back(point);
+  }
+  return points;
+}
+
+}  // namespace
 
 int rs_append_offline_track_waypoint(RSHD rshd, const JointParam* waypoints, int waypoint_count) {
   return withContext(rshd, [&](Context& c) {
     if (waypoint_count < 0 || waypoint_count > kMaxOfflinePoints) return kOutOfRange;
     if (waypoint_count > 0 && waypoints == nullptr) return kNoContext;
-    std::vector<wayPoint_S> points;
-    points.reserve(static_cast<std::size_t>(waypoint_count));
-    for (int i = 0; i < waypoint_count; ++i) {
-      wayPoint_S point{};
-      c.si.robotServiceRobotFk(waypoints[i].jointPos, ARM_DOF, point);  // a failed point is appended as left
-      points.push_back(point);
-    }
-    return c.si.robotServiceOfflineTrackWaypointAppend(points);
+    return c.si.robotServiceOfflineTrackWaypointAppend(
+        wayPointsOf(c.si, waypoint_count, [&](int i) { return waypoints[i].jointPos; }));
   });
 }
 
@@ -198,14 +217,8 @@ int rs_set_waypoints_to_canbus(RSHD rshd, double (*joint_radian)[6], int waypint
   return withContext(rshd, [&](Context& c) {
     if (waypint_count < 0) return kOutOfRange;
     if (waypint_count > 0 && joint_radian == nullptr) return kNoContext;
-    std::vector<wayPoint_S> points;
-    points.reserve(static_cast<std::size_t>(waypint_count));
-    for (int i = 0; i < waypint_count; ++i) {
-      wayPoint_S point{};
-      c.si.robotServiceRobotFk(joint_radian[i], ARM_DOF, point);
-      points.push_back(point);
-    }
-    return c.si.robotServiceSetRobotPosData2Canbus(points);
+    return c.si.robotServiceSetRobotPosData2Canbus(
+        wayPointsOf(c.si, waypint_count, [&](int i) { return joint_radian[i]; }));
   });
 }
 
