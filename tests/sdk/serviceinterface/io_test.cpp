@@ -42,7 +42,9 @@ TEST(BoardIoNames, NameToAddressTable) {
     int address = -1;
     const bool fits = telm::legacy::boardIoAddress(c.type, c.name, address);
     EXPECT_EQ(fits, c.address >= 0) << c.name;
-    if (fits) EXPECT_EQ(address, c.address) << c.name;
+    if (fits) {
+      EXPECT_EQ(address, c.address) << c.name;
+    }
   }
 }
 

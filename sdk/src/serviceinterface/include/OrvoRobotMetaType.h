@@ -422,7 +422,7 @@ enum RobotWorkMode {
   RobotModeReal = 1,
 };
 
-enum RobotControlCommand {
+enum RobotControlCommand : int {  // callers pass any number
   RobotRelease = 0,
   RobotBrake = 1,
   OverspeedWarning = 2,
@@ -564,7 +564,7 @@ enum IO_STATUS {
   IO_STATUS_VALID = 1,
 };
 
-enum ToolDigitalIOAddr {
+enum ToolDigitalIOAddr : int {  // callers pass any number
   TOOL_DIGITAL_IO_0 = 0,
   TOOL_DIGITAL_IO_1 = 1,
   TOOL_DIGITAL_IO_2 = 2,
