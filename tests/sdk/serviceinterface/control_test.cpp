@@ -179,13 +179,13 @@ TEST_F(ControlTest, JointStatusTruncatesAndKeepsToTheSize) {
   JointStatus status[6];
   std::memset(status, 0x5a, sizeof status);
   EXPECT_EQ(si_.robotServiceGetRobotJointStatus(status, 3), 0);
-  EXPECT_EQ(status[0].jointCurrentI, 1);
-  EXPECT_FLOAT_EQ(status[2].jointCurVol, 48.0F);
-  EXPECT_EQ(status[3].jointCurrentI, 0x5a5a5a5a);
+  EXPECT_EQ(+status[0].jointCurrentI, 1);
+  EXPECT_FLOAT_EQ(+status[2].jointCurVol, 48.0F);
+  EXPECT_EQ(+status[3].jointCurrentI, 0x5a5a5a5a);
 
   std::memset(status, 0x5a, sizeof status);
   for (int size : {7, -1}) EXPECT_EQ(si_.robotServiceGetRobotJointStatus(status, size), 10002) << size;
-  EXPECT_EQ(status[0].jointCurrentI, 0x5a5a5a5a);
+  EXPECT_EQ(+status[0].jointCurrentI, 0x5a5a5a5a);
   EXPECT_EQ(si_.robotServiceGetRobotJointStatus(nullptr, 6), -1);
 }
 
@@ -195,7 +195,7 @@ TEST_F(ControlTest, DiagnosisFollowsTheRobotMode) {
   EXPECT_EQ(si_.robotServiceGetRobotDiagnosisInfo(d), 0);
   EXPECT_TRUE(d.brakeStuats);
   EXPECT_TRUE(d.armPowerStatus);
-  EXPECT_FLOAT_EQ(d.robotEndSpeed, 42.0F);
+  EXPECT_FLOAT_EQ(+d.robotEndSpeed, 42.0F);
   robot([](auto& r) { r.robot_mode = "Idle"; });
   EXPECT_EQ(si_.robotServiceGetRobotDiagnosisInfo(d), 0);
   EXPECT_FALSE(d.brakeStuats);
@@ -207,14 +207,14 @@ TEST_F(ControlTest, JointCommonDataFillsAndAnswersNotProvided) {
   JointCommonData data[6]{};
   data[0].JointSEVLock = 77;
   EXPECT_EQ(si_.robotServiceGetJointCommonData(data, 6), 30000);
-  EXPECT_EQ(data[0].JointTagPos, 1);
-  EXPECT_EQ(data[5].JointWorkMode, 65535);
-  EXPECT_EQ(data[0].JointSEVLock, 77);
-  EXPECT_EQ(data[0].JointMaxSpeed, 3);
+  EXPECT_EQ(+data[0].JointTagPos, 1);
+  EXPECT_EQ(+data[5].JointWorkMode, 65535);
+  EXPECT_EQ(+data[0].JointSEVLock, 77);
+  EXPECT_EQ(+data[0].JointMaxSpeed, 3);
 
   JointCommonData untouched[7]{};
   EXPECT_EQ(si_.robotServiceGetJointCommonData(untouched, 7), 10002);
-  EXPECT_EQ(untouched[0].JointTagPos, 0);
+  EXPECT_EQ(+untouched[0].JointTagPos, 0);
   EXPECT_EQ(si_.robotServiceGetJointCommonData(nullptr, 6), -1);
 }
 
