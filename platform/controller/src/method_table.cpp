@@ -39,6 +39,7 @@ MethodTable buildMethodTable() {
   addDefaultMethods(table);
   addJointReadingMethods(table);
   addPowerSequenceMethods(table);
+  addSettingMethods(table);
   return table;
 }
 

@@ -87,6 +87,8 @@ void addDefaultMethods(MethodTable& table);
 void addJointReadingMethods(MethodTable& table);
 // Power-on through "PowerOn" and "Idle" to "Running"; registered after the defaults.
 void addPowerSequenceMethods(MethodTable& table);
+// Brake, simulation flag, collision level, speed fraction, execution status.
+void addSettingMethods(MethodTable& table);
 // Whether `wire_name` addresses an external axis's own methods (its
 // AxisInterface, SyncMove and Trace) under the axis name `prefix`; such
 // calls run without a robot (CallContext::robot is null).

@@ -142,6 +142,8 @@ class ORVO_API ServiceInterface::PrivateData {
   std::atomic<std::chrono::milliseconds::rep> wait_limit_ms_;
   // Pause between the polls of waitarrive (tests keep it).
   std::chrono::milliseconds exec_id_poll_interval_{50};
+  // Pause between the robot-mode polls of start-up and shutdown (tests shorten it).
+  std::chrono::microseconds mode_poll_interval_{1000};
 
   /// The relative offset applied to a joint target: the joint target of the
   /// offset pose in `frame`. 0, 10011 (forward kinematics refused, also of a

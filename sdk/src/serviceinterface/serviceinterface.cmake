@@ -14,7 +14,10 @@ target_sources(orvosdk PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/coordinates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/track_moves.cpp
   ${CMAKE_CURRENT_LIST_DIR}/jog_control.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/offline_track.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/offline_track.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/robot_control.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/io_names.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/io_services.cpp)
 target_include_directories(orvosdk PUBLIC
   $<BUILD_INTERFACE:${CMAKE_CURRENT_LIST_DIR}/include>
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/serviceinterface>)

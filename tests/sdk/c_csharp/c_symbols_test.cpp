@@ -72,4 +72,16 @@ TEST(CBindingSymbols, FlatFunctionsCarryTheirVersionNode) {
   EXPECT_EQ(exportedFunctions().in_c_node, c_names);
 }
 
+TEST(CBindingSymbols, HandleApiInternalFunctionsAreNotExported) {
+  const auto exported = exportedFunctions().names;
+  for (const char* name : {"rs_str_error", "rs_get_joint_common_data", "rs_set_current_ip", "rs_set_current_ii",
+                           "rs_set_current_id", "rs_set_speed_p", "rs_set_speed_i", "rs_set_speed_d", "rs_set_speed_ds",
+                           "rs_set_pos_p", "rs_set_pos_i", "rs_set_pos_d", "rs_set_pos_ds", "rs_joint_save_data_flash"}) {
+    EXPECT_FALSE(exported.count(name)) << name;
+  }
+  const auto handle_names = namesIn(std::filesystem::path(SDK_EXPORTS_DIR) / "handle_api.txt");
+  EXPECT_EQ(handle_names.size(), 154u + 4u);
+  for (const auto& name : handle_names) EXPECT_TRUE(exported.count(name)) << name;
+}
+
 }  // namespace

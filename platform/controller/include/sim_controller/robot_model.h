@@ -53,6 +53,15 @@ struct RobotIo {
   int encoder_tick_count = 0;
 };
 
+// Settings of one robot that the model only keeps (for the getters and for
+// tests to inspect).
+struct RobotSettings {
+  bool brake_released = true;
+  bool simulation = false;
+  int collision_level = 6;
+  double speed_fraction = 1.0;
+};
+
 // One simulated robot arm with six joints.
 struct RobotData {
   std::string name;                                   // "R1", "R2", ...
@@ -74,6 +83,7 @@ struct RobotData {
   JointReadings joint_readings;
   PowerSequence power_sequence;
   RobotMotion motion;
+  RobotSettings settings;
 };
 
 // Input and output registers shared by all robots, addressed from 0.
@@ -146,6 +156,9 @@ struct QueuedRobotMessages {
 struct ModelState {
   std::vector<RobotData> robots;
   std::string runtime_state = "Stopped";  // RuntimeState name of the script runtime
+  // The command the runtime last carried out and its state
+  // ("RuntimeMachine.getExecutionStatus"); a tool offset sets it.
+  std::vector<std::string> execution_status = {"", ""};
   std::vector<std::string> axis_names;  // external axes (none by default)
   Registers registers;
   std::map<std::string, NamedVariable> variables;

@@ -422,7 +422,7 @@ enum RobotWorkMode {
   RobotModeReal = 1,
 };
 
-enum RobotControlCommand {
+enum RobotControlCommand : int {  // callers pass any number
   RobotRelease = 0,
   RobotBrake = 1,
   OverspeedWarning = 2,
@@ -564,7 +564,7 @@ enum IO_STATUS {
   IO_STATUS_VALID = 1,
 };
 
-enum ToolDigitalIOAddr {
+enum ToolDigitalIOAddr : int {  // callers pass any number
   TOOL_DIGITAL_IO_0 = 0,
   TOOL_DIGITAL_IO_1 = 1,
   TOOL_DIGITAL_IO_2 = 2,
@@ -585,6 +585,30 @@ typedef struct {
   double damping[6];
   double stiffness[6];
 } AdmittancePatam_t;
+
+/// Force x, y, z and torque x, y, z as the controller orders them.
+typedef struct {
+  double data[6];
+} ForceSensorData;
+
+typedef struct {
+  double jointOffset[ARM_DOF];
+} RobotJointOffset;
+
+typedef struct {
+  bool weaveEnable;
+  int weaveType;
+  double weaveStep;
+  double weaveAmplitude;
+  double weaveHoldDistance;
+  double weaveAngle;
+} WeaveMove;
+
+/// The pose of one way point: a position and a unit quaternion.
+typedef struct {
+  Pos position;
+  Ori orientation;
+} PositionAndQuaternion;
 
 // ---- Firmware ----
 

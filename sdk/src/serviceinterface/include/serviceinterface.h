@@ -299,6 +299,133 @@ class ORVO_API ServiceInterface {
                                                   const orvo_robot_namespace::ToolInEndDesc& toolInEndDesc,
                                                   orvo_robot_namespace::wayPoint_S& targetWayPointOnBaseCoord);
 
+  // ---- Robot control, start-up and tool ----
+  // Methods marked "passes" let the SDK's OrvoException reach C++ callers;
+  // all others map it to a legacy code (see the top of this file).
+  /// 0 for every listed command, -1 (no call) for any other value.
+  int rootServiceRobotControl(orvo_robot_namespace::RobotControlCommand cmd);
+  int robotServicePowerControl(bool value);
+  int robotServiceReleaseBrake();
+  /// Tool, collision class, power-on, start-up; polls the robot mode up to
+  /// 10000 times 1 ms apart for Running: 0, else 10001. Stores the flags,
+  /// resets the move profile and prints the final mode line whatever the
+  /// outcome; `result` follows the final mode. Blocks up to about 10 s.
+  int rootServiceRobotStartup(const orvo_robot_namespace::ToolDynamicsParam& toolDynamicsParam,
+                              orvo_robot_namespace::uint8 collisionClass, bool readPose, bool staticCollisionDetect,
+                              int boardBaxAcc, orvo_robot_namespace::ROBOT_SERVICE_STATE& result, bool IsBolck);
+  /// Stops the program and powers off; IsBolck waits (up to about 10 s) for PowerOff. 0.
+  int robotServiceRobotShutdown(bool IsBolck);
+  int robotServiceSetNoneToolDynamicsParam();
+  int robotServiceSetToolDynamicsParam(const orvo_robot_namespace::ToolDynamicsParam& toolDynamicsParam);
+  int robotServiceGetToolDynamicsParam(orvo_robot_namespace::ToolDynamicsParam& toolDynamicsParam);
+  int robotServiceSetNoneToolKinematicsParam();
+  /// Sets the tool offset and waits for the controller to report it carried
+  /// out (7 reads, 5 ms apart): 0, or -1 (the record is stored all the same).
+  int robotServiceSetToolKinematicsParam(const orvo_robot_namespace::ToolKinematicsParam& toolKinematicsParam);
+  int robotServiceGetToolKinematicsParam(orvo_robot_namespace::ToolKinematicsParam& toolKinematicsParam);
+  int robotServiceGetRobotWorkMode(orvo_robot_namespace::RobotWorkMode& mode);
+  int robotServiceSetRobotWorkMode(orvo_robot_namespace::RobotWorkMode mode);
+  int robotServiceGetRobotCollisionCurrentService(int& collisionGrade);
+  int robotServiceSetRobotCollisionClass(int grade);
+  int robotServiceCollisionRecover();
+  /// Speed fraction = joint-1 speed / stored maximum: 10002 (nothing sent)
+  /// above the maximum or for a stored maximum of 0 or less.
+  int robotServiceEnableRegulateSpeedMode(bool enbaleFlag);
+  int robotServiceSetRobotOrpePause(orvo_robot_namespace::uint8 data);
+  /// 0 starts, 1 stops the program; -1 for another value.
+  int robotServiceSetRobotOrpeStop(orvo_robot_namespace::uint8 data);
+  int robotServiceGetRobotCurrentState(orvo_robot_namespace::RobotState& state);
+
+  // ---- State and information reads ----
+  int robotServiceGetMacCommunicationStatus(bool& value);
+  int robotServiceGetIsRealRobotExist(bool& value);
+  int robotServiceGetJoint6Rotate360EnableFlag(bool& value);
+  /// -1 for a null array; 10002 (nothing written) for a size outside 0 to
+  /// the number of joints answered.
+  int robotServiceGetRobotJointStatus(orvo_robot_namespace::JointStatus* jointStatus, int size);
+  int robotServiceGetRobotDiagnosisInfo(orvo_robot_namespace::RobotDiagnosis& robotDiagnosis);
+  /// 10010 (record untouched) when fewer than six angles are answered.
+  int robotServiceGetJointAngleInfo(orvo_robot_namespace::JointParam& jointParam);
+  int robotServiceGetCurrentWaypointInfo(orvo_robot_namespace::wayPoint_S& wayPoint);
+  /// 10010 (record untouched) when fewer than six values are answered.
+  int robotServerGetToolForceSensorData(orvo_robot_namespace::ForceSensorData& data);
+  /// Passes. 10010 (array untouched) when fewer than six values are answered.
+  int robotServiceGetRealtimeForceData(double* forceData);
+  int robotServiceGetJointPositionLimit(orvo_robot_namespace::JointRangeOfMotion& range);
+  /// Fills the records and returns 30000; -1 for a null array, 10002 as for
+  /// the joint status.
+  int robotServiceGetJointCommonData(orvo_robot_namespace::JointCommonData* jointCommonDataArray, int size);
+  int robotServiceGetRobotDevInfoService(orvo_robot_namespace::RobotDevInfo& devInfo);
+  /// Passes.
+  int robotServiceGetServerVersionInfo(std::string& versionInfo);
+
+  // ---- Records kept in this object ----
+  int robotServiceSetJointRangeOfMotion(const orvo_robot_namespace::JointRangeOfMotion& range);
+  int robotServiceGetJointRangeOfMotion(orvo_robot_namespace::JointRangeOfMotion& range);
+  int robotServiceSetRobotRecognitionParam(const orvo_robot_namespace::RobotRecongnitionParam& param);
+  int robotServiceGetRobotRecognitionParam(int type, orvo_robot_namespace::RobotRecongnitionParam& param);
+  int robotServiceSetSeamTrackingParameters(const orvo_robot_namespace::SeamTracking& param);
+  int robotServiceGetSeamTrackingParameters(orvo_robot_namespace::SeamTracking& param);
+  /// Stores the record and returns 30000.
+  int robotServiceSetRobotBaseParameters(const orvo_robot_namespace::RobotBaseParameters& param);
+  int robotServiceGetRobotBaseParameters(orvo_robot_namespace::RobotBaseParameters& param);
+  int robotServiceSetRegulateSpeedModeParam(const orvo_robot_namespace::RegulateSpeedModeParamConfig_t& param);
+  int robotServiceGetRegulateSpeedModeParam(orvo_robot_namespace::RegulateSpeedModeParamConfig_t& param);
+  int robotServiceSetRobotJointsParameter(const orvo_robot_namespace::RobotJointsParameter& param);
+  int robotServiceGetRobotJointsParameter(orvo_robot_namespace::RobotJointsParameter& param);
+
+  // ---- Methods without an effect (fixed answers) ----
+#define LEGACY_FIXED(type, value, name, params) type name params;
+#include "serviceinterface_fixed.def"
+#undef LEGACY_FIXED
+
+  // ---- Board IO, safety, tool IO and firmware ----
+  // Board IO is named as on the interface board (SI00, CI10, U_DO_12, VO1,
+  // ...) or addressed within its type. Name or address outside the type's
+  // items: 10002 with nothing sent.
+  /// Appends every item of the types (value -1.0); 10002 for a type without
+  /// board names (the others are still listed).
+  int robotServiceGetBoardIOConfig(const std::vector<orvo_robot_namespace::RobotIoType>& ioType,
+                                   std::vector<orvo_robot_namespace::RobotIoDesc>& configVector);
+  /// As the configuration list, with the current values.
+  int robotServiceGetBoardIOStatus(std::vector<orvo_robot_namespace::RobotIoType> ioType,
+                                   std::vector<orvo_robot_namespace::RobotIoDesc>& statusVector);
+  int robotServiceGetBoardIOStatus(orvo_robot_namespace::RobotIoType type, std::string name, double& value);
+  int robotServiceGetBoardIOStatus(orvo_robot_namespace::RobotIoType type, int addr, double& value);
+  /// User digital outputs (any non-zero value switches on) and analog outputs only.
+  int robotServiceSetBoardIOStatus(orvo_robot_namespace::RobotIoType type, std::string name, double value);
+  int robotServiceSetBoardIOStatus(orvo_robot_namespace::RobotIoType type, int addr, double value);
+  int robotServiceIsOnlineMode(bool& isOnlineMode);
+  int robotServiceIsOnlineMasterMode(bool& isOnlineMasterMode);
+  /// 30000, argument untouched.
+  int robotServiceGetRobotSafetyConfig(orvo_robot_namespace::RobotSafetyConfig& safetyConfig);
+  /// Reduced-mode limits, then the operational mode (0 to 2, else 10002 before anything is sent).
+  int robotServiceSetRobotSafetyConfig(const orvo_robot_namespace::RobotSafetyConfig& safetyConfig);
+  /// 30000, argument untouched.
+  int robotServiceGetOrpeSafetyStatus(orvo_robot_namespace::OrpeSafetyStatus& safetyStatus);
+  int robotServiceSetToolPowerVoltageType(orvo_robot_namespace::ToolPowerType type);
+  int robotServiceGetToolPowerVoltageType(orvo_robot_namespace::ToolPowerType& type);
+  int robotServiceGetToolPowerVoltageStatus(double& value);
+  /// Sets the four directions and returns 30000 (`type` is not used).
+  int robotServiceSetToolPowerTypeAndDigitalIOType(orvo_robot_namespace::ToolPowerType type,
+                                                   orvo_robot_namespace::ToolIOType io0,
+                                                   orvo_robot_namespace::ToolIOType io1,
+                                                   orvo_robot_namespace::ToolIOType io2,
+                                                   orvo_robot_namespace::ToolIOType io3);
+  int robotServiceSetToolDigitalIOType(orvo_robot_namespace::ToolDigitalIOAddr addr, orvo_robot_namespace::ToolIOType type);
+  int robotServiceGetAllToolDigitalIOStatus(std::vector<orvo_robot_namespace::RobotIoDesc>& statusVector);
+  /// Note: IO_STATUS_VALID drives the output low, IO_STATUS_INVALID high.
+  /// Addresses outside 0 to 3: 10002.
+  int robotServiceSetToolDOStatus(orvo_robot_namespace::ToolDigitalIOAddr addr, orvo_robot_namespace::IO_STATUS value);
+  /// "T_DI/O_00" to "T_DI/O_03"; any other name: 10002.
+  int robotServiceSetToolDOStatus(std::string name, orvo_robot_namespace::IO_STATUS value);
+  int robotServiceGetToolIoStatus(std::string name, double& value);
+  int robotServiceGetAllToolAIStatus(std::vector<orvo_robot_namespace::RobotIoDesc>& statusVector);
+  /// Starts the controller's firmware update (the arguments are not used).
+  int robotServiceUpdateRobotBoardFirmware(orvo_robot_namespace::update_board_firmware_cmd cmd, const void* data,
+                                           orvo_robot_namespace::uint16 length);
+  int robotServiceGetBoardFirmwareUpdateResultService(bool& value);
+
  private:
   friend class ServiceInterfaceInspector;  // in-tree tests reach the private state
   PrivateData* pd_;
