@@ -260,10 +260,16 @@ TEST_F(LineLaserNodeTest, RecognitionInTheBaseFrameAndPhotoPoint) {
     node_->set_hand_eye_calibration_results(hand_eye);
     node_->set_coordinate_system(2);
     ASSERT_TRUE(telm::orvo_sdk::test::waitFor([&] { return proxy_->getRealTimeState()->getTcpPose().size() == 6; }));
-    const Vec tcp = proxy_->getRealTimeState()->getTcpPose();
+    // The first realtime frames may still carry the pose of the arm before it settled: take a
+    // result whose TCP pose is the same before and after it.
+    Vec tcp, result;
+    ASSERT_TRUE(telm::orvo_sdk::test::waitFor([&] {
+        tcp = proxy_->getRealTimeState()->getTcpPose();
+        result = node_->getRecognitionResult();
+        return proxy_->getRealTimeState()->getTcpPose() == tcp;
+    }));
     const Vec target = {0, 0.01234, 0.15, 0, 0, 0};
     const Vec expected = telm::sim::pose::trans(tcp, telm::sim::pose::trans(hand_eye, target));
-    const Vec result = node_->getRecognitionResult();
     ASSERT_EQ(result.size(), 6U);
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(result[i], expected[i], 1e-9);
     ASSERT_TRUE(node_->setPhotoPoint());
