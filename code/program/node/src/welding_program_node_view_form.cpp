@@ -1,6 +1,7 @@
 #include "welding_program_node_view_form.h"
 
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QMetaObject>
 #include <QSpacerItem>
 
@@ -28,14 +29,17 @@ struct NamedLabel {
     const char* name;
 };
 
-// A row of labels (caption, value, unit) on a widget of its own.
+// A reading on a widget of its own: the caption above, value and unit below it (the status
+// bar is too narrow for both readings with their captions on one line).
 QWidget* readingGroup(QWidget* parent, const char* name, NamedLabel caption, NamedLabel value, NamedLabel unit) {
     auto* group = make<QWidget>(parent, name);
-    auto* row = rowOf(group);
-    for (const NamedLabel& l : {caption, value, unit}) {
-        *l.label = make<QLabel>(group, l.name);
-        row->addWidget(*l.label);
-    }
+    auto* grid = new QGridLayout(group);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setVerticalSpacing(0);
+    for (const NamedLabel& l : {caption, value, unit}) *l.label = make<QLabel>(group, l.name);
+    grid->addWidget(*caption.label, 0, 0, 1, 2);
+    grid->addWidget(*value.label, 1, 0, Qt::AlignRight);
+    grid->addWidget(*unit.label, 1, 1);
     return group;
 }
 
