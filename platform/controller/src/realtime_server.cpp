@@ -253,11 +253,11 @@ struct RealtimeServer::Impl {
     const int channel = payload[0].get<int>();
     if (channel == kRecipeChannel) {
       const json recipe = payload.size() > 1 ? payload[1] : json();
-      {
-        std::lock_guard<std::mutex> lock(data_mutex);
-        announcements.push_back(recipe);
-      }
+      // Recorded once in effect: a test that waits for the announcement and then
+      // pushes a message must find the topic's message cursor already set.
       applyRecipe(session, recipe);
+      std::lock_guard<std::mutex> lock(data_mutex);
+      announcements.push_back(recipe);
       return;
     }
     bool known;
