@@ -11,7 +11,7 @@
 
 #include "global/func_global.h"
 #include "component/form_builders.h"
-#include "guarded_call.h"
+#include "global/guarded.h"
 #include "ui_fitting_form.h"
 
 namespace {
@@ -224,7 +224,7 @@ QLineEdit* FittingForm::editorAt(int row, int column) const {
 }
 
 void FittingForm::updateEditorsTable() {
-    guardedCall("FittingForm::updateEditorsTable", [this] { layOutEditors(); });
+    welding::guarded("FittingForm::updateEditorsTable", [this] { layOutEditors(); });
 }
 
 void FittingForm::layOutEditors() {
@@ -259,7 +259,7 @@ void FittingForm::layOutEditors() {
             }
             edit->disconnect(this);
             connect(edit, &QLineEdit::textChanged, this, [this, row, column](const QString& text) {
-                guardedCall("FittingForm commit", [&] { commit(row, column, text); });
+                welding::guarded("FittingForm commit", [&] { commit(row, column, text); });
             });
             if (keyboard) {
                 const bool simulated = column == TbwCurveColumn_Sim;
@@ -287,11 +287,11 @@ void FittingForm::commit(int row, int column, const QString& text) {
 }
 
 void FittingForm::slotTableSelectChanged(const QModelIndex&, const QModelIndex&) {
-    guardedCall("FittingForm::slotTableSelectChanged", [this] { updateAddEnabled(); });
+    welding::guarded("FittingForm::slotTableSelectChanged", [this] { updateAddEnabled(); });
 }
 
 void FittingForm::on_pbn_add_clicked() {
-    guardedCall("FittingForm add", [this] {
+    welding::guarded("FittingForm add", [this] {
         const QModelIndex current = ui->tbv_matching->currentIndex();
         const int row = current.isValid() ? current.row() + 1 : model_->rowCount();
         model_->insertRow(row, WeldingDataPoint{});
@@ -304,7 +304,7 @@ void FittingForm::on_pbn_add_clicked() {
 }
 
 void FittingForm::on_pbn_delete_clicked() {
-    guardedCall("FittingForm delete", [this] {
+    welding::guarded("FittingForm delete", [this] {
         const QModelIndex current = ui->tbv_matching->currentIndex();
         if (!current.isValid()) return;
         model_->removeRowAt(current.row());
@@ -319,7 +319,7 @@ void FittingForm::on_pbn_delete_clicked() {
 }
 
 void FittingForm::on_pbn_reset_clicked() {
-    guardedCall("FittingForm reset", [this] {
+    welding::guarded("FittingForm reset", [this] {
         model_->clear();
         ui->pbn_delete->setEnabled(false);
         ui->pbn_reset->setEnabled(false);

@@ -9,7 +9,7 @@
 #include "component/frameless_widget.h"
 #include "component/toast_form.h"
 #include "component/form_builders.h"
-#include "guarded_call.h"
+#include "global/guarded.h"
 #include "global/func_global.h"
 #include "input_validator/variable_name_validator1.h"
 #include "ui_simulation_curve_form.h"
@@ -77,7 +77,7 @@ SimulationCurveForm::SimulationCurveForm(telm::pendio::ViewApiProviderPtr system
         this->*page.form = form;
         const auto conversion = page.conversion;
         connect(form, &FittingForm::sigDataChanged, this, [this, conversion](const std::vector<WeldingDataPoint>& points) {
-            guardedCall("SimulationCurveForm point edit", [&] { editPoints(conversion, points); });
+            welding::guarded("SimulationCurveForm point edit", [&] { editPoints(conversion, points); });
         });
     }
     connect(ui->bg_curve, &QButtonGroup::idClicked, ui->tb_curve, &QTabWidget::setCurrentIndex);
@@ -88,7 +88,7 @@ SimulationCurveForm::SimulationCurveForm(telm::pendio::ViewApiProviderPtr system
         keyboard->registerStringKeyboard(
             ui->tbn_rename, [this] { return ui->cmb_welder_type->currentText().toStdString(); }, validator,
             [this](const std::string& name) {
-                guardedCall("SimulationCurveForm rename", [&] { renameCurrent(QString::fromStdString(name)); });
+                welding::guarded("SimulationCurveForm rename", [&] { renameCurrent(QString::fromStdString(name)); });
             });
     }
     QMetaObject::connectSlotsByName(this);
@@ -106,7 +106,7 @@ void SimulationCurveForm::qssInit() {
     FuncGlobal::setPropertyPlus("qproperty", "pbn_13", ui->pbn_close);
     FuncGlobal::setPropertyPlus("qproperty", "pbn_0", ui->pbn_confirm);
     QTimer::singleShot(0, this, [this] {
-        guardedCall("SimulationCurveForm style", [this] { FuncGlobal::setStyleSheet(this, ":/style.qss"); });
+        welding::guarded("SimulationCurveForm style", [this] { FuncGlobal::setStyleSheet(this, ":/style.qss"); });
     });
 }
 
@@ -120,7 +120,7 @@ QUuid SimulationCurveForm::currentUuid() const { return ui->cmb_welder_type->cur
 
 void SimulationCurveForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    guardedCall("SimulationCurveForm load", [this] { loadCurves(); });
+    welding::guarded("SimulationCurveForm load", [this] { loadCurves(); });
 }
 
 void SimulationCurveForm::loadCurves() {
@@ -158,7 +158,7 @@ void SimulationCurveForm::updateCurrentWeldingCurve() {
 }
 
 void SimulationCurveForm::on_cmb_welder_type_currentIndexChanged(int) {
-    guardedCall("SimulationCurveForm select", [this] { updateCurrentWeldingCurve(); });
+    welding::guarded("SimulationCurveForm select", [this] { updateCurrentWeldingCurve(); });
 }
 
 void SimulationCurveForm::markChanged(const QUuid& uuid) {
@@ -175,7 +175,7 @@ void SimulationCurveForm::editPoints(ConversionConfig WeldingCurve::*conversion,
 }
 
 void SimulationCurveForm::on_tbn_add_clicked() {
-    guardedCall("SimulationCurveForm add", [this] {
+    welding::guarded("SimulationCurveForm add", [this] {
         WeldingCurve curve;
         curve.welder_name =
             welding::NameIncrease::createName(getUserWelderNames(), dialogText("Custom Welder_")).toStdString();
@@ -194,7 +194,7 @@ void SimulationCurveForm::on_tbn_add_clicked() {
 }
 
 void SimulationCurveForm::on_tbn_delete_clicked() {
-    guardedCall("SimulationCurveForm delete", [this] {
+    welding::guarded("SimulationCurveForm delete", [this] {
         map_user_curves_.remove(currentUuid());
         {
             const QSignalBlocker block(ui->cmb_welder_type);
@@ -218,7 +218,7 @@ void SimulationCurveForm::renameCurrent(const QString& name) {
 void SimulationCurveForm::on_pbn_close_clicked() { hide(); }
 
 void SimulationCurveForm::on_pbn_confirm_clicked() {
-    guardedCall("SimulationCurveForm confirm", [this] {
+    welding::guarded("SimulationCurveForm confirm", [this] {
         if (!confirm()) return;
         hide();
         emit sigDataChanged();
@@ -300,7 +300,7 @@ bool SimulationCurveForm::confirm() {
 bool SimulationCurveForm::eventFilter(QObject* watched, QEvent* event) {
     ComboBox* combo = ui->cmb_welder_type;
     if (watched == combo->lineEdit() && event->type() == QEvent::MouseButtonRelease) {
-        guardedCall("SimulationCurveForm popup", [combo] {
+        welding::guarded("SimulationCurveForm popup", [combo] {
             if (combo->view()->isVisible())
                 combo->hidePopup();
             else

@@ -18,7 +18,7 @@
 #include "global/func_global.h"
 #include "torch_pose.h"
 #include "ui_welding_machine_installation_node_view.h"
-#include "guarded_call.h"
+#include "global/guarded.h"
 #include "welding_machine/simulation_curve_form.h"
 #include "welding_machine/welder_io_config_form.h"
 #include "welding_machine/welding_machine_installation_node.h"
@@ -175,7 +175,7 @@ void WeldingMachineInstallationNodeView::setupUi() {
     sim_curve_->hide();
     // The model list follows the stored curves.
     connect(sim_curve_, &SimulationCurveForm::sigDataChanged, this, [this] {
-        guardedCall("WeldingMachineInstallationNodeView curves changed", [this] {
+        welding::guarded("WeldingMachineInstallationNodeView curves changed", [this] {
             if (const auto node = node_.lock()) updateWelderType(QString::fromUtf8(node->get_welder_type().c_str()));
         });
     });
