@@ -2,10 +2,7 @@
 // the model, the ways a run ends, the stub welding module and its loading
 // through package.path, and the script endpoint's runs.
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -408,23 +405,6 @@ TEST_F(LuaControllerTest, StopAtAnActionReportsItsLineAndTheStopPoint) {
   EXPECT_EQ(finished.popups[0].text, "true");
 }
 
-// Writes each script with the endpoint's terminator to a fresh connection.
-bool sendScripts(int port, const std::vector<std::string>& scripts) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return false;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bool sent = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  for (const std::string& script : scripts) {
-    const std::string text = script + kScriptTerminator;
-    sent = sent && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  }
-  ::close(fd);
-  return sent;
-}
-
 TEST_F(LuaControllerTest, RunsWhatTheScriptEndpointReceivesInOrder) {
   options_.lang = "fr";
   std::vector<LuaRunResult> observed;
@@ -434,7 +414,11 @@ TEST_F(LuaControllerTest, RunsWhatTheScriptEndpointReceivesInOrder) {
     observed.push_back(r);
   });
   const int port = controller_->scriptEndpoint().startTcp(0);
-  ASSERT_TRUE(sendScripts(port, {"textmsg('first ' .. lang)", "error('second fails')", "textmsg('third')"}));
+  RawRpcClient script_client;
+  ASSERT_TRUE(script_client.connectTcp(port));
+  ASSERT_TRUE(script_client.sendBytes(std::string("textmsg('first ' .. lang)") + kScriptTerminator +
+                                      "error('second fails')" + kScriptTerminator + "textmsg('third')" +
+                                      kScriptTerminator));
   ASSERT_TRUE(lua_->waitForEndpointRuns(3, milliseconds(10000)));
   const std::vector<LuaRunResult> runs = lua_->endpointRuns();
   ASSERT_EQ(runs.size(), 3U);
