@@ -182,6 +182,31 @@ textmsg(getInt32("_weld_user_input_value"))
   EXPECT_EQ(runtimeState(), "Stopped");
 }
 
+// A tip that halts unless the operator's answer says to go on.
+TEST_F(LuaControllerTest, TipWaitsForTheContinueAnswer) {
+  const std::string tip = R"lua(
+clearNamedVariable("_popup_continue_or_stop")
+do
+    local _popup_t = getControlSystemTime()
+    popup(TraceLevel.ERROR, "ERROR","No data.", 1)
+    while not variableUpdated("_popup_continue_or_stop", _popup_t) do sync() end
+    if not getBool("_popup_continue_or_stop", true) then halt() end
+end
+textmsg("went on")
+)lua";
+  for (const bool go_on : {true, false}) {
+    controller_->model().with([](ModelState& s) { s.robot_messages.clear(); });
+    auto running = start(tip);
+    ASSERT_TRUE(waitForPopups(1));
+    ASSERT_EQ(result("RegisterControl.setBool", {{"key", "_popup_continue_or_stop"}, {"value", go_on}}), 0);
+    const LuaRunResult result = running.get();
+    EXPECT_EQ(result.outcome, go_on ? LuaOutcome::Finished : LuaOutcome::Halted) << result.error;
+    EXPECT_EQ(result.texts, go_on ? std::vector<std::string>{"went on"} : std::vector<std::string>{});
+    ASSERT_EQ(result.popups.size(), 1U);
+    EXPECT_EQ(result.popups[0].level, "ERROR");
+  }
+}
+
 TEST_F(LuaControllerTest, ReadsTheRobotFromTheModel) {
   const std::vector<double> joints = {0.1, -1.2, 1.3, -0.4, -1.5, 0.6};
   const struct {
