@@ -299,6 +299,15 @@ TEST_F(LuaControllerTest, EveryEndingRunsTheAfterStopHandler) {
   }
 }
 
+TEST_F(LuaControllerTest, ScriptRunningOutOfMemoryIsAnError) {
+  options_.memory_limit = std::size_t{8} << 20;
+  const LuaRunResult result = run("local t = {} for i = 1, 1e9 do t[i] = string.rep('x', 1000) .. i end");
+  EXPECT_EQ(result.outcome, LuaOutcome::Error);
+  EXPECT_NE(result.error.find("not enough memory"), std::string::npos) << result.error;
+  // The next run has its memory again.
+  EXPECT_EQ(run("local t = string.rep('x', 1000000)").outcome, LuaOutcome::Finished);
+}
+
 TEST_F(LuaControllerTest, FailingOrEndlessAfterStopHandlerIsReported) {
   options_.after_stop_time_limit = milliseconds(200);
   LuaRunResult result = run("function app:call_after_stop(name) error('handler broke') end");
