@@ -386,6 +386,7 @@ TEST_F(LuaControllerTest, GenerateActionRecordsItsArgumentsByteExact) {
   EXPECT_FALSE(result.actions[1].has_laser);
   EXPECT_EQ(result.texts, std::vector<std::string>{"true 3"});
   EXPECT_EQ(result.line_number, 7);
+  EXPECT_EQ(controller_->realtime().lineNumber(), 7);
 }
 
 TEST_F(LuaControllerTest, GenerateActionAnswersAnUnreadableReplyWithFalse) {
@@ -419,6 +420,7 @@ TEST_F(LuaControllerTest, StopAtAnActionReportsItsLineAndTheStopPoint) {
   EXPECT_FALSE(result.actions[0].stopped);
   EXPECT_TRUE(result.actions[1].stopped);
   EXPECT_EQ(result.line_number, 13);
+  EXPECT_EQ(controller_->realtime().lineNumber(), 13);
   EXPECT_EQ(result.emergency_stops, 1);
   EXPECT_EQ(callNames(result), (std::vector<std::string>{"welding.generateAction", "welding.generateAction",
                                                          "welding.emergencyStopArcExtinguishing", "popup", "popup"}));
@@ -437,6 +439,24 @@ TEST_F(LuaControllerTest, StopAtAnActionReportsItsLineAndTheStopPoint) {
   ASSERT_EQ(finished.popups.size(), 1U);
   EXPECT_EQ(finished.popups[0].mode, 2002);
   EXPECT_EQ(finished.popups[0].text, "true");
+}
+
+// Every seam's two lines in a block of their own: hundreds of seams stay within Lua's limits.
+TEST_F(LuaControllerTest, ThreeHundredSeamsRunInOrder) {
+  std::string script = "local program_success = false\nlocal run_mode_str = \"raw_path_weld\"\n" + moduleLines();
+  for (int seam = 1; seam <= 300; ++seam) {
+    script += "do\nlocal json_str = '" + reply({seam}) +
+              "'\nlocal ok, result = welding.generateAction(json_str, run_mode_str, {tool_speed = 0.1}, lang, false) \n"
+              "end\n\n\r";
+  }
+  script += "program_success = true\n";
+  const LuaRunResult result = run(script);
+  ASSERT_EQ(result.outcome, LuaOutcome::Finished) << result.error;
+  ASSERT_EQ(result.actions.size(), 300U);
+  for (int seam = 1; seam <= 300; ++seam) {
+    EXPECT_EQ(result.actions[seam - 1].action_indexes, std::vector<int>{seam});
+    EXPECT_EQ(result.actions[seam - 1].run_mode, "raw_path_weld");
+  }
 }
 
 TEST_F(LuaControllerTest, RunsWhatTheScriptEndpointReceivesInOrder) {
