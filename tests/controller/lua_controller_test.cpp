@@ -441,6 +441,28 @@ TEST_F(LuaControllerTest, StopAtAnActionReportsItsLineAndTheStopPoint) {
   EXPECT_EQ(finished.popups[0].text, "true");
 }
 
+// A stop from outside while seam 2 runs: the line it was at stays reported.
+TEST_F(LuaControllerTest, StopRequestDuringASeamEndsItThere) {
+  options_.instruction_time = milliseconds(20);
+  std::string script = moduleLines();
+  for (const auto& seam : {reply({2, 3}), reply({12, 13, 14, 15, 16, 17, 18, 19}), reply({22})}) {
+    script += "welding.generateAction(" + orvo_sdk::luaStringLiteral(seam) + ", 'raw_path_sim', {}, lang, false)\n";
+  }
+  auto running = start(script);
+  const auto deadline = std::chrono::steady_clock::now() + milliseconds(5000);
+  while (controller_->realtime().lineNumber() < 12 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(milliseconds(1));
+  }
+  lua_->requestStop();
+  const LuaRunResult result = running.get();
+  EXPECT_EQ(result.outcome, LuaOutcome::Stopped) << result.error;
+  ASSERT_EQ(result.actions.size(), 2U);
+  EXPECT_TRUE(result.actions[1].stopped);
+  EXPECT_GE(result.line_number, 12);
+  EXPECT_LE(result.line_number, 19);
+  EXPECT_EQ(controller_->realtime().lineNumber(), result.line_number);
+}
+
 // Every seam's two lines in a block of their own: hundreds of seams stay within Lua's limits.
 TEST_F(LuaControllerTest, ThreeHundredSeamsRunInOrder) {
   std::string script = "local program_success = false\nlocal run_mode_str = \"raw_path_weld\"\n" + moduleLines();
