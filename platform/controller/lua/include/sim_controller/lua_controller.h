@@ -26,7 +26,8 @@
 //   welding.emergencyStopArcExtinguishing()
 //
 // No Lua error and no C++ exception leaves a run: every failure of the script
-// ends up in LuaRunResult.
+// ends up in LuaRunResult. A script has no os.exit, os.execute, io.popen or
+// native modules, and its memory is limited (LuaRunOptions::memory_limit).
 //
 // Thread safety: run() may be called from any thread, one run at a time per
 // LuaController (a second caller waits); requestStop() from any thread.
