@@ -15,10 +15,12 @@
 #include <pendio/host/rigport_io_backend.h>
 
 #include "external_control_sender.h"
+#include "home/home_form.h"
 #include "message_log.h"
 #include "node_cell.h"
 #include "pendant_support.h"
 #include "service_process.h"
+#include "tree/wtree_view.h"
 #include "plc_wiring.h"
 #include "weld_config_installation_node.h"
 
@@ -108,6 +110,17 @@ struct ExternalCell {
 // The seam editor page is in place (not the empty page the view holds until it is built).
 bool editorBuilt(WeldingProgramNodeView& view) { return view.getProjectForm() != nullptr; }
 
+// The node types of the seam open in the editor: its weld tree is the one that is not the seam
+// list's preview.
+std::vector<WeldNodeType> editedNodeTypes(WeldingProgramNodeView& view) {
+  std::vector<WeldNodeType> types;
+  for (WeldTreeView* tree : view.findChildren<WeldTreeView*>()) {
+    if (tree == view.getHomeForm()->preview()) continue;
+    for (const WeldNodeInfo& node : tree->getProject().nodes) types.push_back(node.node_type);
+  }
+  return types;
+}
+
 TEST(ProgramNodeExternalControl, RisingLineInputAddsALineNodeAndPulsesSuccess) {
   ExternalCell e;
   e.switchOn();
@@ -115,6 +128,7 @@ TEST(ProgramNodeExternalControl, RisingLineInputAddsALineNodeAndPulsesSuccess) {
   e.setInput(kLineInput, true);
   ASSERT_TRUE(e.pulsed(kSuccessOutput)) << e.service.standardOutput();
   EXPECT_EQ(e.cell->view()->currentPage(), WeldingProgramNodeView::eProject);
+  EXPECT_EQ(editedNodeTypes(*e.cell->view()), std::vector<WeldNodeType>{WeldNodeType::LineNode});
   EXPECT_TRUE(e.outputWrites(kFailureOutput).empty());
 }
 
