@@ -76,16 +76,22 @@ TEST(ProgramNodeViewRobot, LineNumberTopicOverARun) {
 }
 
 TEST(ProgramNodeViewRobot, ATakenChannelIsLeftToItsOwner) {
-  telm::test::SimRobot robot;
-  Cell cell(withRobot(robot));
-  auto rtde = robot.proxy->getRtdeClient();
-  ASSERT_EQ(rtde->setTopic(false, {"line_number"}, 1.0, 4), 4);
-  cell.view()->handleRuntimeState(RuntimeState::Running);
-  EXPECT_EQ(lineNumberRecipes(robot), 2);
-  cell.view()->handleRuntimeState(RuntimeState::Aborting);
-  const auto recipes = rtde->getRegisteredOutputRecipe();
-  EXPECT_EQ(lineNumberRecipes(robot), 1);
-  EXPECT_EQ(recipes.count(4), 1u);
+  for (RuntimeState end : {RuntimeState::Stopped, RuntimeState::Aborting}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    telm::test::SimRobot robot;
+    Cell cell(withRobot(robot));
+    auto rtde = robot.proxy->getRtdeClient();
+    ASSERT_EQ(rtde->setTopic(false, {"line_number"}, 1.0, 4), 4);
+    for (RuntimeState state : {RuntimeState::Running, RuntimeState::Paused, RuntimeState::Running})
+      cell.view()->handleRuntimeState(state);
+    EXPECT_EQ(lineNumberRecipes(robot), 2);
+    ASSERT_TRUE(telm::test::waitUntil([&] { return lineNumberAnnouncements(robot) == 2; }));
+    cell.view()->handleRuntimeState(end);
+    const auto recipes = rtde->getRegisteredOutputRecipe();
+    EXPECT_EQ(lineNumberRecipes(robot), 1);  // the owner's
+    EXPECT_EQ(recipes.count(4), 1u);
+    EXPECT_EQ(lineNumberAnnouncements(robot), 2) << "the resume asked for nothing";
+  }
 }
 
 TEST(ProgramNodeViewRobot, RunConfirmationAnswerAndRefusedCalls) {
