@@ -47,7 +47,9 @@ struct ExternalCell {
   ExternalCell() {
     dashboard.onCommand = [](const std::string& command) { return "done " + command; };
     EXPECT_TRUE(dashboard.listen(0));
-    if (!service.startController()) throw std::runtime_error("controller ports taken");
+    // The controller's fixed ports may still be held for a moment by another test's controller.
+    if (!telm::test::waitUntil([&] { return service.startController(); }, 10000))
+      throw std::runtime_error("controller ports taken");
     // The proxy also needs the script endpoint of the controller's base.
     controller().scriptEndpoint().startTcp(welding_service::testing::kControllerRpcPort -
                                            telm::sim::SimController::kRpcPortOffset +
