@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -63,6 +64,12 @@ void HomeForm::initUi() {
 
   wtree_view_ = new WeldTreeView(WTree::eOnlyView, inter_view_, this);
   ui->glay_tree->addWidget(wtree_view_, 0, 0);
+  // The preview opens on the tree's left edge, where its nodes stand, whenever a seam or the
+  // view's size changes the room it scrolls in (by default the view would keep the middle of the
+  // wide rows in sight).
+  wtree_view_->setTransformationAnchor(QGraphicsView::NoAnchor);
+  QScrollBar* sideways = wtree_view_->horizontalScrollBar();
+  connect(sideways, &QScrollBar::rangeChanged, this, [sideways](int minimum, int) { sideways->setValue(minimum); });
 
   ui->lb_retract_unit->setText(unitSuffix());
   registerRetractKeyboard();

@@ -64,6 +64,10 @@ void Ui_WeldingProgramNodeView::setupUi(QWidget* form) {
 
     horizontalLayout = new QHBoxLayout(frame_status_bar);
     horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    // The node area is narrow: the stretches alone part the groups, so every group keeps its
+    // full width instead of being drawn over its neighbour.
+    horizontalLayout->setContentsMargins(6, 4, 6, 4);
+    horizontalLayout->setSpacing(0);
 
     wd_run_mode = make<QWidget>(frame_status_bar, "wd_run_mode");
     wd_run_mode->setFixedWidth(160);
@@ -81,6 +85,7 @@ void Ui_WeldingProgramNodeView::setupUi(QWidget* form) {
                                         {&lbl_feedback_current, "lbl_feedback_current"},
                                         {&lbl_feedback_current_unit, "lbl_feedback_current_unit"});
     horizontalLayout->addWidget(wd_show_weld_current);
+    horizontalLayout->addSpacing(12);
     wd_show_weld_vol = readingGroup(frame_status_bar, "wd_show_weld_vol", {&label_7, "label_7"},
                                     {&lbl_feedback_voltage, "lbl_feedback_voltage"},
                                     {&lbl_feedback_voltage_unit, "lbl_feedback_voltage_unit"});
@@ -89,7 +94,7 @@ void Ui_WeldingProgramNodeView::setupUi(QWidget* form) {
     for (auto* button : {&pbn_wire_feed, &pbn_wire_retract, &pbn_gas_test}) {
         addSpacer(horizontalLayout);
         *button = new TouchPbn(frame_status_bar);
-        (*button)->setFixedWidth(130);
+        (*button)->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);  // as wide as icon and text
         horizontalLayout->addWidget(*button);
     }
     pbn_wire_feed->setObjectName(QStringLiteral("pbn_wire_feed"));

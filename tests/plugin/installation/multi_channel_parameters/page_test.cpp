@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +22,7 @@
 #include "component/toast_form.h"
 #include "edit_channel_form.h"
 #include "layer_fixture.h"
+#include "pendant_support.h"
 #include "multilayer_installation_node_view.h"
 
 namespace {
@@ -89,6 +92,26 @@ public:
     WeldModelPtr weld_model_ = layer_test::makeWeldModel();
     telm::pendio::host::Host host_;
 };
+
+// Scrolled to its end, the pass table shows its last column whole beside the operation column.
+TEST_F(LayerPage, ScrolledToTheEndTheLastColumnStandsBesideTheOperations) {
+    addPasses(2);
+    host_.pageArea()->show();
+    QApplication::processEvents();
+    // The operation column is placed over the table's right edge shortly after a resize.
+    ASSERT_TRUE(telm::test::waitUntil([&] {
+        QWidget* operations = view()->operationColumn();
+        return operations->isVisible() &&
+               std::abs(operations->geometry().right() - table()->viewport()->geometry().right()) <= 2;
+    }));
+    QScrollBar* sideways = table()->horizontalScrollBar();
+    sideways->setValue(sideways->maximum());
+    QApplication::processEvents();
+    QHeaderView* header = table()->horizontalHeader();
+    const int last = header->sectionViewportPosition(6) + header->sectionSize(6);  // "Enable Weld Seam"
+    const int operations = view()->operationColumn()->x() - table()->viewport()->x();
+    EXPECT_LE(last, operations) << "scroll " << sideways->value() << " of " << sideways->maximum();
+}
 
 TEST_F(LayerPage, EnablingFollowsTheNumberOfLayouts) {
     auto enabled = [&](const char* name) { return view()->findChild<QWidget*>(name)->isEnabled(); };

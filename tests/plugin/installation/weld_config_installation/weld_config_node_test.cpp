@@ -3,6 +3,7 @@
 
 #include <QSignalSpy>
 
+#include "plc_wiring.h"
 #include "weld_config_test_support.h"
 
 namespace {
@@ -188,13 +189,7 @@ TEST_F(WeldConfigNodeTest, IoModeRecipeUsesTheStandardDigitalIndexes) {
     auto node = pendant.node();
     ASSERT_TRUE(service_.waitForCalls(2));
     node->set_control_mode(1);
-    int index = 0;
-    for (auto set : {&WeldConfigInstallationNode::set_add_airmove, &WeldConfigInstallationNode::set_add_line,
-                     &WeldConfigInstallationNode::set_add_arc, &WeldConfigInstallationNode::set_start_program,
-                     &WeldConfigInstallationNode::set_reset_program, &WeldConfigInstallationNode::set_stop_program,
-                     &WeldConfigInstallationNode::set_execution_successful,
-                     &WeldConfigInstallationNode::set_execution_failed})
-        ((*node).*set)(index++);
+    weld_config_test::wirePlcInOrder(*node);
     node->sendToServer();
     ASSERT_TRUE(service_.waitForCalls(4));
     EXPECT_EQ(portsOf(service_.calls()[3].params["ports"]), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));

@@ -15,6 +15,7 @@
 
 #include "external_control_sender.h"
 #include "service_process.h"
+#include "plc_wiring.h"
 #include "weld_config_installation_node.h"
 
 namespace {
@@ -70,14 +71,7 @@ TEST(WeldConfigService, InputEdgeBecomesAnAddLineEventOnlyWhileSwitchedOn) {
     host.buildPages();
     auto node = std::dynamic_pointer_cast<WeldConfigInstallationNode>(host.installationNode("WeldConfigInstallationNode"));
     ASSERT_NE(node, nullptr);
-    // Inputs 0 to 5 ask for the six actions, outputs 6 and 7 answer.
-    int index = 0;
-    for (auto set : {&WeldConfigInstallationNode::set_add_airmove, &WeldConfigInstallationNode::set_add_line,
-                     &WeldConfigInstallationNode::set_add_arc, &WeldConfigInstallationNode::set_start_program,
-                     &WeldConfigInstallationNode::set_reset_program, &WeldConfigInstallationNode::set_stop_program,
-                     &WeldConfigInstallationNode::set_execution_successful,
-                     &WeldConfigInstallationNode::set_execution_failed})
-        ((*node).*set)(index++);
+    weld_config_test::wirePlcInOrder(*node);
     switchExternalControl(*node, 1);
 
     auto& controller = *service.controller();

@@ -1,10 +1,16 @@
 // The program node view with a robot proxy logged in to the simulated controller: the
-// "line_number" topic over a run, the run-confirmation answer and refused remote calls.
+// "line_number" topic over a run, the run-confirmation popup and its answer, refused remote calls.
 #include "sim_robot.h"  // first: the controller's model has members named like Qt's keywords
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "click.h"
 #include "event_service.h"
+#include "home/exec_form.h"
 #include "message_log.h"
 #include "node_cell.h"
 #include "orvo/api_types.h"
@@ -29,6 +35,17 @@ int lineNumberAnnouncements(telm::test::SimRobot& robot) {
   for (const auto& recipe : robot.controller.realtime().announcements())
     count += recipe.dump().find("line_number") != std::string::npos ? 1 : 0;
   return count;
+}
+
+// The values written to "_weld_user_input_value", in order.
+std::vector<int> writtenAnswers(telm::test::SimRobot& robot) {
+  std::vector<int> written;
+  for (const auto& request : robot.controller.requests()) {
+    if (request.method.find("setInt32") == std::string::npos) continue;
+    EXPECT_NE(request.params.dump().find("_weld_user_input_value"), std::string::npos) << request.raw;
+    written.push_back(request.params.is_array() ? request.params.back().get<int>() : request.params.value("value", -99));
+  }
+  return written;
 }
 
 Cell::Options withRobot(telm::test::SimRobot& robot) {
@@ -59,16 +76,22 @@ TEST(ProgramNodeViewRobot, LineNumberTopicOverARun) {
 }
 
 TEST(ProgramNodeViewRobot, ATakenChannelIsLeftToItsOwner) {
-  telm::test::SimRobot robot;
-  Cell cell(withRobot(robot));
-  auto rtde = robot.proxy->getRtdeClient();
-  ASSERT_EQ(rtde->setTopic(false, {"line_number"}, 1.0, 4), 4);
-  cell.view()->handleRuntimeState(RuntimeState::Running);
-  EXPECT_EQ(lineNumberRecipes(robot), 2);
-  cell.view()->handleRuntimeState(RuntimeState::Aborting);
-  const auto recipes = rtde->getRegisteredOutputRecipe();
-  EXPECT_EQ(lineNumberRecipes(robot), 1);
-  EXPECT_EQ(recipes.count(4), 1u);
+  for (RuntimeState end : {RuntimeState::Stopped, RuntimeState::Aborting}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    telm::test::SimRobot robot;
+    Cell cell(withRobot(robot));
+    auto rtde = robot.proxy->getRtdeClient();
+    ASSERT_EQ(rtde->setTopic(false, {"line_number"}, 1.0, 4), 4);
+    for (RuntimeState state : {RuntimeState::Running, RuntimeState::Paused, RuntimeState::Running})
+      cell.view()->handleRuntimeState(state);
+    EXPECT_EQ(lineNumberRecipes(robot), 2);
+    ASSERT_TRUE(telm::test::waitUntil([&] { return lineNumberAnnouncements(robot) == 2; }));
+    cell.view()->handleRuntimeState(end);
+    const auto recipes = rtde->getRegisteredOutputRecipe();
+    EXPECT_EQ(lineNumberRecipes(robot), 1);  // the owner's
+    EXPECT_EQ(recipes.count(4), 1u);
+    EXPECT_EQ(lineNumberAnnouncements(robot), 2) << "the resume asked for nothing";
+  }
 }
 
 TEST(ProgramNodeViewRobot, RunConfirmationAnswerAndRefusedCalls) {
@@ -76,13 +99,7 @@ TEST(ProgramNodeViewRobot, RunConfirmationAnswerAndRefusedCalls) {
   Cell cell(withRobot(robot));
   auto* view = cell.view();
   for (int answer : {1, 2, 0}) EXPECT_TRUE(view->answerRunConfirmation(answer));
-  std::vector<int> written;
-  for (const auto& request : robot.controller.requests()) {
-    if (request.method.find("setInt32") == std::string::npos) continue;
-    EXPECT_EQ(request.params.dump().find("_weld_user_input_value") != std::string::npos, true) << request.raw;
-    written.push_back(request.params.is_array() ? request.params.back().get<int>() : request.params.value("value", -99));
-  }
-  EXPECT_EQ(written, (std::vector<int>{1, 2, 0}));
+  EXPECT_EQ(writtenAnswers(robot), (std::vector<int>{1, 2, 0}));
 
   // A refused call and a dropped link leave the page working.
   for (const auto& request : robot.controller.requests()) {
@@ -98,6 +115,45 @@ TEST(ProgramNodeViewRobot, RunConfirmationAnswerAndRefusedCalls) {
   view->handleRuntimeState(RuntimeState::Running);
   view->handleRuntimeState(RuntimeState::Stopped);
   SUCCEED();
+}
+
+// The script's run-mode question opens the real confirmation over the host window; the
+// operator's answer reaches the controller.
+TEST(ProgramNodeViewRobot, RunConfirmationPopupAnsweredByTheOperator) {
+  telm::test::SimRobot robot;
+  Cell cell(withRobot(robot));
+  cell.host().pageArea()->show();
+  cell.host().showPage(static_cast<int>(cell.host().pages().size()) - 1);
+  auto* view = cell.view();
+  ExecForm* form = view->getExecForm();
+  ASSERT_NE(form, nullptr);
+  struct Row {
+    int mode;
+    const char* choice;  // radio button ticked first, or none
+    const char* button;
+    int written;
+  };
+  const std::vector<Row> rows = {
+      {1001, nullptr, "pbn_confirm", 1},         // Original Trajectory
+      {1001, "rbn_sim_fast", "pbn_confirm", 2},  // Fast Simulation
+      {1001, nullptr, "pbn_cancel", 0},
+      {1002, nullptr, "pbn_confirm", 1},  // welding
+      {1002, nullptr, "pbn_cancel", 0},
+  };
+  std::vector<int> expected;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.mode) + " " + row.button);
+    view->onPopup(0, 0, "", "", row.mode);
+    QApplication::processEvents();
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(form->getMode(), row.mode == 1002 ? ExecForm::eWelderOpen : ExecForm::eWelderClose);
+    if (row.choice) seams_test::clickOn(form->findChild<QRadioButton*>(row.choice));
+    seams_test::clickOn(form->findChild<QPushButton*>(row.button));
+    EXPECT_FALSE(form->isVisible());
+    expected.push_back(row.written);
+    ASSERT_TRUE(telm::test::waitUntil([&] { return writtenAnswers(robot).size() == expected.size(); }));
+  }
+  EXPECT_EQ(writtenAnswers(robot), expected);
 }
 
 TEST(ProgramNodeViewRobot, AddNodeWhileTheProgramRunsIsRefusedAndReported) {

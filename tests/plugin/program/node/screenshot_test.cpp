@@ -1,7 +1,9 @@
-// The pendant host program writes the welding node's page as a picture.
+// The pendant host program writes the welding node's page as a picture, over a data file whose
+// node holds two seams.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 
 #include "pendant_support.h"
@@ -11,18 +13,23 @@ namespace {
 TEST(ProgramNodeScreenshot, HostWritesTheNodePage) {
   telm::test::HostProcess host(PENDIO_HOST_PATH);
   const QString dir = host.dir() + "/shots";
-  ASSERT_TRUE(host.start({"--bundle", WELDING_BUNDLE_PATH, "--screenshot", dir}, false));
+  const QString data = host.dir() + "/data.json";  // the host writes its data back on exit
+  ASSERT_TRUE(QFile::copy(TWO_SEAMS_DATA_FILE, data));
+  QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  ASSERT_TRUE(host.start({"--bundle", WELDING_BUNDLE_PATH, "--data", data, "--screenshot", dir}, false));
   ASSERT_EQ(host.finish(60000), 0) << host.errors().toStdString();
   const QImage page(dir + "/30WeldingProgramNodeContribution.png");
   ASSERT_FALSE(page.isNull()) << QDir(dir).entryList().join(",").toStdString();
   EXPECT_EQ(page.size(), QSize(1024, 600));
-  const QRgb first = page.pixel(0, 0);
-  bool varied = false;
-  for (int y = 0; y < page.height() && !varied; y += 7)
-    for (int x = 0; x < page.width() && !varied; x += 7) varied = page.pixel(x, y) != first;
-  EXPECT_TRUE(varied);
+  EXPECT_FALSE(telm::test::isOneColour(page));
   // The status bar is drawn: its bottom rows are not the page's background.
   EXPECT_NE(page.pixel(300, 577), page.pixel(600, 300));
+
+  // Showing the seams changed none of them: both are written back.
+  QFile written(data);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const QByteArray text = written.readAll();
+  for (const char* name : {"Seam1", "Seam2"}) EXPECT_TRUE(text.contains(name)) << name;
 }
 
 }  // namespace

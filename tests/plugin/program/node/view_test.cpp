@@ -2,12 +2,17 @@
 // popups of the generated script, the feedback display and the run-mode switch.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
+#include <QScrollBar>
 
+#include "home/home_form.h"
 #include "message_log.h"
 #include "node_cell.h"
 #include "orvo/api_types.h"
+#include "tree/wtree_view.h"
 #include "weld_config_installation_node.h"
 #include "welding_machine/welding_machine_installation_node.h"
 
@@ -138,6 +143,50 @@ TEST(ProgramNodeView, FeedbackFromTheAnalogInputs) {
   cell.view()->onTimerUpdateTimeout();
   EXPECT_EQ(voltage->text(), "0.00");
   EXPECT_EQ(current->text(), "0.00");
+}
+
+// In the node area beside the program tree every part of the status bar keeps its own room.
+TEST(ProgramNodeView, StatusBarPartsDoNotOverlap) {
+  Cell cell;
+  cell.host().pageArea()->resize(1024, 600);
+  cell.host().pageArea()->show();
+  cell.host().showPage(static_cast<int>(cell.host().pages().size()) - 1);
+  cell.view()->onTimerUpdateTimeout();  // the readings show their running texts ("0.00")
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  auto* bar = cell.view()->findChild<QFrame*>("frame_status_bar");
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->isVisible());
+  std::vector<QWidget*> parts;
+  for (QWidget* part : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (part->isVisible()) parts.push_back(part);
+  ASSERT_EQ(parts.size(), 6u);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const QRect here = parts[i]->geometry();
+    EXPECT_TRUE(bar->rect().contains(here)) << parts[i]->objectName().toStdString();
+    EXPECT_GE(here.width(), parts[i]->minimumSizeHint().width()) << parts[i]->objectName().toStdString();
+    // Inside a part too: the run-mode switch and the readings.
+    for (QWidget* inner : parts[i]->findChildren<QWidget*>())
+      EXPECT_GE(inner->width(), inner->minimumSizeHint().width()) << inner->objectName().toStdString();
+    for (std::size_t j = i + 1; j < parts.size(); ++j)
+      EXPECT_FALSE(here.intersects(parts[j]->geometry()))
+          << parts[i]->objectName().toStdString() << " / " << parts[j]->objectName().toStdString();
+  }
+}
+
+// The seam list's preview opens on the tree's left edge, not scrolled sideways past the nodes.
+TEST(ProgramNodeView, SeamPreviewOpensOnTheTreeStart) {
+  Cell cell;
+  for (const char* name : {"Seam1", "Seam2"}) cell.node()->addNewProject(node_test::goodSeam(name));
+  cell.restart();  // the seams are there before the page is first shown
+  cell.host().pageArea()->resize(1024, 600);
+  cell.host().pageArea()->show();
+  cell.host().showPage(static_cast<int>(cell.host().pages().size()) - 1);
+  QApplication::processEvents();
+  WeldTreeView* preview = cell.view()->getHomeForm()->preview();
+  ASSERT_GT(preview->count(), 0);
+  EXPECT_GE(preview->mapFromScene(preview->sceneRect().topLeft()).x(), 0);
+  EXPECT_EQ(preview->horizontalScrollBar()->value(), preview->horizontalScrollBar()->minimum());
 }
 
 TEST(ProgramNodeView, RunModeSwitch) {
