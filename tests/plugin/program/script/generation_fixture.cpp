@@ -1,0 +1,63 @@
+#include "generation_fixture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <fstream>
+#include <sstream>
+
+#include "common/metatype/weld_flow_json.h"
+#include "home/home_form.h"
+#include "program/welding_program_node_view.h"
+
+namespace script_test {
+
+GenerationCell::GenerationCell(int client_port) {
+  qputenv("TELM_WELDING_LOG_DIR", logs_.path().toLocal8Bit());
+  WeldClient::Options options;
+  options.connect_dashboard = false;
+  node_test::Cell::Options cell_options;
+  cell_options.client = std::make_shared<WeldClient>("127.0.0.1", client_port ? client_port : service_.port(), options);
+  cell_ = std::make_unique<node_test::Cell>(cell_options);
+}
+
+GenerationCell::~GenerationCell() {
+  cell_.reset();
+  qunsetenv("TELM_WELDING_LOG_DIR");
+}
+
+std::vector<std::string> GenerationCell::generate() {
+  auto writer = std::make_shared<Lines>();
+  node()->generateScript(writer);
+  return writer->lines;
+}
+
+std::string GenerationCell::logFile(const char* name) const {
+  std::ifstream in(logs_.filePath(QString::fromLatin1(name)).toStdString());
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void GenerationCell::setSeams(const std::vector<WeldFlowInfo>& seams) {
+  ProjectDataList entries;
+  for (const WeldFlowInfo& flow : seams) {
+    node()->addNewProject(flow);
+    entries.append({true, QString::fromStdString(flow.name)});
+  }
+  node()->setProjectNamesAndSelections(entries);
+}
+
+void GenerationCell::setRetract(bool on, const QString& millimetres) {
+  HomeForm* home = cell_->view()->getHomeForm();
+  home->enableRetract(true);
+  home->findChild<QCheckBox*>(QStringLiteral("cbx_enable_retract"))->setChecked(on);
+  home->findChild<QLineEdit*>(QStringLiteral("led_retract_dst"))->setText(millimetres);
+}
+
+std::vector<WeldFlowInfo> requestedFlows(ScriptService& service) {
+  std::vector<WeldFlowInfo> flows;
+  for (const auto& params : service.requests()) flows.push_back(params.at("weld_flow_info").get<WeldFlowInfo>());
+  return flows;
+}
+
+}  // namespace script_test
