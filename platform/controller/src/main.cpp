@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,9 @@
 
 #include "sim_controller/control_commands.h"
 #include "sim_controller/sim_controller.h"
+#ifdef TELM_SIM_LUA
+#include "sim_controller/lua_controller.h"
+#endif
 
 namespace {
 
@@ -42,7 +46,15 @@ constexpr char kUsage[] =
     "  --interface-version C  interface version code (default 25000 = 0.25.0)\n"
     "  --control-stdin        read one JSON control command per line from standard input\n"
     "                         (robot messages, modes, input bits, line number); each is\n"
-    "                         answered on standard output with \"ok\" or \"error: ...\"\n";
+    "                         answered on standard output with \"ok\" or \"error: ...\"\n"
+#ifdef TELM_SIM_LUA
+    "  --run-scripts          run every script the script endpoint receives in Lua 5.4,\n"
+    "                         one at a time, with the stub welding module\n"
+    "  --lua-modules DIR      the folder of the welding module for --run-scripts\n"
+    "                         (default /root/telm_ws/extensions/Welding/lua)\n"
+    "  --lua-time-limit S     seconds a script may run (default 3600)\n"
+#endif
+    ;
 
 constexpr std::size_t kMaxCommandLine = 1 << 20;
 
@@ -66,11 +78,18 @@ struct Arguments {
   std::optional<int> script_port;
   std::string script_socket;
   bool control_stdin = false;
+#ifdef TELM_SIM_LUA
+  bool run_scripts = false;
+  telm::sim::LuaRunOptions lua;
+#endif
 };
 
 // Parses the command line; prints the problem and returns empty on a bad one.
 std::optional<Arguments> parse(int argc, char** argv) {
   Arguments args;
+#ifdef TELM_SIM_LUA
+  args.lua.time_limit = std::chrono::hours(1);  // an operator may take a while to answer a popup
+#endif
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
     if (flag == "--help" || flag == "-h") {
@@ -81,6 +100,12 @@ std::optional<Arguments> parse(int argc, char** argv) {
       args.control_stdin = true;
       continue;
     }
+#ifdef TELM_SIM_LUA
+    if (flag == "--run-scripts") {
+      args.run_scripts = true;
+      continue;
+    }
+#endif
     if (i + 1 >= argc) {
       std::cerr << "sim-controller: " << flag << " needs a value\n" << kUsage;
       return std::nullopt;
@@ -105,6 +130,12 @@ std::optional<Arguments> parse(int argc, char** argv) {
       args.script_socket = value;
     } else if (flag == "--rpc-socket") {
       args.rpc_socket = value;
+#ifdef TELM_SIM_LUA
+    } else if (flag == "--lua-modules") {
+      args.lua.module_folder = value;
+    } else if (flag == "--lua-time-limit" && (number = toInt(value, 1, 86400))) {
+      args.lua.time_limit = std::chrono::seconds(*number);
+#endif
     } else if (flag == "--host") {
       args.options.bind_address = value;
     } else if (flag == "--user") {
@@ -200,6 +231,20 @@ int main(int argc, char** argv) {
       controller.scriptEndpoint().startUnix(args->script_socket);
       ready += " script-socket=" + args->script_socket;
     }
+#ifdef TELM_SIM_LUA
+    std::optional<telm::sim::LuaController> lua;
+    if (args->run_scripts) {
+      lua.emplace(controller);
+      lua->serveScriptEndpoint(args->lua, [](const telm::sim::LuaRunResult& run) {
+        std::string line = std::string("script run ") + telm::sim::luaOutcomeName(run.outcome) + ": " +
+                           std::to_string(run.actions.size()) + " welding actions";
+        if (!run.error.empty()) line += ": " + run.error;
+        if (!run.after_stop_error.empty()) line += "; call_after_stop: " + run.after_stop_error;
+        logLine(line);
+      });
+      ready += " lua";
+    }
+#endif
     std::cout << ready << std::endl;
     logLine(ready + " robots=" + std::to_string(args->options.robots));
 
@@ -212,6 +257,9 @@ int main(int argc, char** argv) {
     logLine(std::string("stopping on ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
     stopping = true;
     if (control.joinable()) control.join();
+#ifdef TELM_SIM_LUA
+    lua.reset();
+#endif
     controller.stop();
   } catch (const std::exception& e) {
     logLine(std::string("failed: ") + e.what());

@@ -33,6 +33,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -147,10 +148,14 @@ class LuaController {
 
   // Runs every script the controller's script endpoint receives from now on,
   // one at a time in order of arrival, on a thread of its own. Replaces the
-  // endpoint's responder (scripts get no answer).
-  void serveScriptEndpoint(LuaRunOptions options = {});
-  // The results of the endpoint's runs, in order.
+  // endpoint's responder (scripts get no answer). `finished` (optional) gets
+  // each run's result on that thread.
+  void serveScriptEndpoint(LuaRunOptions options = {},
+                           std::function<void(const LuaRunResult&)> finished = {});
+  // The results of the endpoint's runs, in order (the newest kEndpointRunsKept).
   std::vector<LuaRunResult> endpointRuns() const;
+  static constexpr std::size_t kEndpointRunsKept = 256;
+  // Waits until `count` runs of the endpoint have ended in all.
   bool waitForEndpointRuns(std::size_t count, std::chrono::milliseconds timeout) const;
 
  private:
