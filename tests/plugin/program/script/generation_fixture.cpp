@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -52,6 +53,25 @@ void GenerationCell::setRetract(bool on, const QString& millimetres) {
   home->enableRetract(true);
   home->findChild<QCheckBox*>(QStringLiteral("cbx_enable_retract"))->setChecked(on);
   home->findChild<QLineEdit*>(QStringLiteral("led_retract_dst"))->setText(millimetres);
+}
+
+WeldFlowInfo exampleSeam(const std::string& file, const std::string& name, bool laser) {
+  std::ifstream in(std::string(TELM_EXAMPLES_DIR) + "/" + file);
+  WeldFlowInfo flow = nlohmann::json::parse(in).at("weld_flow_info").get<WeldFlowInfo>();
+  flow.name = name;
+  if (!laser) {
+    flow.nodes.erase(std::remove_if(flow.nodes.begin(), flow.nodes.end(),
+                                    [](const WeldNodeInfo& node) { return isLaserType(node.node_type); }),
+                     flow.nodes.end());
+    for (std::size_t i = 0; i < flow.nodes.size(); ++i) flow.nodes[i].line_no = i + 1;
+  }
+  for (WeldNodeInfo& node : flow.nodes) {
+    if (!node.skill_param_ptr) continue;
+    node.skill_param_ptr->current *= 1000.0;
+    node.skill_param_ptr->arc_current *= 1000.0;
+    node.skill_param_ptr->off_current *= 1000.0;
+  }
+  return flow;
 }
 
 std::vector<WeldFlowInfo> requestedFlows(ScriptService& service) {

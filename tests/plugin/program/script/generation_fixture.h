@@ -40,6 +40,10 @@ class GenerationCell {
   std::unique_ptr<node_test::Cell> cell_;
 };
 
+// A seam of examples/ as the plug-in stores it: currents in milliamperes, its laser nodes only
+// when asked for.
+WeldFlowInfo exampleSeam(const std::string& file, const std::string& name, bool laser = true);
+
 // The requests' "weld_flow_info" as flows.
 std::vector<WeldFlowInfo> requestedFlows(ScriptService& service);
 

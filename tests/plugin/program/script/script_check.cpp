@@ -46,4 +46,23 @@ std::string luaLoadError(const std::string& chunk) {
   return error;
 }
 
+std::vector<std::string> seamReplies(const std::vector<std::string>& script) {
+  static const std::string prefix = "local json_str = ";
+  std::vector<std::string> replies;
+  lua_State* state = luaL_newstate();
+  for (const auto& line : script) {
+    if (line.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string chunk = "return " + line.substr(prefix.size());
+    std::size_t size = 0;
+    const char* text = nullptr;
+    if (luaL_loadbufferx(state, chunk.data(), chunk.size(), "=reply", "t") == LUA_OK &&
+        lua_pcall(state, 0, 1, 0) == LUA_OK)
+      text = lua_tolstring(state, -1, &size);
+    replies.push_back(text ? std::string(text, size) : std::string("<not a string>"));
+    lua_settop(state, 0);
+  }
+  lua_close(state);
+  return replies;
+}
+
 }  // namespace script_test

@@ -17,4 +17,7 @@ std::string goldenMismatch(const std::string& name, const std::string& text);
 // Empty when Lua 5.4 compiles `chunk`; else its error message.
 std::string luaLoadError(const std::string& chunk);
 
+// The values of the "local json_str = <literal>" lines of a script, in order, as Lua reads them.
+std::vector<std::string> seamReplies(const std::vector<std::string>& script);
+
 }  // namespace script_test

@@ -26,22 +26,11 @@ using script_test::GenerationCell;
 using welding_service::testing::kFixedPort;
 using welding_service::testing::ServiceProcess;
 
+constexpr char kExample[] = "seam_restart_line.json";
+
 json loadExample(const std::string& name) {
   std::ifstream in(std::string(TELM_EXAMPLES_DIR) + "/" + name);
   return json::parse(in);
-}
-
-// The example's seam as the plug-in stores it: currents in milliamperes.
-WeldFlowInfo storedSeam(const json& example, const std::string& name) {
-  WeldFlowInfo flow = example.at("weld_flow_info").get<WeldFlowInfo>();
-  flow.name = name;
-  for (WeldNodeInfo& node : flow.nodes) {
-    if (!node.skill_param_ptr) continue;
-    node.skill_param_ptr->current *= 1000.0;
-    node.skill_param_ptr->arc_current *= 1000.0;
-    node.skill_param_ptr->off_current *= 1000.0;
-  }
-  return flow;
 }
 
 // The relay's answer: the call passed on to torchd.
@@ -67,12 +56,12 @@ class TorchdScript : public ::testing::Test {
     ASSERT_EQ(WeldClient("127.0.0.1", kFixedPort, options).setWeldingMachineType("M500"), 1);
     g_.service().setReply(forward);
     g_.cell().model()->getInsNodePtrMachine()->set_welder_type("M500");
-    g_.setSeams({storedSeam(example_, "A"), storedSeam(example_, "B")});
+    g_.setSeams({script_test::exampleSeam(kExample, "A"), script_test::exampleSeam(kExample, "B")});
   }
 
   ServiceProcess service_{"program_script_torchd"};
   GenerationCell g_;
-  json example_ = loadExample("seam_restart_line.json");
+  json example_ = loadExample(kExample);
 };
 
 TEST_F(TorchdScript, StopParametersFollowTheBackOffSwitch) {
