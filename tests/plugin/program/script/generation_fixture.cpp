@@ -12,11 +12,12 @@
 
 namespace script_test {
 
-GenerationCell::GenerationCell(int client_port) {
+GenerationCell::GenerationCell(int client_port, telm::pendio::RobotProxyPtr robot) {
   qputenv("TELM_WELDING_LOG_DIR", logs_.path().toLocal8Bit());
   WeldClient::Options options;
   options.connect_dashboard = false;
   node_test::Cell::Options cell_options;
+  cell_options.robot = std::move(robot);
   cell_options.client = std::make_shared<WeldClient>("127.0.0.1", client_port ? client_port : service_.port(), options);
   cell_ = std::make_unique<node_test::Cell>(cell_options);
 }
@@ -72,6 +73,18 @@ WeldFlowInfo exampleSeam(const std::string& file, const std::string& name, bool 
     node.skill_param_ptr->off_current *= 1000.0;
   }
   return flow;
+}
+
+std::optional<nlohmann::json> forwardToTorchd(const nlohmann::json& params) {
+  httplib::Client client("127.0.0.1", 30302);
+  client.set_read_timeout(30, 0);
+  const nlohmann::json call = {
+      {"jsonrpc", "2.0"}, {"method", "getWeldSeamInstruction"}, {"params", params}, {"id", 1}};
+  const auto response = client.Post("/jsonrpc", call.dump(), "application/json");
+  if (!response) return std::nullopt;
+  const nlohmann::json reply = nlohmann::json::parse(response->body, nullptr, false);
+  if (!reply.is_object() || !reply.contains("result")) return std::nullopt;
+  return reply.at("result");
 }
 
 std::vector<WeldFlowInfo> requestedFlows(ScriptService& service) {

@@ -20,7 +20,8 @@ struct Lines : telm::pendio::ScriptWriter {
 
 class GenerationCell {
  public:
-  explicit GenerationCell(int client_port = 0);
+  // `client_port`: where the node's service client goes (0: the scripted service).
+  explicit GenerationCell(int client_port = 0, telm::pendio::RobotProxyPtr robot = nullptr);
   ~GenerationCell();
 
   node_test::Cell& cell() { return *cell_; }
@@ -43,6 +44,9 @@ class GenerationCell {
 // A seam of examples/ as the plug-in stores it: currents in milliamperes, its laser nodes only
 // when asked for.
 WeldFlowInfo exampleSeam(const std::string& file, const std::string& name, bool laser = true);
+
+// A scripted-service answer that passes the request on to torchd on its fixed port.
+std::optional<nlohmann::json> forwardToTorchd(const nlohmann::json& params);
 
 // The requests' "weld_flow_info" as flows.
 std::vector<WeldFlowInfo> requestedFlows(ScriptService& service);

@@ -9,7 +9,6 @@
 
 #include <QTimer>
 #include <fstream>
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include "common/metatype/stop_parameters_json.h"
@@ -33,18 +32,6 @@ json loadExample(const std::string& name) {
   return json::parse(in);
 }
 
-// The relay's answer: the call passed on to torchd.
-std::optional<json> forward(const json& params) {
-  httplib::Client client("127.0.0.1", kFixedPort);
-  client.set_read_timeout(30, 0);
-  const json call = {{"jsonrpc", "2.0"}, {"method", "getWeldSeamInstruction"}, {"params", params}, {"id", 1}};
-  const auto response = client.Post("/jsonrpc", call.dump(), "application/json");
-  if (!response) return std::nullopt;
-  const json reply = json::parse(response->body, nullptr, false);
-  if (!reply.is_object() || !reply.contains("result")) return std::nullopt;
-  return reply.at("result");
-}
-
 class TorchdScript : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -54,7 +41,7 @@ class TorchdScript : public ::testing::Test {
     WeldClient::Options options;
     options.connect_dashboard = false;
     ASSERT_EQ(WeldClient("127.0.0.1", kFixedPort, options).setWeldingMachineType("M500"), 1);
-    g_.service().setReply(forward);
+    g_.service().setReply(script_test::forwardToTorchd);
     g_.cell().model()->getInsNodePtrMachine()->set_welder_type("M500");
     g_.setSeams({script_test::exampleSeam(kExample, "A"), script_test::exampleSeam(kExample, "B")});
   }
@@ -96,8 +83,8 @@ TEST_F(TorchdScript, StopParametersFollowTheBackOffSwitch) {
     EXPECT_NEAR(sent.q[i], stop.q[i], 1e-6);
   }
   // Seam B's script starts past the welded start; seam A's does not.
-  const auto a = forward(requests[4]).value();
-  const auto b = forward(requests[5]).value();
+  const auto a = script_test::forwardToTorchd(requests[4]).value();
+  const auto b = script_test::forwardToTorchd(requests[5]).value();
   EXPECT_EQ(a.at(0).at(0).at("action_").at("index"), 1);
   EXPECT_GT(b.at(0).at(0).at("action_").at("index").get<int>(), 1);
   EXPECT_LE(b.at(0).at(0).at("action_").at("index").get<int>(), stop.line_number);
