@@ -2,10 +2,7 @@
 // the model, the ways a run ends, the stub welding module and its loading
 // through package.path, and the script endpoint's runs.
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -185,6 +182,31 @@ textmsg(getInt32("_weld_user_input_value"))
   EXPECT_EQ(runtimeState(), "Stopped");
 }
 
+// A tip that halts unless the operator's answer says to go on.
+TEST_F(LuaControllerTest, TipWaitsForTheContinueAnswer) {
+  const std::string tip = R"lua(
+clearNamedVariable("_popup_continue_or_stop")
+do
+    local _popup_t = getControlSystemTime()
+    popup(TraceLevel.ERROR, "ERROR","No data.", 1)
+    while not variableUpdated("_popup_continue_or_stop", _popup_t) do sync() end
+    if not getBool("_popup_continue_or_stop", true) then halt() end
+end
+textmsg("went on")
+)lua";
+  for (const bool go_on : {true, false}) {
+    controller_->model().with([](ModelState& s) { s.robot_messages.clear(); });
+    auto running = start(tip);
+    ASSERT_TRUE(waitForPopups(1));
+    ASSERT_EQ(result("RegisterControl.setBool", {{"key", "_popup_continue_or_stop"}, {"value", go_on}}), 0);
+    const LuaRunResult result = running.get();
+    EXPECT_EQ(result.outcome, go_on ? LuaOutcome::Finished : LuaOutcome::Halted) << result.error;
+    EXPECT_EQ(result.texts, go_on ? std::vector<std::string>{"went on"} : std::vector<std::string>{});
+    ASSERT_EQ(result.popups.size(), 1U);
+    EXPECT_EQ(result.popups[0].level, "ERROR");
+  }
+}
+
 TEST_F(LuaControllerTest, ReadsTheRobotFromTheModel) {
   const std::vector<double> joints = {0.1, -1.2, 1.3, -0.4, -1.5, 0.6};
   const struct {
@@ -277,6 +299,15 @@ TEST_F(LuaControllerTest, EveryEndingRunsTheAfterStopHandler) {
   }
 }
 
+TEST_F(LuaControllerTest, ScriptRunningOutOfMemoryIsAnError) {
+  options_.memory_limit = std::size_t{8} << 20;
+  const LuaRunResult result = run("local t = {} for i = 1, 1e9 do t[i] = string.rep('x', 1000) .. i end");
+  EXPECT_EQ(result.outcome, LuaOutcome::Error);
+  EXPECT_NE(result.error.find("not enough memory"), std::string::npos) << result.error;
+  // The next run has its memory again.
+  EXPECT_EQ(run("local t = string.rep('x', 1000000)").outcome, LuaOutcome::Finished);
+}
+
 TEST_F(LuaControllerTest, FailingOrEndlessAfterStopHandlerIsReported) {
   options_.after_stop_time_limit = milliseconds(200);
   LuaRunResult result = run("function app:call_after_stop(name) error('handler broke') end");
@@ -355,6 +386,7 @@ TEST_F(LuaControllerTest, GenerateActionRecordsItsArgumentsByteExact) {
   EXPECT_FALSE(result.actions[1].has_laser);
   EXPECT_EQ(result.texts, std::vector<std::string>{"true 3"});
   EXPECT_EQ(result.line_number, 7);
+  EXPECT_EQ(controller_->realtime().lineNumber(), 7);
 }
 
 TEST_F(LuaControllerTest, GenerateActionAnswersAnUnreadableReplyWithFalse) {
@@ -388,6 +420,7 @@ TEST_F(LuaControllerTest, StopAtAnActionReportsItsLineAndTheStopPoint) {
   EXPECT_FALSE(result.actions[0].stopped);
   EXPECT_TRUE(result.actions[1].stopped);
   EXPECT_EQ(result.line_number, 13);
+  EXPECT_EQ(controller_->realtime().lineNumber(), 13);
   EXPECT_EQ(result.emergency_stops, 1);
   EXPECT_EQ(callNames(result), (std::vector<std::string>{"welding.generateAction", "welding.generateAction",
                                                          "welding.emergencyStopArcExtinguishing", "popup", "popup"}));
@@ -408,21 +441,44 @@ TEST_F(LuaControllerTest, StopAtAnActionReportsItsLineAndTheStopPoint) {
   EXPECT_EQ(finished.popups[0].text, "true");
 }
 
-// Writes each script with the endpoint's terminator to a fresh connection.
-bool sendScripts(int port, const std::vector<std::string>& scripts) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return false;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bool sent = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  for (const std::string& script : scripts) {
-    const std::string text = script + kScriptTerminator;
-    sent = sent && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+// A stop from outside while seam 2 runs: the line it was at stays reported.
+TEST_F(LuaControllerTest, StopRequestDuringASeamEndsItThere) {
+  options_.instruction_time = milliseconds(20);
+  std::string script = moduleLines();
+  for (const auto& seam : {reply({2, 3}), reply({12, 13, 14, 15, 16, 17, 18, 19}), reply({22})}) {
+    script += "welding.generateAction(" + orvo_sdk::luaStringLiteral(seam) + ", 'raw_path_sim', {}, lang, false)\n";
   }
-  ::close(fd);
-  return sent;
+  auto running = start(script);
+  const auto deadline = std::chrono::steady_clock::now() + milliseconds(5000);
+  while (controller_->realtime().lineNumber() < 12 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(milliseconds(1));
+  }
+  lua_->requestStop();
+  const LuaRunResult result = running.get();
+  EXPECT_EQ(result.outcome, LuaOutcome::Stopped) << result.error;
+  ASSERT_EQ(result.actions.size(), 2U);
+  EXPECT_TRUE(result.actions[1].stopped);
+  EXPECT_GE(result.line_number, 12);
+  EXPECT_LE(result.line_number, 19);
+  EXPECT_EQ(controller_->realtime().lineNumber(), result.line_number);
+}
+
+// Every seam's two lines in a block of their own: hundreds of seams stay within Lua's limits.
+TEST_F(LuaControllerTest, ThreeHundredSeamsRunInOrder) {
+  std::string script = "local program_success = false\nlocal run_mode_str = \"raw_path_weld\"\n" + moduleLines();
+  for (int seam = 1; seam <= 300; ++seam) {
+    script += "do\nlocal json_str = '" + reply({seam}) +
+              "'\nlocal ok, result = welding.generateAction(json_str, run_mode_str, {tool_speed = 0.1}, lang, false) \n"
+              "end\n\n\r";
+  }
+  script += "program_success = true\n";
+  const LuaRunResult result = run(script);
+  ASSERT_EQ(result.outcome, LuaOutcome::Finished) << result.error;
+  ASSERT_EQ(result.actions.size(), 300U);
+  for (int seam = 1; seam <= 300; ++seam) {
+    EXPECT_EQ(result.actions[seam - 1].action_indexes, std::vector<int>{seam});
+    EXPECT_EQ(result.actions[seam - 1].run_mode, "raw_path_weld");
+  }
 }
 
 TEST_F(LuaControllerTest, RunsWhatTheScriptEndpointReceivesInOrder) {
@@ -434,7 +490,11 @@ TEST_F(LuaControllerTest, RunsWhatTheScriptEndpointReceivesInOrder) {
     observed.push_back(r);
   });
   const int port = controller_->scriptEndpoint().startTcp(0);
-  ASSERT_TRUE(sendScripts(port, {"textmsg('first ' .. lang)", "error('second fails')", "textmsg('third')"}));
+  RawRpcClient script_client;
+  ASSERT_TRUE(script_client.connectTcp(port));
+  ASSERT_TRUE(script_client.sendBytes(std::string("textmsg('first ' .. lang)") + kScriptTerminator +
+                                      "error('second fails')" + kScriptTerminator + "textmsg('third')" +
+                                      kScriptTerminator));
   ASSERT_TRUE(lua_->waitForEndpointRuns(3, milliseconds(10000)));
   const std::vector<LuaRunResult> runs = lua_->endpointRuns();
   ASSERT_EQ(runs.size(), 3U);

@@ -218,5 +218,33 @@ TEST(ProgramOptions, BasePortServesScriptsAndTakesControlCommands) {
   EXPECT_EQ(program.stopWith(SIGTERM), 0);
 }
 
+#ifdef TELM_SIM_LUA
+TEST(ProgramOptions, RunScriptsRunsWhatTheScriptPortReceives) {
+  Program program({"--rpc-port", "0", "--script-port", "0", "--run-scripts"});
+  const std::string ready = program.readyLine();
+  const std::size_t script_at = ready.find(" script=");
+  ASSERT_NE(script_at, std::string::npos) << ready;
+  RawRpcClient client;
+  ASSERT_TRUE(client.connectTcp(portOf(ready)));
+  EXPECT_EQ(client.login("orvo", "739048"), "__login__\nSUCCEED");
+  ASSERT_TRUE(client.call("RegisterControl.setInt32", {{"key", "probe"}, {"value", 1}}));
+
+  RawRpcClient script_client;
+  ASSERT_TRUE(script_client.connectTcp(std::stoi(ready.substr(script_at + 8))));
+  ASSERT_TRUE(script_client.sendBytes("clearNamedVariable(\"probe\")\r\n\r\n"));
+  const auto deadline = std::chrono::steady_clock::now() + milliseconds(5000);
+  bool cleared = false;
+  while (!cleared && std::chrono::steady_clock::now() < deadline) {
+    const auto has = client.call("RegisterControl.hasNamedVariable", {{"key", "probe"}});
+    cleared = has && (*has)["result"] == false;
+    if (!cleared) std::this_thread::sleep_for(milliseconds(10));
+  }
+  EXPECT_TRUE(cleared);
+  EXPECT_EQ(program.stopWith(SIGTERM), 0);
+  const std::string log = program.errorOutput();
+  EXPECT_NE(log.find("script run finished"), std::string::npos) << log;
+}
+#endif
+
 }  // namespace
 }  // namespace telm::sim::test

@@ -490,6 +490,8 @@ void RealtimeServer::closeLinks() {
 
 void RealtimeServer::setLineNumber(int line) { impl_->line_number = line; }
 
+int RealtimeServer::lineNumber() const { return impl_->line_number; }
+
 void RealtimeServer::pushMessage(int robot, json message) { pushMessages(robot, {std::move(message)}); }
 
 void RealtimeServer::pushMessages(int robot, const std::vector<json>& messages) {

@@ -61,6 +61,7 @@ class RealtimeServer {
 
   // Values outside the robot model.
   void setLineNumber(int line);
+  int lineNumber() const;
   // Queues a robot message (a RobotMsg object) for the "R<n>_message" topics of robot index `robot`.
   void pushMessage(int robot, nlohmann::json message);
   // Queues several messages that travel together in one frame.

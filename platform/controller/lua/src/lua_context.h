@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
@@ -37,6 +38,10 @@ struct RunContext {
   Clock::time_point deadline = Clock::time_point::max();
   Ending ending = Ending::None;
   int generate_action_calls = 0;
+  // The Lua state's memory. Inside a runtime function the limit does not
+  // apply, so that no allocation fails while C++ objects are alive there.
+  std::size_t memory_used = 0;
+  bool in_native = false;
 };
 
 RunContext& context(lua_State* L);
@@ -66,8 +71,10 @@ int bridge(lua_State* L) {
   char message[512] = "";
   int results = kEndRun;
   bool failed = false;
+  RunContext& run = context(L);
+  run.in_native = true;
   try {
-    results = F(L, context(L));
+    results = F(L, run);
   } catch (const std::exception& e) {
     std::snprintf(message, sizeof message, "%s", e.what());
     failed = true;
@@ -75,6 +82,7 @@ int bridge(lua_State* L) {
     std::snprintf(message, sizeof message, "unknown failure");
     failed = true;
   }
+  run.in_native = false;
   if (failed) {
     luaL_where(L, 1);
     lua_pushstring(L, message);

@@ -9,8 +9,6 @@
 namespace telm::sim::lua_stand_in {
 namespace {
 
-// A script must not take the process's memory with it.
-constexpr std::size_t kMemoryLimit = std::size_t{512} << 20;
 constexpr int kHookInstructions = 1000;
 const char kEndToken = 0;
 
@@ -54,21 +52,19 @@ package.searchers[2] = function(name)
 end
 )lua";
 
-struct Memory {
-  std::size_t used = 0;
-};
-
 void* allocate(void* data, void* block, std::size_t old_size, std::size_t new_size) {
-  auto* memory = static_cast<Memory*>(data);
+  auto* run = static_cast<RunContext*>(data);
   const std::size_t old_bytes = block ? old_size : 0;
   if (new_size == 0) {
     std::free(block);
-    memory->used -= old_bytes;
+    run->memory_used -= old_bytes;
     return nullptr;
   }
-  if (new_size > old_bytes && memory->used - old_bytes + new_size > kMemoryLimit) return nullptr;
+  if (!run->in_native && new_size > old_bytes && run->memory_used - old_bytes + new_size > run->options.memory_limit) {
+    return nullptr;
+  }
   void* grown = std::realloc(block, new_size);
-  if (grown) memory->used = memory->used - old_bytes + new_size;
+  if (grown) run->memory_used = run->memory_used - old_bytes + new_size;
   return grown;
 }
 
@@ -217,8 +213,7 @@ bool isEndToken(lua_State* L, int index) {
 LuaRunResult runScript(SimController& controller, int robot, const std::string& script,
                        const LuaRunOptions& options, std::atomic<bool>& stop_requested) {
   RunContext run(controller, robot, options, stop_requested);
-  Memory memory;
-  lua_State* L = lua_newstate(allocate, &memory);
+  lua_State* L = lua_newstate(allocate, &run);
   if (!L) {
     run.result.error = "cannot create a Lua state";
     return run.result;

@@ -26,7 +26,8 @@
 //   welding.emergencyStopArcExtinguishing()
 //
 // No Lua error and no C++ exception leaves a run: every failure of the script
-// ends up in LuaRunResult.
+// ends up in LuaRunResult. A script has no os.exit, os.execute, io.popen or
+// native modules, and its memory is limited (LuaRunOptions::memory_limit).
 //
 // Thread safety: run() may be called from any thread, one run at a time per
 // LuaController (a second caller waits); requestStop() from any thread.
@@ -69,6 +70,8 @@ struct LuaRunOptions {
   std::chrono::milliseconds time_limit{10000};
   // app:call_after_stop gets this long of its own.
   std::chrono::milliseconds after_stop_time_limit{2000};
+  // The script's memory; beyond it an allocation fails with Lua's "not enough memory".
+  std::size_t memory_limit = std::size_t{512} << 20;
   // How long sync() sleeps.
   std::chrono::milliseconds sync_sleep{2};
   // How long each instruction of a generateAction call takes (a test that
