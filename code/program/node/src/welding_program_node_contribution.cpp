@@ -96,11 +96,6 @@ std::string WeldingProgramNodeContribution::getTitle() {
     return QCoreApplication::translate("QObject", "Welding").toStdString();
 }
 
-void WeldingProgramNodeContribution::generateScript(telm::pendio::ScriptWriterPtr) {
-    // The stop reports of the coming run belong to this node.
-    if (weld_model_) weld_model_->setScriptNodePtr(shared_from_this());
-}
-
 void WeldingProgramNodeContribution::parseProjects() {
     ElapsedTime timer(QStringLiteral("void WeldingProgramNodeContribution::parseProjects()"));
     map_weld_infos_.clear();

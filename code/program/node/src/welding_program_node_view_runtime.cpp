@@ -155,8 +155,16 @@ void WeldingProgramNodeView::onPopup(int robot_index, int level, const QString& 
                 point.tcp_pose = pose.tcp_pose;
                 point.q = pose.joints;
                 stop_node->setProgramPausedPt(point);
+                // "|<n>" after the joints names the seam that ran (0: none); without it the
+                // stop goes with every seam.
+                static const QRegularExpression seam_pattern(QStringLiteral("\\}\\s*\\|\\s*(\\d+)\\s*$"));
+                const QRegularExpressionMatch seam = seam_pattern.match(msg);
+                std::optional<QString> seam_name;
+                if (seam.hasMatch()) seam_name = stop_node->scriptSeamName(seam.captured(1).toInt());
+                stop_node->setProgramPausedSeam(seam_name);
                 qDebug().noquote() << logText(QStringLiteral("set-program-paused-pt: ") +
-                                              TypeConversion::getRoadPointStr({point}));
+                                              TypeConversion::getRoadPointStr({point}) +
+                                              (seam_name ? QStringLiteral(" seam: ") + *seam_name : QString()));
                 break;
             }
             default:

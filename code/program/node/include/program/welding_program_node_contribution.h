@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,8 @@
 #include <pendio/data_model.h>
 #include <pendio/program_node.h>
 
+#include "common/metatype/meta_instruction.h"
+#include "common/metatype/stop_parameters.h"
 #include "common/metatype/weld_flow.h"
 #include "program/project_data.h"
 #include "weld_manager/weld_model.h"
@@ -80,6 +84,37 @@ public:
     bool getProgramFlag() const { return program_no_error_; }
     void setProgramPausedPt(const RoadPointSimple& point) { paused_pt_ = point; }
     const RoadPointSimple& getProgramPausedPt() const { return paused_pt_; }
+    // The seam the last run stopped in (its name); unset when the report did not say, so the
+    // stop goes with every seam.
+    void setProgramPausedSeam(std::optional<QString> name) { paused_seam_ = std::move(name); }
+    const std::optional<QString>& getProgramPausedSeam() const { return paused_seam_; }
+    // The name of the seam the last generated script runs as number `index` (1 = first); empty
+    // when there is none.
+    QString scriptSeamName(int index) const;
+
+    // Script generation (welding_script_generator.cpp).
+    struct SeamScript {
+        bool has_laser = false;
+        std::string reply;  // compact JSON of the service's reply
+        QString name;
+    };
+    // One entry per selected seam; empty when any selected seam got no instruction. Only the seam
+    // named `stop_seam` is sent with `stop` (every seam when unset); the others with no restart.
+    std::vector<SeamScript> generateMetas(const std::string& welder_model, const StopParameters& stop,
+                                          const std::optional<QString>& stop_seam = std::nullopt);
+    // The service's instructions for one prepared seam; empty on any failure and while another
+    // request of this node is waiting.
+    WeldSeamInstructions getWeldSeamInstruction(const WeldFlowInfo& flow, const StopParameters& stop,
+                                                const std::string& welder_model);
+    static QString generateMotionParamJsonStr(const SharedParameters& params);
+    static QStringList generateTipAndHaltScript(const QString& tip, int level);
+    QStringList generateExecDialogScirpt() const;
+    static QStringList generateEmergencyStopArcExtinguishingScript();
+    // Four-space indented; failures (a missing folder) are silent.
+    static void writeJsonToFile(const nlohmann::json& json, const QString& path);
+    // A seam as the service gets it: skills copied onto skill-less moves, currents in amperes,
+    // the installation's global reference points added. `flow` must hold private skill copies.
+    void prepareSeam(WeldFlowInfo& flow) const;
 
     WeldingProgramNodeView* view() const;
 
@@ -100,6 +135,8 @@ private:
     WeldModelPtr weld_model_;
     bool program_no_error_ = true;
     RoadPointSimple paused_pt_{};
+    std::optional<QString> paused_seam_;
+    std::vector<QString> script_seams_;  // the seams of the last generated script, in order
     QEventLoop service_loop_;
     std::map<QString, WeldFlowInfo> map_weld_infos_;
     std::map<QString, std::string> error_projects_;  // seam name -> its stored JSON, verbatim

@@ -1,0 +1,278 @@
+// The program node's controller script: preparation of the selected seams, their instructions
+// from the welding service, and the script text around them.
+#include <QCoreApplication>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFutureWatcher>
+#include <QTextStream>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <exception>
+#include <nlohmann/json.hpp>
+
+#include <pendio/script_writer.h>
+
+#include "bindings/jsonrpc/jsonrpc_client.h"
+#include "common/metatype/laser_device_config_json.h"
+#include "common/metatype/meta_instruction_json.h"
+#include "common/metatype/stop_parameters_json.h"
+#include "common/metatype/weld_flow_json.h"
+#include "home/home_form.h"
+#include "line_laser_installation_node.h"
+#include "node_guard.h"
+#include "program/welding_program_node_contribution.h"
+#include "program/welding_program_node_view.h"
+#include "program/welding_script_settings.h"
+#include "weld_config_installation_node.h"
+#include "weld_parameter_installation_node.h"
+#include "welding_machine/welding_machine_installation_node.h"
+#include "welding_script_text.h"
+
+using program_node::logText;
+
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("WeldingProgramNodeContribution", text); }
+
+QString logFile(const char* name) { return QStringLiteral("%1/%2").arg(welding_script::logFolder(), QLatin1String(name)); }
+
+void appendLines(telm::pendio::ScriptWriter& writer, const QStringList& lines) {
+    for (const QString& line : lines) writer.appendLine(line.toStdString());
+}
+
+void debugLog(const QString& where, const QString& text) {
+    qDebug().noquote() << logText(where) << text;
+}
+
+// Private copies of the skills and layouts a node refers to: they may be shared with other
+// nodes, the stored seams and the installation pages.
+void privatize(WeldNodeInfo& node) {
+    if (node.skill_param_ptr) node.skill_param_ptr = std::make_shared<CraftParam>(*node.skill_param_ptr);
+    auto& layout = node.multi_channel_parameters.layers_parameter_ptr;
+    if (!layout) return;
+    layout = std::make_shared<LayersParameter>(*layout);
+    for (ChannelParameter& bead : layout->channel_parameter) {
+        if (bead.skill_ptr) bead.skill_ptr = std::make_shared<CraftParam>(*bead.skill_ptr);
+    }
+}
+
+void currentsToAmperes(CraftParam& skill) {
+    skill.current /= 1000.0;
+    skill.arc_current /= 1000.0;
+    skill.off_current /= 1000.0;
+}
+
+bool isMove(WeldNodeType type) { return type == WeldNodeType::LineNode || type == WeldNodeType::MovepNode; }
+
+std::vector<double> six(const std::array<double, 6>& values) { return {values.begin(), values.end()}; }
+
+}  // namespace
+
+QString WeldingProgramNodeContribution::scriptSeamName(int index) const {
+    if (index < 1 || index > static_cast<int>(script_seams_.size())) return QString();
+    return script_seams_[static_cast<std::size_t>(index - 1)];
+}
+
+void WeldingProgramNodeContribution::writeJsonToFile(const nlohmann::json& json, const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return;
+    QTextStream out(&file);
+    out.setCodec("UTF-8");
+    out << QString::fromStdString(json.dump(4));
+}
+
+void WeldingProgramNodeContribution::prepareSeam(WeldFlowInfo& flow) const {
+    auto& nodes = flow.nodes;
+    for (std::size_t i = 0; i + 1 < nodes.size(); ++i) {
+        WeldNodeInfo& node = nodes[i];
+        const WeldNodeInfo& next = nodes[i + 1];
+        if (isMove(node.node_type) && !node.skill_param_ptr && isMove(next.node_type) && next.skill_param_ptr)
+            node.skill_param_ptr = std::make_shared<CraftParam>(*next.skill_param_ptr);
+    }
+    for (WeldNodeInfo& node : nodes) {
+        if (!node.skill_param_ptr) continue;
+        currentsToAmperes(*node.skill_param_ptr);
+        if (const auto& layout = node.multi_channel_parameters.layers_parameter_ptr) {
+            for (ChannelParameter& bead : layout->channel_parameter) {
+                if (bead.skill_ptr) currentsToAmperes(*bead.skill_ptr);
+            }
+        }
+    }
+    if (const auto config = getWeldConfigInstallationNode()) {
+        for (const RoadPointSimple& point : config->getAllPt()) {
+            if (point.type == Intersection_OutPut_Global_Point) flow.laser_points_db[point.uuid] = point;
+        }
+    }
+}
+
+WeldSeamInstructions WeldingProgramNodeContribution::getWeldSeamInstruction(const WeldFlowInfo& flow,
+                                                                           const StopParameters& stop,
+                                                                           const std::string& welder_model) {
+    const QString where = QStringLiteral("getWeldSeamInstruction");
+    if (service_loop_.isRunning()) return {};
+    WeldClientPtr client = weld_model_ ? weld_model_->getWeldClientPtr() : nullptr;
+    if (!client) return {};
+
+    // Everything the pool task touches belongs to it and to this call.
+    struct Task {
+        WeldFlowInfo flow;
+        StopParameters stop;
+        std::string welder_model;
+        WeldClientPtr client;
+        QString prefix;
+        WeldSeamInstructions reply;
+        QString error;
+    };
+    auto task = std::make_shared<Task>(Task{flow, stop, welder_model, client, tr("Send to Server Failed:"), {}, {}});
+    QFutureWatcher<void> watcher;
+    QObject::connect(&watcher, &QFutureWatcher<void>::finished, &service_loop_, &QEventLoop::quit);
+    watcher.setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [task] {
+        try {
+            task->reply = task->client->getWeldSeamInstruction(task->flow, task->stop, task->welder_model);
+        } catch (const telm::jsonrpc_client::JsonRpcException& e) {
+            task->reply = {};
+            task->error += QStringLiteral("[%3] %1 -- %2")
+                               .arg(QString::number(e.code()), QString::fromStdString(e.message()), task->prefix);
+        } catch (const std::exception& e) {
+            task->reply = {};
+            task->error += QStringLiteral("[%3] %1").arg(QString::fromUtf8(e.what()), task->prefix);
+        } catch (...) {
+            task->reply = {};
+            task->error += QStringLiteral("[%1]").arg(task->prefix);
+        }
+    }));
+    if (!watcher.isFinished()) service_loop_.exec();
+    watcher.waitForFinished();
+
+    debugLog(where, QStringLiteral("WeldClient::getWeldSeamInstruction result size: %1").arg(task->reply.first.size()));
+    if (task->reply.first.empty()) {
+        if (task->error.isEmpty()) task->error = tr("Receive empty MetaInstruction from Server");
+        debugLog(where, task->error);
+    }
+    return std::move(task->reply);
+}
+
+std::vector<WeldingProgramNodeContribution::SeamScript> WeldingProgramNodeContribution::generateMetas(
+    const std::string& welder_model, const StopParameters& stop, const std::optional<QString>& stop_seam) {
+    const QString where = QStringLiteral("generateMetas");
+    std::vector<QString> names;
+    for (const ProjectData& entry : list_project_selected_) {
+        if (entry.first) names.push_back(entry.second);
+    }
+    std::map<QString, WeldFlowInfo> flows = map_weld_infos_;
+    nlohmann::json all = nlohmann::json::object();
+    for (auto& [name, flow] : flows) {
+        for (WeldNodeInfo& node : flow.nodes) privatize(node);
+        all[name.toStdString()] = flow;
+    }
+    writeJsonToFile(all, logFile("weld_before.json"));
+
+    std::vector<SeamScript> seams;
+    for (const QString& name : names) {
+        auto it = flows.find(name);
+        if (it == flows.end()) continue;
+        WeldFlowInfo flow = std::move(it->second);
+        flows.erase(it);
+        const bool has_laser = std::any_of(flow.nodes.begin(), flow.nodes.end(),
+                                           [](const WeldNodeInfo& node) { return isLaserType(node.node_type); });
+        prepareSeam(flow);
+        writeJsonToFile(nlohmann::json(flow), logFile("weld_after.json"));
+        const StopParameters seam_stop = !stop_seam || *stop_seam == name ? stop : StopParameters{};
+        const WeldSeamInstructions reply = getWeldSeamInstruction(flow, seam_stop, welder_model);
+        if (reply.first.empty()) return {};
+        std::string text;
+        try {
+            appendWeldSeamInstructions(text, reply);
+        } catch (const std::exception& e) {
+            debugLog(where, QStringLiteral("reply of seam %1 not written: %2").arg(name, QString::fromUtf8(e.what())));
+            return {};
+        }
+        debugLog(where, QString::fromStdString(text));
+        seams.push_back({has_laser, std::move(text), name});
+    }
+    return seams;
+}
+
+void WeldingProgramNodeContribution::generateScript(telm::pendio::ScriptWriterPtr writer) {
+    const QString where = QStringLiteral("generateScript");
+    // The generation waits for the service in a nested event loop: the node stays alive until
+    // it returns even when the host drops it meanwhile.
+    const auto self = shared_from_this();
+    debugLog(where, QString());
+    // The stop reports of the coming run belong to this node.
+    if (weld_model_) weld_model_->setScriptNodePtr(self);
+    if (!writer) return;
+
+    const auto skill = getWeldParameterInstallationNode();
+    const auto laser = getLaserInstallationNode();
+    const auto machine = getWeldingMachineInstallationNode();
+    const char* missing = nullptr;
+    if (!weld_model_ || !weld_model_->getWeldClientPtr())
+        missing = "weld-client is nullptr";
+    else if (!skill)
+        missing = "skill-node is nullptr";
+    else if (!laser)
+        missing = "laser-node is nullptr";
+    else if (!machine)
+        missing = "weld-machine-node is nullptr";
+    if (missing) {
+        debugLog(where, QLatin1String(missing));
+        return;
+    }
+
+    StopParameters stop;
+    std::optional<QString> stop_seam;
+    HomeForm* home = view_ ? view_->getHomeForm() : nullptr;
+    if (home && home->isRetractOpen() && home->getRetractDistance() > 0.0) {
+        stop.line_number = view_->getPausedLineNo();
+        stop.q = six(paused_pt_.q);
+        stop.tcp_pose = six(paused_pt_.tcp_pose);
+        stop.rebound_distance = home->getRetractDistance();
+        stop_seam = paused_seam_;
+        qDebug().noquote() << logText(QString::fromStdString(nlohmann::json(stop).dump()));
+    }
+
+    const std::string welder_model = machine->get_welder_type();
+    const std::vector<std::string> models = weld_model_->getWeldClientPtr()->getAllWeldingMachineModel().second;
+    if (!models.empty() && std::find(models.begin(), models.end(), welder_model) == models.end()) {
+        appendLines(*writer, generateTipAndHaltScript(tr("The selected welder model is not supported. Please go to "
+                                                         "the welder configuration section and choose a valid model."),
+                                                      1));
+        return;
+    }
+
+    writer->appendLine("local program_success = false");
+    const QString motion = generateMotionParamJsonStr(skill->getMotionParam());
+    debugLog(where, QStringLiteral("Motion Param: ") + motion);
+
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<SeamScript> seams = generateMetas(welder_model, stop, stop_seam);
+    debugLog(where, QStringLiteral("generateMetas() cost: %1 ms").arg(timer.elapsed()));
+    if (self.use_count() <= 1) {
+        debugLog(where, QStringLiteral("the node was removed while waiting for the service"));
+        seams.clear();
+    }
+    script_seams_.clear();
+    if (seams.empty()) {
+        appendLines(*writer, generateTipAndHaltScript(tr("No Valid Weld Seam Instruction Data."), 1));
+        return;
+    }
+
+    appendLines(*writer, generateExecDialogScirpt());
+    writer->appendLine(welding_script::laserConfigLine(nlohmann::json(laser->getLaserDeviceConfig()).dump()));
+    appendLines(*writer, generateEmergencyStopArcExtinguishingScript());
+    writer->appendLine(welding_script::kBreak);
+    int index = 0;
+    for (const SeamScript& seam : seams) {
+        debugLog(where, QString::fromStdString(seam.reply));
+        for (const std::string& line : welding_script::seamBlock(++index, seam.reply, motion, seam.has_laser))
+            writer->appendLine(line);
+        script_seams_.push_back(seam.name);
+    }
+    writer->appendLine("sched.sync_program_point()");
+    writer->appendLine("program_success = true");
+    writer->appendLine("textmsg(\"[Welding]: Finally :is_program_success:  \" .. tostring(program_success))");
+}

@@ -1,0 +1,358 @@
+// Script generation of the program node against a scripted welding service: what each seam
+// request carries, the log files, the failures, the restart back-off per seam and the waits.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <nlohmann/json.hpp>
+
+#include "common/metatype/stop_parameters_json.h"
+#include "common/metatype/weld_flow_json.h"
+#include "generation_fixture.h"
+#include "program/welding_program_node_view.h"
+#include "script_check.h"
+#include "weld_config_installation_node.h"
+#include "weld_parameter_installation_node.h"
+#include "welding_machine/welding_machine_installation_node.h"
+
+namespace {
+
+using script_test::GenerationCell;
+using script_test::requestedFlows;
+using Contribution = WeldingProgramNodeContribution;
+
+std::shared_ptr<CraftParam> skill(const std::string& name, double current = 180000.0) {
+  auto s = std::make_shared<CraftParam>();
+  s->name = name;
+  s->current = current;
+  s->arc_current = 2 * current;
+  s->off_current = 3 * current;
+  s->voltage = 21.5;
+  return s;
+}
+
+WeldNodeInfo node(WeldNodeType type, std::shared_ptr<CraftParam> s = nullptr) {
+  WeldNodeInfo n;
+  n.node_type = type;
+  n.name = "n";
+  n.skill_param_ptr = std::move(s);
+  return n;
+}
+
+WeldFlowInfo seam(const std::string& name, std::vector<WeldNodeInfo> nodes) {
+  WeldFlowInfo flow;
+  flow.name = name;
+  flow.nodes = std::move(nodes);
+  for (std::size_t i = 0; i < flow.nodes.size(); ++i) flow.nodes[i].line_no = i + 1;
+  return flow;
+}
+
+std::vector<std::string> tipScript(const char* tip, bool with_success_line) {
+  std::vector<std::string> lines;
+  if (with_success_line) lines.push_back("local program_success = false");
+  for (const QString& line : Contribution::generateTipAndHaltScript(QString::fromLatin1(tip), 1))
+    lines.push_back(line.toStdString());
+  return lines;
+}
+
+constexpr const char* kNoSeamTip = "No Valid Weld Seam Instruction Data.";
+
+TEST(ScriptGeneration, SkillCopiesForSkilllessMoves) {
+  using T = WeldNodeType;
+  struct Case {
+    const char* what;
+    std::vector<WeldNodeInfo> nodes;
+    std::vector<const char*> sent;  // each node's skill name as sent, "" for none
+  };
+  const std::vector<Case> cases = {
+      {"line before movep", {node(T::LineNode), node(T::MovepNode, skill("m"))}, {"m", "m"}},
+      {"movep before line", {node(T::MovepNode), node(T::LineNode, skill("l"))}, {"l", "l"}},
+      {"line before arc", {node(T::LineNode), node(T::ArcNode, skill("a"))}, {"", "a"}},
+      {"air move before line", {node(T::AirMoveNode), node(T::LineNode, skill("l"))}, {"", "l"}},
+      {"two lines before one", {node(T::LineNode), node(T::LineNode), node(T::LineNode, skill("l"))}, {"", "l", "l"}},
+      {"last line", {node(T::LineNode, skill("l")), node(T::LineNode)}, {"l", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GenerationCell g;
+    g.setSeams({seam("S", c.nodes)});
+    g.generate();
+    const auto flows = requestedFlows(g.service());
+    ASSERT_EQ(flows.size(), 1u);
+    ASSERT_EQ(flows[0].nodes.size(), c.sent.size());
+    for (std::size_t i = 0; i < c.sent.size(); ++i) {
+      const auto& sent = flows[0].nodes[i].skill_param_ptr;
+      EXPECT_EQ(sent ? sent->name : "", c.sent[i]) << "node " << i;
+      if (sent) {
+        EXPECT_DOUBLE_EQ(sent->current, 180.0) << "node " << i << ": converted once";
+      }
+    }
+  }
+}
+
+TEST(ScriptGeneration, CurrentsSentInAmperesWhileStoredSkillsKeepMilliamperes) {
+  GenerationCell g;
+  auto shared = skill("shared");
+  WeldNodeInfo layered = node(WeldNodeType::MultiLayerStartup, shared);
+  auto layout = std::make_shared<LayersParameter>();
+  layout->name = "layout";
+  ChannelParameter bead;
+  bead.skill_ptr = shared;
+  layout->channel_parameter = {bead, bead};
+  layered.multi_channel_parameters.layers_parameter_ptr = layout;
+  g.setSeams({seam("S", {node(WeldNodeType::LineNode, shared), layered, node(WeldNodeType::ArcNode, shared)})});
+  const std::string stored_before = nlohmann::json(g.node()->getWeldInfos().at("S")).dump();
+
+  g.generate();
+
+  const auto flows = requestedFlows(g.service());
+  ASSERT_EQ(flows.size(), 1u);
+  for (const WeldNodeInfo& sent : flows[0].nodes) {
+    ASSERT_TRUE(sent.skill_param_ptr);
+    EXPECT_DOUBLE_EQ(sent.skill_param_ptr->current, 180.0);
+    EXPECT_DOUBLE_EQ(sent.skill_param_ptr->arc_current, 360.0);
+    EXPECT_DOUBLE_EQ(sent.skill_param_ptr->off_current, 540.0);
+    EXPECT_DOUBLE_EQ(sent.skill_param_ptr->voltage, 21.5);
+  }
+  const auto& sent_layout = flows[0].nodes[1].multi_channel_parameters.layers_parameter_ptr;
+  ASSERT_TRUE(sent_layout);
+  ASSERT_EQ(sent_layout->channel_parameter.size(), 2u);
+  for (const ChannelParameter& b : sent_layout->channel_parameter) EXPECT_DOUBLE_EQ(b.skill_ptr->current, 180.0);
+
+  EXPECT_DOUBLE_EQ(shared->current, 180000.0);
+  EXPECT_EQ(nlohmann::json(g.node()->getWeldInfos().at("S")).dump(), stored_before);
+  // The stored seam's own skill objects (which the pages may share) are untouched.
+  for (const WeldNodeInfo& n : g.node()->getWeldInfos().at("S").nodes)
+    EXPECT_DOUBLE_EQ(n.skill_param_ptr->current, 180000.0);
+}
+
+TEST(ScriptGeneration, GlobalReferencePointsJoinEverySeam) {
+  GenerationCell g;
+  auto config = g.cell().model()->getInsNodePtrConfig();
+  RoadPointSimple global;
+  global.type = Intersection_OutPut_Global_Point;
+  global.uuid = "g-1";
+  global.name = "corner";
+  global.tcp_pose = {0.1, 0.2, 0.3, 0, 0, 0};
+  RoadPointSimple plain = global;
+  plain.type = Common;
+  plain.uuid = "c-1";
+  config->addPt(global);
+  config->addPt(plain);
+  WeldFlowInfo a = seam("A", {node(WeldNodeType::LineNode, skill("l"))});
+  RoadPointSimple stale = global;
+  stale.tcp_pose = {9, 9, 9, 0, 0, 0};
+  a.laser_points_db["g-1"] = stale;
+  g.setSeams({a, seam("B", {node(WeldNodeType::LineNode, skill("l"))})});
+
+  g.generate();
+
+  const auto flows = requestedFlows(g.service());
+  ASSERT_EQ(flows.size(), 2u);
+  for (const WeldFlowInfo& flow : flows) {
+    SCOPED_TRACE(flow.name);
+    ASSERT_EQ(flow.laser_points_db.count("g-1"), 1u);
+    EXPECT_DOUBLE_EQ(flow.laser_points_db.at("g-1").tcp_pose[0], 0.1);
+    EXPECT_EQ(flow.laser_points_db.count("c-1"), 0u);
+  }
+  EXPECT_EQ(g.node()->getWeldInfos().at("A").laser_points_db.at("g-1").tcp_pose[0], 9.0);
+
+  // Without the weld-config node nothing is added.
+  GenerationCell bare;
+  bare.cell().model()->setInsNodeConfigPtr(nullptr);
+  bare.setSeams({seam("A", {node(WeldNodeType::LineNode, skill("l"))})});
+  bare.generate();
+  ASSERT_EQ(requestedFlows(bare.service()).size(), 1u);
+  EXPECT_TRUE(requestedFlows(bare.service())[0].laser_points_db.empty());
+}
+
+TEST(ScriptGeneration, LogFilesHoldAllSeamsBeforeAndTheLastSeamAfter) {
+  GenerationCell g;
+  g.setSeams({seam("A", {node(WeldNodeType::LineNode, skill("a"))}), seam("B", {node(WeldNodeType::LineNode, skill("b"))})});
+  g.node()->addNewProject(seam("C", {node(WeldNodeType::LineNode, skill("c"))}));
+  ProjectDataList entries = g.node()->getAllProjectNamesAndSelections();
+  entries[2].first = false;
+  g.node()->setProjectNamesAndSelections(entries);
+
+  g.generate();
+
+  const auto before = nlohmann::json::parse(g.logFile("weld_before.json"));
+  EXPECT_EQ(before.size(), 3u);
+  EXPECT_EQ(before.at("C").at("nodes").at(0).at("craft_param").at("welder").at("current"), 180000.0);
+  const std::string after_text = g.logFile("weld_after.json");
+  EXPECT_EQ(after_text.substr(0, 6), "{\n    ") << "four-space indent";
+  const auto after = nlohmann::json::parse(after_text);
+  EXPECT_EQ(after.at("name"), "B");
+  EXPECT_EQ(after.at("nodes").at(0).at("craft_param").at("welder").at("current"), 180.0);
+}
+
+TEST(ScriptGeneration, AMissingLogFolderDoesNotStopTheScript) {
+  GenerationCell g;
+  qputenv("TELM_WELDING_LOG_DIR", "/nonexistent/telm/log");
+  g.setSeams({seam("A", {node(WeldNodeType::LineNode, skill("a"))})});
+  const auto lines = g.generate();
+  EXPECT_EQ(lines.back(), "textmsg(\"[Welding]: Finally :is_program_success:  \" .. tostring(program_success))");
+}
+
+TEST(ScriptGeneration, SelectedNameWithoutSeamIsSkipped) {
+  GenerationCell g;
+  g.setSeams({seam("A", {node(WeldNodeType::LineNode, skill("a"))})});
+  g.node()->setProjectNamesAndSelections({{true, "ghost"}, {true, "A"}});
+  const auto lines = g.generate();
+  ASSERT_EQ(requestedFlows(g.service()).size(), 1u);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "do"), 1);
+  EXPECT_EQ(g.node()->scriptSeamName(1), "A");
+}
+
+TEST(ScriptGeneration, OneSeamWithoutInstructionsLeavesOnlyTheTip) {
+  GenerationCell g;
+  g.service().setReply([](const nlohmann::json& params) -> std::optional<nlohmann::json> {
+    if (params.at("weld_flow_info").at("name") == "B") return nlohmann::json::array({nlohmann::json::array(), nlohmann::json::object()});
+    return script_test::ScriptService::echoPoints(params);
+  });
+  g.setSeams({seam("A", {node(WeldNodeType::LineNode, skill("a"))}), seam("B", {node(WeldNodeType::LineNode, skill("b"))})});
+  EXPECT_EQ(g.generate(), tipScript(kNoSeamTip, true));
+  EXPECT_EQ(requestedFlows(g.service()).size(), 2u);
+
+  // A refused seam, and no selected seam at all, end the same way.
+  g.service().setReply([](const nlohmann::json&) { return std::nullopt; });
+  EXPECT_EQ(g.generate(), tipScript(kNoSeamTip, true));
+  g.node()->setProjectNamesAndSelections({{false, "A"}, {false, "B"}});
+  EXPECT_EQ(g.generate(), tipScript(kNoSeamTip, true));
+}
+
+TEST(ScriptGeneration, UnsupportedWelderModelGivesTheModelTipOnly) {
+  GenerationCell g;
+  g.setSeams({seam("A", {node(WeldNodeType::LineNode, skill("a"))})});
+  g.service().setModels({"M500", "M350"});
+  g.cell().model()->getInsNodePtrMachine()->set_welder_type("M900");
+  EXPECT_EQ(g.generate(), tipScript("The selected welder model is not supported. Please go to the welder configuration "
+                                    "section and choose a valid model.",
+                                    false));
+  EXPECT_TRUE(g.service().requests().empty());
+
+  g.cell().model()->getInsNodePtrMachine()->set_welder_type("M350");
+  const auto lines = g.generate();
+  EXPECT_EQ(lines.front(), "local program_success = false");
+  ASSERT_EQ(g.service().requests().size(), 1u);
+  EXPECT_EQ(g.service().requests()[0].at("welding_machine_brand"), "M350");
+}
+
+TEST(ScriptGeneration, ServiceDownPassesTheModelCheckThenGivesTheSeamTip) {
+  GenerationCell g(1);
+  g.setSeams({seam("A", {node(WeldNodeType::LineNode, skill("a"))})});
+  g.cell().model()->getInsNodePtrMachine()->set_welder_type("M900");
+  EXPECT_EQ(g.generate(), tipScript(kNoSeamTip, true));
+}
+
+TEST(ScriptGeneration, MissingInstallationNodeWritesNothing) {
+  GenerationCell g;
+  g.setSeams({seam("A", {node(WeldNodeType::LineNode, skill("a"))})});
+  g.cell().model()->setInsNodeLaserPtr(nullptr);
+  EXPECT_TRUE(g.generate().empty());
+  EXPECT_TRUE(g.service().requests().empty());
+}
+
+TEST(ScriptGeneration, LaserSeamsAndTheCallLine) {
+  GenerationCell g;
+  g.setSeams({seam("A", {node(WeldNodeType::LaserSeek), node(WeldNodeType::LineNode, skill("a"))}),
+              seam("B", {node(WeldNodeType::LineNode, skill("b"))})});
+  const auto lines = g.generate();
+  std::vector<std::string> calls;
+  for (const auto& line : lines)
+    if (line.rfind("local ok, result = welding.generateAction(", 0) == 0) calls.push_back(line);
+  ASSERT_EQ(calls.size(), 2u);
+  const std::string motion = Contribution::generateMotionParamJsonStr(
+                                 g.cell().model()->getInsNodePtrSkill()->getMotionParam()).toStdString();
+  EXPECT_EQ(calls[0], "local ok, result = welding.generateAction(json_str, run_mode_str, " + motion + ", lang, true) ");
+  EXPECT_EQ(calls[1], "local ok, result = welding.generateAction(json_str, run_mode_str, " + motion + ", lang, false) ");
+  EXPECT_EQ(script_test::luaLoadError(script_test::joined(lines)), "");
+}
+
+// Stop parameters of a request as a compact text.
+std::string stopOf(const nlohmann::json& params) { return params.at("stop_parameters").dump(); }
+
+const std::string kNoStop = nlohmann::json(StopParameters{}).dump();
+
+TEST(ScriptGeneration, RestartBackOffGoesWithTheSeamThatStopped) {
+  GenerationCell g;
+  // Two seams of equal length: line numbers count within each seam.
+  g.setSeams({seam("A", {node(WeldNodeType::LineNode, skill("a")), node(WeldNodeType::LineNode, skill("a"))}),
+              seam("B", {node(WeldNodeType::LineNode, skill("b")), node(WeldNodeType::LineNode, skill("b"))})});
+  g.generate();
+  auto* view = g.cell().view();
+  view->recordLineNumber(2);
+  view->onPopup(0, 0, "INFO", "{0.100000,0.200000,0.300000,0.000000,3.141593,0.000000}|"
+                              "{0.100000,-1.000000,1.500000,0.000000,1.570000,0.000000}|2", 2003);
+  ASSERT_EQ(g.node()->getProgramPausedSeam(), std::optional<QString>("B"));
+
+  struct Case {
+    const char* what;
+    bool on;
+    const char* mm;
+    bool backs_off;
+  };
+  const Case cases[] = {{"switch off", false, "10", false}, {"distance 0", true, "0", false}, {"10 mm", true, "10", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g.setRetract(c.on, QString::fromLatin1(c.mm));
+    const std::size_t first = g.service().requests().size();
+    g.generate();
+    const auto requests = g.service().requests();
+    ASSERT_EQ(requests.size(), first + 2);
+    EXPECT_EQ(stopOf(requests[first]), kNoStop);
+    if (!c.backs_off) {
+      EXPECT_EQ(stopOf(requests[first + 1]), kNoStop);
+      continue;
+    }
+    const StopParameters sent = requests[first + 1].at("stop_parameters").get<StopParameters>();
+    EXPECT_EQ(sent.line_number, 2);
+    EXPECT_DOUBLE_EQ(sent.rebound_distance, 0.01);
+    EXPECT_EQ(sent.tcp_pose, (std::vector<double>{0.1, 0.2, 0.3, 0.0, 3.141593, 0.0}));
+    EXPECT_EQ(sent.q, (std::vector<double>{0.1, -1.0, 1.5, 0.0, 1.57, 0.0}));
+  }
+
+  // A stop before any seam ran backs off none; a report without the seam goes with every seam.
+  view->onPopup(0, 0, "INFO", "{0,0,0,0,0,0}|{0,0,0,0,0,0}|0", 2003);
+  std::size_t first = g.service().requests().size();
+  g.generate();
+  EXPECT_EQ(stopOf(g.service().requests()[first]), kNoStop);
+  EXPECT_EQ(stopOf(g.service().requests()[first + 1]), kNoStop);
+  view->onPopup(0, 0, "INFO", "{1,0,0,0,0,0}|{0,0,0,0,0,0}", 2003);
+  first = g.service().requests().size();
+  g.generate();
+  EXPECT_NE(stopOf(g.service().requests()[first]), kNoStop);
+  EXPECT_NE(stopOf(g.service().requests()[first + 1]), kNoStop);
+}
+
+TEST(ScriptGeneration, WhileWaitingTheNodeIsUndefinedAndANestedRequestIsEmpty) {
+  GenerationCell g;
+  g.setSeams({seam("A", {node(WeldNodeType::LineNode, skill("a"))})});
+  g.service().setDelay(std::chrono::milliseconds(300));
+  bool defined = true;
+  bool nested_empty = false;
+  QTimer::singleShot(50, [&] {
+    defined = g.node()->isDefined();
+    nested_empty = g.node()->getWeldSeamInstruction(g.node()->getWeldInfos().at("A"), {}, "M500").first.empty();
+  });
+  const auto lines = g.generate();
+  EXPECT_FALSE(defined);
+  EXPECT_TRUE(nested_empty);
+  EXPECT_EQ(g.service().requests().size(), 1u);
+  EXPECT_EQ(lines.back(), "textmsg(\"[Welding]: Finally :is_program_success:  \" .. tostring(program_success))");
+}
+
+TEST(ScriptGeneration, NodeRemovedDuringTheWaitEndsWithTheTip) {
+  GenerationCell g;
+  g.setSeams({seam("A", {node(WeldNodeType::LineNode, skill("a"))}), seam("B", {node(WeldNodeType::LineNode, skill("b"))})});
+  g.service().setDelay(std::chrono::milliseconds(200));
+  auto node = g.node();
+  auto writer = std::make_shared<script_test::Lines>();
+  QTimer::singleShot(50, [&] { g.cell().page().programNodes.clear(); });
+  Contribution* raw = node.get();
+  node.reset();
+  raw->generateScript(writer);
+  EXPECT_EQ(writer->lines, tipScript(kNoSeamTip, true));
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// The weld road end to end: pendio-host with the Welding bundle and a stored program of three
+// seams, logged in to the simulated controller, with torchd started by the bundle's activator.
+// "play" on the host's dashboard writes the script and sends it to the controller, whose
+// script runtime stand-in runs it: one module call per seam, in order.
+#include "service_process.h"
+#include "sim_controller/lua_controller.h"
+#include "sim_controller/sim_controller.h"
+
+#include <gtest/gtest.h>
+
+
+#include <signal.h>
+
+#include <QTcpSocket>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <typeinfo>
+
+#include "common/metatype/weld_flow_json.h"
+#include "generation_fixture.h"
+#include "node_cell.h"
+#include "pendant_support.h"
+#include "script_check.h"
+#include "line_laser_installation_node.h"
+#include "multilayer_installation_node.h"
+#include "weld_config_installation_node.h"
+#include "weld_parameter_installation_node.h"
+#include "welding_machine/welding_machine_installation_node.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using nlohmann::json;
+using welding_service::testing::ServiceProcess;
+
+std::string readText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class Road : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    service_.installCurveFile(TELM_BUILTIN_CURVE_FILE);
+    ASSERT_TRUE(service_.startController());
+    controller().scriptEndpoint().startTcp(30000 + telm::sim::SimController::kScriptPortOffset);
+    controller().model().with([](telm::sim::ModelState& s) { s.robots[0].operational_mode = "Automatic"; });
+    fs::create_directories(serviceDir());
+    fs::create_symlink(TORCHD_PATH, serviceDir() / "torchd");
+    fs::create_directories(workDir() / "log");
+  }
+  void TearDown() override {
+    host_.terminate();
+    host_.finish();
+    // The service is no child of ours: stopped by its pid.
+    std::ifstream in(serviceDir() / "torchd.pid");
+    pid_t pid = -1;
+    std::error_code ec;
+    if (in >> pid && pid > 0 && fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec) == fs::canonical(TORCHD_PATH))
+      ::kill(pid, SIGKILL);
+  }
+
+  telm::sim::SimController& controller() { return *service_.controller(); }
+  fs::path workDir() const { return host_.dir().toStdString(); }
+  fs::path serviceDir() const { return workDir() / "extensions/Welding"; }
+
+  // The stored program: three seams, the first with a laser seek.
+  void storeProgram() {
+    node_test::Cell cell;
+    cell.model()->getInsNodePtrMachine()->set_welder_type("M500");
+    for (const auto& [file, name] : std::vector<std::pair<const char*, const char*>>{
+             {"seam_air_line_arc_seek.json", "seek"}, {"seam_restart_line.json", "line"}, {"seam_restart_arc.json", "arc"}})
+      cell.node()->addNewProject(script_test::exampleSeam(file, name, name == std::string("seek")));
+    cell.node()->setProjectNamesAndSelections({{true, "seek"}, {true, "line"}, {true, "arc"}});
+    cell.host().data().flush();
+    // The bundle names its pages by the node's type name.
+    json data = json::parse(readText(cell.dataFile()));
+    json& nodes = data.at("nodes");
+    const std::pair<std::string, std::string> renames[] = {
+        {"installation/WeldingMachineInstallationNode", typeid(WeldingMachineInstallationNode).name()},
+        {"installation/WeldParameterInstallationNode", typeid(WeldParameterInstallationNode).name()},
+        {"installation/MultilayerInstallationNode", typeid(MultilayerInstallationNode).name()},
+        {"installation/WeldConfigInstallationNode", typeid(WeldConfigInstallationNode).name()},
+        {"installation/LineLaserInstallationNode", typeid(LineLaserInstallationNode).name()},
+        {"program/Welding/0", typeid(WeldingProgramNodeContribution).name()}};
+    for (const auto& [key, type] : renames) {
+      if (!nodes.contains(key)) continue;
+      const std::string kind = key.substr(0, key.find('/'));
+      nodes[kind + "/" + type + (kind == "program" ? "/0" : "")] = nodes.at(key);
+      nodes.erase(key);
+    }
+    std::ofstream(workDir() / "program.json") << data.dump(2);
+  }
+
+  std::string dashboard(const char* command) {
+    QTcpSocket socket;
+    socket.connectToHost("127.0.0.1", 29999);
+    if (!socket.waitForConnected(5000)) return "<no dashboard>";
+    socket.write(QByteArray(command) + "\n");
+    // The event loop keeps draining the host's output meanwhile, so it never blocks on a full pipe.
+    if (!telm::test::waitUntil([&] { return socket.canReadLine(); }, 30000)) return "<no answer>";
+    return socket.readLine().trimmed().toStdString();
+  }
+
+  ServiceProcess service_{"program_script_road"};
+  telm::test::HostProcess host_{PENDIO_HOST_PATH};
+};
+
+TEST_F(Road, PlayWritesTheScriptAndTheControllerRunsEverySeamInOrder) {
+  storeProgram();
+  telm::sim::LuaController lua(controller());
+  lua.serveScriptEndpoint();
+  const fs::path out = workDir() / "script.lua";
+  // The host's environment: the service's scratch home, the script's log folder.
+  const QByteArray home = qgetenv("HOME");
+  qputenv("HOME", QByteArray::fromStdString(service_.home().string()));
+  qputenv("TELM_WELDING_LOG_DIR", QByteArray::fromStdString((workDir() / "log").string()));
+  const bool started = host_.start({"--bundle", WELDING_BUNDLE_PATH, "--data", QString::fromStdString((workDir() / "program.json").string()),
+                                    "--controller", "127.0.0.1:30000", "--user", "orvo", "--password", "739048",
+                                    "--script-out", QString::fromStdString(out.string())});
+  qputenv("HOME", home);
+  qunsetenv("TELM_WELDING_LOG_DIR");
+  ASSERT_TRUE(started) << host_.errors().toStdString();
+  WeldClient::Options options;
+  options.connect_dashboard = false;
+  WeldClient client("127.0.0.1", welding_service::testing::kFixedPort, options);
+  ASSERT_TRUE(telm::test::waitUntil([&] { return client.trySetWeldingMachineType("M500").value.value_or(0) == 1; },
+                                    30000))
+      << host_.errors().toStdString();
+
+  EXPECT_EQ(dashboard("play"), "Starting program") << host_.errors().toStdString();
+  ASSERT_TRUE(telm::test::waitUntil([&] { return fs::exists(out); }, 30000));
+  const std::string script = readText(out);
+  EXPECT_EQ(script_test::goldenMismatch("road.lua", script), "");
+
+  ASSERT_TRUE(telm::test::waitUntil([&] { return !lua.endpointRuns().empty(); }, 60000));
+  const telm::sim::LuaRunResult run = lua.endpointRuns().at(0);
+  EXPECT_EQ(run.outcome, telm::sim::LuaOutcome::Finished) << run.error;
+  const std::vector<std::string> replies = script_test::seamReplies(splitLines(script));
+  ASSERT_EQ(replies.size(), 3u);
+  ASSERT_EQ(run.actions.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(run.actions[i].json_str, replies[i]) << i;
+    EXPECT_TRUE(run.actions[i].json_valid) << i;
+    EXPECT_EQ(run.actions[i].run_mode, "raw_path_sim") << i;
+    EXPECT_EQ(run.actions[i].has_laser, i == 0) << i;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#pragma once
+// A scripted welding service on a free loopback port: it records every seam request and answers
+// it with one instruction and the seam's own named points (or fails it), and lists the welder
+// models it is given.
+#include <httplib.h>
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace script_test {
+
+class ScriptService {
+ public:
+  // The reply's result for one request's parameters; nullopt fails the request.
+  using Reply = std::function<std::optional<nlohmann::json>(const nlohmann::json& params)>;
+
+  ScriptService();
+  ~ScriptService();
+
+  int port() const { return port_; }
+  std::vector<nlohmann::json> requests();
+  void setModels(std::vector<std::string> models);
+  void setReply(Reply reply);
+  // Holds each seam reply back this long.
+  void setDelay(std::chrono::milliseconds delay);
+
+  // One instruction and the flow's "laser_points_db" as the point table.
+  static std::optional<nlohmann::json> echoPoints(const nlohmann::json& params);
+
+ private:
+  httplib::Server server_;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::vector<nlohmann::json> requests_;
+  std::vector<std::string> models_;
+  Reply reply_ = echoPoints;
+  std::chrono::milliseconds delay_{0};
+  int port_ = 0;
+};
+
+}  // namespace script_test
