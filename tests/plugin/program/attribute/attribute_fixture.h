@@ -1,0 +1,77 @@
+#pragma once
+// The attribute panel beside an editable weld tree, on the program node view of a kit host with
+// the real installation pages; seams open in the tree, nodes are clicked, values typed on the
+// host's keyboards, modal boxes answered.
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "attribute/attribute_panel.h"
+#include "attribute/attribute_view_form.h"
+#include "common/metatype/weld_flow.h"
+#include "node_cell.h"
+#include "tree/wnode_item.h"
+#include "tree/wtree_engine.h"
+#include "tree/wtree_view.h"
+#include "ui_attribute_panel.h"
+#include "weld_config_installation_node.h"
+#include "weld_parameter_installation_node.h"
+#include "multilayer_installation_node.h"
+
+namespace attribute_test {
+
+// A node of that kind (a custom skill when `skill_speed` is not negative).
+WeldNodeInfo node(WeldNodeType type, double skill_speed = -1);
+// A point of the role.
+RoadPointSimple point(RoadPointType type, const std::string& name, const std::string& uuid);
+// A skill of the library.
+CraftParam skill(const std::string& name, double speed = 0.01);
+
+// Answers every modal box that opens (accepting it) and keeps the texts it showed.
+class ModalAnswerer {
+ public:
+  ModalAnswerer();
+  ~ModalAnswerer();
+  QStringList texts;
+
+ private:
+  QTimer timer_;
+};
+
+class PanelRig {
+ public:
+  explicit PanelRig(node_test::Cell::Options options = {});
+  ~PanelRig();
+
+  void open(const WeldFlowInfo& flow);
+  WeldTreeItem* item(int index) const;
+  // Clicks the row at that index (the start item for -1), then lets queued work run.
+  void click(int index);
+  void clickItem(WeldTreeItem* item);
+  std::shared_ptr<WeldNodeInfo> data(int index) const { return item(index)->getData(); }
+  bool type(QWidget* field, const std::string& text);
+  void setUnit(telm::pendio::UnitType unit);
+  // Re-shows the panel (a show refills fields and labels).
+  void reshow();
+  AttributePanel::Tab tab() const { return panel->currentTab(); }
+
+  WeldParameterInstallationNodePtr skills() const;
+  MultilayerInstallationNodePtr layers() const;
+  WeldConfigInstallationNodePtr config() const;
+
+  node_test::Cell cell;
+  WeldingProgramNodeView* view = nullptr;
+  std::unique_ptr<QWidget> window;
+  WeldTreeView* tree = nullptr;
+  AttributeViewForm* form = nullptr;
+  AttributePanel* panel = nullptr;
+  Ui_AttributePanel* ui = nullptr;
+};
+
+void settle();
+
+}  // namespace attribute_test
