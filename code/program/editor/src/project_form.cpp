@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDebug>
 #include <QMenu>
-#include <QVBoxLayout>
 #include <QWidgetAction>
 #include <utility>
 
@@ -34,9 +33,7 @@ void ProjectForm::initUi() {
   weld_flow_ = new WeldTreeView(WTree::eEdit, inter_view_, this);
   ui->glay_tree->addWidget(weld_flow_, 0, 0);
 
-  auto* attr_layout = new QVBoxLayout(ui->wd_attr);
-  attr_layout->setContentsMargins(0, 0, 0, 0);
-  createAttributePanel(attr_layout);
+  createAttributePanel(ui->wd_attr);
 
   menu_point_ = new QMenu(ui->pbn_point);
   auto* action = new QWidgetAction(this);

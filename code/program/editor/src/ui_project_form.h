@@ -72,8 +72,10 @@ struct Ui_ProjectForm {
     le_project_name = named<QLineEdit>(wd_container, "le_project_name");
     horizontalLayout_3->addWidget(lb_name);
     horizontalLayout_3->addWidget(le_project_name);
-    horizontalLayout_2->addWidget(wd_container);
-    horizontalLayout_2->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    // The name gets the room the pendant's node area leaves beside the four buttons.
+    le_project_name->setMinimumWidth(100);
+    horizontalLayout_2->addWidget(wd_container, 1);
+    horizontalLayout_2->addItem(new QSpacerItem(6, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
     const struct {
       QPushButton** button;
       const char* name;
@@ -85,7 +87,7 @@ struct Ui_ProjectForm {
                    {&pbn_delete, "pbn_delete", "Delete"}};
     for (const auto& b : buttons) {
       if (!b.button) {
-        horizontalLayout_2->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+        horizontalLayout_2->addItem(new QSpacerItem(6, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
         continue;
       }
       *b.button = named<QPushButton>(widget_title, b.name);

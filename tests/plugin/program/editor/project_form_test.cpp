@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "attribute/attribute_panel.h"
+#include "attribute/attribute_view_form.h"
 #include "common/metatype/qt_meta_types.h"
 #include "common/metatype/type_conversion.h"
 #include "editor/node_adder_panel.h"
@@ -60,6 +62,7 @@ TEST(ProjectForm, InsertionPositionAndRules) {
       EXPECT_EQ(e.items().at(row.position)->nodeType(), row.kind);
       EXPECT_EQ(e.form->currentNode(), e.items().at(row.position));
       EXPECT_EQ(e.form->getCheckedNode(), e.items().at(row.position));
+      EXPECT_EQ(e.form->attributePanel()->panel()->currentNode(), e.items().at(row.position));
       EXPECT_TRUE(takeToasts().isEmpty());
     } else {
       EXPECT_EQ(e.items().size(), int(row.seam.size()));
@@ -311,6 +314,7 @@ TEST(ProjectForm, DeleteSelectsTheNextNodeAndTheLastLeavesNone) {
   }
   EXPECT_TRUE(e.items().isEmpty());
   EXPECT_EQ(e.form->currentNode(), nullptr);
+  EXPECT_EQ(e.form->attributePanel()->panel()->currentNode(), nullptr);
   EXPECT_FALSE(button(e, "pbn_point")->isEnabled());
 }
 

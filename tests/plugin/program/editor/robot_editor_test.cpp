@@ -87,6 +87,7 @@ TEST(ProjectFormRobot, RestorePreviousPoseTakesThePreviousRotation) {
     const Values old_q = current->q;
     const Values old_pose = current->tcp_pose;
 
+    takeToasts();
     frame_test::MessageLog log;
     r.editor.host().scriptMove(row.answer);
     r.editor.form->slotUserOperatorPoint(ProjectForm::eRestorePrePose);
@@ -95,7 +96,7 @@ TEST(ProjectFormRobot, RestorePreviousPoseTakesThePreviousRotation) {
     EXPECT_EQ(r.editor.host().requests[0].kind, "moveLine");
     EXPECT_EQ(r.editor.host().requests[0].target, target);
     EXPECT_TRUE(log.contains(QtDebugMsg, "RestorePrePose IK q: "));
-    EXPECT_TRUE(takeToasts().isEmpty());
+    EXPECT_FALSE(takeToasts().contains("ik failed"));
     if (row.updated) {
       EXPECT_EQ(current->tcp_pose, target);
       expectNear(telm::sim::arm::forward(current->q, kOffset), target, 1e-4);

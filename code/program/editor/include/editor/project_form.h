@@ -21,7 +21,6 @@
 #include "tree/wtree.h"
 
 class QMenu;
-class QVBoxLayout;
 class AttributeViewForm;
 class NodeAdderPanel;
 class WeldTreeView;
@@ -77,8 +76,8 @@ class ProjectForm : public QWidget {
 
   void initUi();
   void initConnection();
-  // The attribute panel's part of the page: made into the layout, connected, told the node.
-  void createAttributePanel(QVBoxLayout* layout);
+  // The attribute panel's part of the page: made in its container, connected, told the node.
+  void createAttributePanel(QWidget* container);
   void connectAttributePanel();
   void showAttributes(WeldTreeItem* item);
   void onPointAction(PointSetPanel::Action action);
