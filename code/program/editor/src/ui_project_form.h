@@ -61,6 +61,7 @@ struct Ui_ProjectForm {
     horizontalLayout_2 = new QHBoxLayout(widget_title);
     horizontalLayout_2->setObjectName("horizontalLayout_2");
     horizontalLayout_2->setContentsMargins(1, -1, 1, -1);
+    horizontalLayout_2->setSpacing(2);
     wd_container = named<QWidget>(widget_title, "wd_container");
     wd_container->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     horizontalLayout_3 = new QHBoxLayout(wd_container);
@@ -73,7 +74,7 @@ struct Ui_ProjectForm {
     horizontalLayout_3->addWidget(lb_name);
     horizontalLayout_3->addWidget(le_project_name);
     // The name gets the room the pendant's node area leaves beside the four buttons.
-    le_project_name->setMinimumWidth(100);
+    le_project_name->setMinimumWidth(90);
     horizontalLayout_2->addWidget(wd_container, 1);
     horizontalLayout_2->addItem(new QSpacerItem(6, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
     const struct {
@@ -107,6 +108,9 @@ struct Ui_ProjectForm {
 
     frame_right = named<QFrame>(form, "frame_right");
     frame_right->setFrameShape(QFrame::NoFrame);
+    // Room for the palette's entries and the attribute fields
+    // on the pendant's node area, where the tree alone would take nearly all the width.
+    frame_right->setMinimumWidth(220);
     verticalLayout_3 = new QVBoxLayout(frame_right);
     verticalLayout_3->setObjectName("verticalLayout_3");
     verticalLayout_3->setContentsMargins(0, 0, 0, 0);
