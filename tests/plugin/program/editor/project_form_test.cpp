@@ -336,6 +336,28 @@ TEST(ProjectForm, EditChecksAtOnceAndNewDoesNot) {
   EXPECT_EQ(nameEdit(e)->text(), "fresh");
 }
 
+// The view takes a confirmed seam under its own name or a free one, never over another seam.
+TEST(ProjectForm, ARenameOntoAnotherStoredSeamIsRefused) {
+  Editor e;
+  for (const char* name : {"A", "B"}) e.cell.node()->addNewProject(node_test::goodSeam(name));
+  e.view->onEditProject("A");
+  Editor::settle();
+  ASSERT_EQ(e.form->openedProjectName(), "A");
+  e.node(0)->skill_param_ptr = e.view->getInstallationWeldParamNode()->getSkillParam(
+      e.view->getInstallationWeldParamNode()->get_default_skill_param_name());
+  nameEdit(e)->setText("B");
+  takeToasts();
+  EXPECT_TRUE(e.form->confirmProject());  // handed on; the view refuses it
+  Editor::settle();
+  EXPECT_EQ(takeToasts().size(), 1);
+  EXPECT_EQ(e.view->currentPage(), WeldingProgramNodeView::eProject);
+  nameEdit(e)->setText("A");
+  EXPECT_TRUE(e.form->confirmProject());
+  Editor::settle();
+  EXPECT_EQ(e.view->currentPage(), WeldingProgramNodeView::eHome);
+  EXPECT_EQ(e.cell.node()->getWeldInfos().size(), 2u);
+}
+
 TEST(ProjectForm, ThePaletteAddsAfterTheHighlightedNode) {
   Editor e;
   ASSERT_TRUE(e.append({K::AirMoveNode, K::AirMoveNode}));

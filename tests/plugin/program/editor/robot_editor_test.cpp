@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "editor_cell.h"
+#include "event_service.h"
 #include "message_log.h"
 #include "pendant_support.h"
 #include "sim_controller/kinematics.h"
@@ -142,6 +143,26 @@ TEST(ProjectFormRobot, IkFailuresLeaveTheNodeAsItWas) {
     EXPECT_EQ(current->q, old.q);
     EXPECT_EQ(current->tcp_pose, old.tcp_pose);
   }
+}
+
+// The external-control tasker adds nodes through the page and reports each outcome.
+TEST(ProjectFormRobot, TheTaskerAddsNodesOnThePageAndReportsEach) {
+  telm::test::SimRobot robot;
+  node_test::EventService service;
+  node_test::Cell::Options options;
+  options.robot = robot.proxy;
+  WeldClient::Options client_options;
+  client_options.connect_dashboard = false;
+  options.client = std::make_shared<WeldClient>("127.0.0.1", service.port(), client_options);
+  Editor e(options);
+  auto& tasker = e.view->tasker();
+  for (K kind : {K::AirMoveNode, K::ArcNode, K::LineNode}) EXPECT_TRUE(tasker.externalAddNode(kind, QString()));
+  ASSERT_TRUE(telm::test::waitUntil([&] { return service.reports().size() == 3; }));
+  EXPECT_EQ(e.kinds(), (std::vector<K>{K::AirMoveNode, K::ArcNode}));
+  EXPECT_EQ(service.reports()[0]["code"], 1);
+  EXPECT_EQ(service.reports()[1]["code"], 1);
+  EXPECT_EQ(service.reports()[2]["code"], -1);  // only an arc may follow an open arc
+  EXPECT_EQ(e.form->currentNode(), e.items().at(1));
 }
 
 }  // namespace
