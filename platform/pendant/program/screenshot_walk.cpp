@@ -84,7 +84,7 @@ class Walk {
     if (done_) return;
     done_ = true;
     // A menu still open runs its own loop: close it so that the walk's loop can end.
-    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    for (int i = 0; i < 16 && QApplication::activePopupWidget(); ++i) QApplication::activePopupWidget()->close();
     loop_.exit(code);
   }
 

@@ -69,4 +69,11 @@ TEST(EditorWalk, AMissingWidgetEndsTheWalkNamingIt) {
   EXPECT_FALSE(QFile::exists(dir.filePath("shots/never.png")));
 }
 
+TEST(EditorWalk, AWalkNeedsAPictureFolder) {
+  telm::test::HostProcess host(PENDIO_HOST_PATH);
+  ASSERT_TRUE(host.start({"--bundle", WELDING_BUNDLE_PATH, "--screenshot-walk", "walk.json"}, false));
+  EXPECT_EQ(host.finish(60000), 2);
+  EXPECT_TRUE(host.errors().contains("--screenshot-walk needs --screenshot DIR")) << host.errors().toStdString();
+}
+
 }  // namespace
