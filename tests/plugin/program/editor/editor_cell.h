@@ -1,7 +1,9 @@
 #pragma once
 // The seam editor as the pendant shows it: the program node's view inside a kit Host with the
 // real installation pages, the host's page area shown, a new seam open on the editor page.
+#include <QEvent>
 #include <QList>
+#include <QWidget>
 #include <QStringList>
 #include <vector>
 
@@ -39,6 +41,24 @@ class Editor {
   node_test::Cell cell;
   WeldingProgramNodeView* view = nullptr;
   ProjectForm* form = nullptr;
+};
+
+// Counts the show and hide steps of a widget (the sensor's identify form), whether or not its
+// window is on screen.
+class FormWatch : public QObject {
+ public:
+  explicit FormWatch(QWidget* form) : form_(form) { form_->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::ShowToParent) ++shown;
+    if (event->type() == QEvent::HideToParent) ++hidden;
+    return false;
+  }
+  bool visible() const { return !form_->isHidden(); }
+  int shown = 0;
+  int hidden = 0;
+
+ private:
+  QWidget* form_;
 };
 
 // The texts of the toasts shown since the last call (in no particular order); the toasts are closed.

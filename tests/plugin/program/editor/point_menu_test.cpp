@@ -13,28 +13,12 @@
 namespace {
 
 using editor_test::Editor;
+using editor_test::FormWatch;
 using editor_test::takeToasts;
 using telm::pendio::host::MoveAnswer;
 using telm::pendio::host::PositionAnswer;
 using K = WeldNodeType;
 using Values = std::vector<double>;
-
-// Counts the identify form's show and hide steps.
-class FormWatch : public QObject {
- public:
-  explicit FormWatch(QWidget* form) : form_(form) { form_->installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::ShowToParent) ++shown;
-    if (event->type() == QEvent::HideToParent) ++hidden;
-    return false;
-  }
-  bool visible() const { return !form_->isHidden(); }
-  int shown = 0;
-  int hidden = 0;
-
- private:
-  QWidget* form_;
-};
 
 const Values kPose = {0.5, 0.1, 0.2, 3.1, 0.0, 0.1};
 const Values kJoints = {0.1, -0.2, 1.2, 0.3, 1.5, 0.0};

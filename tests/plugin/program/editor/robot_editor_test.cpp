@@ -7,12 +7,14 @@
 #include "editor_cell.h"
 #include "event_service.h"
 #include "message_log.h"
+#include "weld_manager/weld_model.h"
 #include "pendant_support.h"
 #include "sim_controller/kinematics.h"
 
 namespace {
 
 using editor_test::Editor;
+using editor_test::FormWatch;
 using editor_test::takeToasts;
 using telm::pendio::host::MoveAnswer;
 using K = WeldNodeType;
@@ -80,8 +82,9 @@ TEST(ProjectFormRobot, RestorePreviousPoseTakesThePreviousRotation) {
     const auto before = r.addAt(K::AirMoveNode, kJointsA);
     ASSERT_TRUE(r.editor.append({K::MultiLayerStartup}));  // skipped: multi-layer nodes
     r.editor.node(1)->tcp_pose = {9, 9, 9, 9, 9, 9};
-    const auto current = r.addAt(K::AirMoveNode, kJointsB);
+    const auto current = r.addAt(K::LaserSeek, kJointsB);  // a seek node: still no identify form
     ASSERT_TRUE(before && current);
+    FormWatch watch(r.editor.cell.model()->identifyForm());
     r.editor.select(2);
     Values target = current->tcp_pose;
     std::copy(before->tcp_pose.begin() + 3, before->tcp_pose.end(), target.begin() + 3);
@@ -108,6 +111,7 @@ TEST(ProjectFormRobot, RestorePreviousPoseTakesThePreviousRotation) {
     }
     // The previous node keeps its values.
     expectNear(before->q, kJointsA);
+    EXPECT_EQ(watch.shown, 0);
   }
 }
 
