@@ -23,10 +23,10 @@ TEST(EditorWalk, PicturesOfTheEditor) {
   const QString data = dir.filePath("data.json");
   seams_test::writeSeamsFile(data, {{"Seam1", seams_test::seamJson(seams_test::seam("Seam1")), true}});
   const QString walk = dir.filePath("walk.json");
-  // The tree's first node row lies below its start row, on the left of the tree.
+  // The third node (the line's end) lies two rows below the first, below the start row.
   writeFile(walk, R"([
     {"click": "pbn_edit"}, {"wait": 300},
-    {"click": "wtree_view", "at": [120, 100]}, {"wait": 200},
+    {"click": "wtree_view", "at": [120, 230]}, {"wait": 200},
     {"grab": "editor_node", "what": "page"},
     {"click": "pbn_point"}, {"wait": 300},
     {"grab": "editor_point_menu", "what": "window"},
