@@ -16,6 +16,8 @@ AttributeViewForm::AttributeViewForm(WeldingProgramNodeView* view, WeldTreeView*
   wd_attr_ = new AttributePanel(view, host, wd_container_);
   layout->addWidget(wd_attr_);
   setWidget(wd_container_);
+  // The container fills the column and never shrinks below what the page wants (then it scrolls).
+  setWidgetResizable(true);
   init();
 }
 
