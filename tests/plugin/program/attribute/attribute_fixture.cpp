@@ -60,7 +60,16 @@ ModalAnswerer::ModalAnswerer() {
 
 ModalAnswerer::~ModalAnswerer() { timer_.stop(); }
 
-PanelRig::PanelRig(node_test::Cell::Options options) : cell(std::move(options)) {
+PanelRig::PanelRig(node_test::Cell::Options options) : cell(std::move(options)) { build(); }
+
+void PanelRig::restart() {
+  window.reset();
+  settle();
+  cell.restart();
+  build();
+}
+
+void PanelRig::build() {
   view = cell.view();
   window = std::make_unique<QWidget>();
   window->resize(1024, 600);
