@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "attribute/attribute_panel.h"
+#include "global/guarded.h"
 
 AttributeViewForm::AttributeViewForm(WeldingProgramNodeView* view, WeldTreeView* host, QWidget* parent)
     : QScrollArea(parent) {
@@ -39,10 +40,12 @@ void AttributeViewForm::updateLayout() {
   QMetaObject::invokeMethod(
       this,
       [this] {
-        QWidget* container = widget();
-        if (container == nullptr) return;
-        container->setMinimumSize(wd_attr_->sizeHint());
-        container->adjustSize();
+        welding::guarded("AttributeViewForm::updateLayout", [&] {
+          QWidget* container = widget();
+          if (container == nullptr) return;
+          container->setMinimumSize(wd_attr_->sizeHint());
+          container->adjustSize();
+        });
       },
       Qt::QueuedConnection);
 }
