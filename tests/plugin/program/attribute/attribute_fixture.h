@@ -78,5 +78,7 @@ class PanelRig {
 };
 
 void settle();
+// The texts of the toasts shown so far under the window (the host's main window in the rig).
+QStringList toastTexts(QWidget* window);
 
 }  // namespace attribute_test

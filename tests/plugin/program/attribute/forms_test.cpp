@@ -135,6 +135,7 @@ TEST_F(MultiLayer, PageTextsAndManualCheck) {
   EXPECT_EQ(rig.ui->lb_mp_type->text(), "Fillet Weld");
   EXPECT_EQ(rig.ui->cbx_mp_names->currentText(), "L1");
   EXPECT_EQ(rig.ui->pbn_mp_cfg->property("state").toString(), "ng");  // manual, points not set
+  EXPECT_TRUE(toastTexts(rig.window.get()).contains("[MP]: O-Point not set."));
   params().mp_is_auto_mode = true;
   rig.click(1);
   rig.click(0);
@@ -168,6 +169,7 @@ TEST_F(MultiLayer, TeachingBothPointsInManualMode) {
   EXPECT_TRUE(dialog->isVisible());
 
   teach(dialog->form()->pbn_set_o_pt, taught(1));
+  EXPECT_TRUE(toastTexts(rig.window.get()).contains("Request to teach O-Point"));
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_EQ(dialog->form()->pbn_set_o_pt->property("state").toString(), "ok");
   EXPECT_EQ(dialog->form()->pbn_set_p_pt->property("state").toString(), "ng");
@@ -292,6 +294,7 @@ TEST(LineForm, GridFromTheEndAndTicksFromTheNode) {
   QSignalSpy finished(form, &IntersectionCfgForm::sigFinished);
   form->findChild<QPushButton*>("pbn_confirm")->click();
   EXPECT_EQ(finished.count(), 0);
+  EXPECT_TRUE(toastTexts(rig.window.get()).contains("Each line must select at least 2 points."));
   tick(line2, 0, 1);
   form->findChild<QPushButton*>("pbn_confirm")->click();
   settle();

@@ -1,6 +1,9 @@
 // The panel's choice lists: what they hold for a node, and what a pick writes.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QTest>
+
 #include "attribute_fixture.h"
 #include "common/metatype/type_conversion.h"
 #include "tree/witem_icon.h"
@@ -14,6 +17,16 @@ QStringList items(const QComboBox* box) {
   QStringList out;
   for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
   return out;
+}
+
+// Opens the box's popup and clicks the item with that text, as the operator does.
+void pick(QComboBox* box, const QString& text) {
+  box->showPopup();
+  settle();
+  QAbstractItemView* list = box->view();
+  const QRect cell = list->visualRect(list->model()->index(box->findText(text), box->modelColumn()));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+  settle();
 }
 
 WTree::ItemStatus rowState(WeldTreeItem* item) { return item->getStateItem()->getStatus(); }
@@ -100,6 +113,19 @@ TEST_F(Lists, PickingSkills) {
   own->welding_speed = 0.1;
   EXPECT_DOUBLE_EQ(rig.skills()->getSkillParam("A")->welding_speed, 0.005);
   EXPECT_EQ(rig.ui->pbn_modify->text(), "Modify Param");
+}
+
+TEST_F(Lists, PicksThroughThePopups) {
+  rig.open(skillSeam(getCustomParamName().toStdString()));
+  rig.click(1);
+  pick(rig.ui->cbx_skills, "B");
+  EXPECT_EQ(rig.data(1)->skill_param_ptr, rig.skills()->getSkillParam("B"));
+  EXPECT_EQ(rig.ui->pbn_modify->text(), "View Param");
+  pick(rig.ui->cbx_has_param_select_laser_pt, "T1");
+  EXPECT_EQ(rig.data(1)->laser_point_ids.at(Laser_Target_Point), "t1");
+  pick(rig.ui->cbx_skills, getCustomParamName());
+  EXPECT_TRUE(rig.data(1)->skill_param_ptr->uuid.empty());
+  EXPECT_DOUBLE_EQ(rig.data(1)->skill_param_ptr->welding_speed, 0.006);
 }
 
 TEST_F(Lists, FillingRunsNoHandlerAndRestoresBlocking) {
