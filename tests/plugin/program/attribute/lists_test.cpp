@@ -42,7 +42,7 @@ WeldFlowInfo skillSeam(const std::string& skill_name) {
   return flow;
 }
 
-class Lists : public ::testing::Test {
+class AttributeLists : public ::testing::Test {
  protected:
   void SetUp() override {
     rig.skills()->addSkillParam(skill("A", 0.005));
@@ -54,7 +54,7 @@ class Lists : public ::testing::Test {
   QStringList library;
 };
 
-TEST_F(Lists, SkillListsByTheNodesSkill) {
+TEST_F(AttributeLists, SkillListsByTheNodesSkill) {
   const QString custom = getCustomParamName();
   const struct {
     std::string own;
@@ -86,7 +86,7 @@ TEST_F(Lists, SkillListsByTheNodesSkill) {
   }
 }
 
-TEST_F(Lists, PickingSkills) {
+TEST_F(AttributeLists, PickingSkills) {
   rig.open(skillSeam("Gone"));
   rig.click(1);
   const auto stale = rig.data(1)->skill_param_ptr;
@@ -115,7 +115,7 @@ TEST_F(Lists, PickingSkills) {
   EXPECT_EQ(rig.ui->pbn_modify->text(), "Modify Param");
 }
 
-TEST_F(Lists, PicksThroughThePopups) {
+TEST_F(AttributeLists, PicksThroughThePopups) {
   rig.open(skillSeam(getCustomParamName().toStdString()));
   rig.click(1);
   pick(rig.ui->cbx_skills, "B");
@@ -128,7 +128,7 @@ TEST_F(Lists, PicksThroughThePopups) {
   EXPECT_DOUBLE_EQ(rig.data(1)->skill_param_ptr->welding_speed, 0.006);
 }
 
-TEST_F(Lists, FillingRunsNoHandlerAndRestoresBlocking) {
+TEST_F(AttributeLists, FillingRunsNoHandlerAndRestoresBlocking) {
   rig.open(skillSeam("A"));
   rig.data(1)->laser_point_ids.clear();
   const auto library_a = rig.skills()->getSkillParam("A");
@@ -144,7 +144,7 @@ TEST_F(Lists, FillingRunsNoHandlerAndRestoresBlocking) {
   EXPECT_FALSE(rig.ui->cmb_ref2->signalsBlocked());
 }
 
-TEST_F(Lists, LaserPointLists) {
+TEST_F(AttributeLists, LaserPointLists) {
   WeldFlowInfo flow;
   flow.name = "lasers";
   flow.nodes = {node(T::LineNode, 0.01), node(T::LaserSeek), node(T::LineNode, 0.01), node(T::LaserTrackStart)};
@@ -173,7 +173,7 @@ TEST_F(Lists, LaserPointLists) {
   EXPECT_EQ(items(rig.ui->cbx_track_start_pt), QStringList{getTeachName()});
 }
 
-TEST_F(Lists, LayoutList) {
+TEST_F(AttributeLists, LayoutList) {
   LayersParameter one;
   one.name = "L1";
   one.transition_radius = 0.02;
@@ -216,7 +216,7 @@ TEST_F(Lists, LayoutList) {
   EXPECT_EQ(rowState(rig.item(0)), WTree::Error);
 }
 
-TEST_F(Lists, GlobalAndOffsetReferences) {
+TEST_F(AttributeLists, GlobalAndOffsetReferences) {
   rig.config()->addPt(point(Intersection_OutPut_Global_Point, "G1", "g1"));
   WeldFlowInfo flow;
   flow.name = "refs";
