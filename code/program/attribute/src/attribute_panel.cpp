@@ -137,10 +137,13 @@ void AttributePanel::keyboardInit() {
   QPointer<AttributePanel> self(this);
   keyboard->registerPositiveDoubleKeyboard(
       ui->led_until_seek_speed, {}, std::make_shared<DoubleRangeValidator>([self, api] {
-        const auto system = api ? api->getSystemApi() : nullptr;
-        const double tcp_max = system ? system->getTcpMaxVelocity() : 0.0;
-        const UnitType unit = self ? self->laser_unit_ : METRIC;
-        return DoubleRangeValidator::Range{0.0, shownSpeed(tcp_max, unit)};
+        DoubleRangeValidator::Range range{0.0, 0.0};
+        welding::guarded("AttributePanel seek speed range", [&] {
+          const auto system = api ? api->getSystemApi() : nullptr;
+          const double tcp_max = system ? system->getTcpMaxVelocity() : 0.0;
+          range.max = shownSpeed(tcp_max, self ? self->laser_unit_ : METRIC);
+        });
+        return range;
       }),
       {});
 }

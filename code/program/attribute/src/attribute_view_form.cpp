@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "attribute/attribute_panel.h"
+#include "global/guarded.h"
 
 AttributeViewForm::AttributeViewForm(WeldingProgramNodeView* view, WeldTreeView* host, QWidget* parent)
     : QScrollArea(parent) {
@@ -16,6 +17,8 @@ AttributeViewForm::AttributeViewForm(WeldingProgramNodeView* view, WeldTreeView*
   wd_attr_ = new AttributePanel(view, host, wd_container_);
   layout->addWidget(wd_attr_);
   setWidget(wd_container_);
+  // The container fills the column and never shrinks below what the page wants (then it scrolls).
+  setWidgetResizable(true);
   init();
 }
 
@@ -37,10 +40,12 @@ void AttributeViewForm::updateLayout() {
   QMetaObject::invokeMethod(
       this,
       [this] {
-        QWidget* container = widget();
-        if (container == nullptr) return;
-        container->setMinimumSize(wd_attr_->sizeHint());
-        container->adjustSize();
+        welding::guarded("AttributeViewForm::updateLayout", [&] {
+          QWidget* container = widget();
+          if (container == nullptr) return;
+          container->setMinimumSize(wd_attr_->sizeHint());
+          container->adjustSize();
+        });
       },
       Qt::QueuedConnection);
 }

@@ -433,6 +433,8 @@ struct Ui_AttributePanel {
     lbl_selection2 = form_ui::named<QLabel>(frame_lines, "lbl_selection2");
     for (QLabel* s : {lbl_selection1, lbl_selection2}) {
       s->setWordWrap(true);
+      // Dark text on the frame's light panel (the shared sheet draws these labels for a dark one).
+      s->setStyleSheet(QStringLiteral("color: #1D2129;"));
       s->setAlignment(Qt::AlignLeft | Qt::AlignTop);
       lines->addWidget(s);
     }

@@ -3,10 +3,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
 
 #include "common/metatype/type_conversion.h"
 #include "component/message_box.h"
+#include "component/toast_form.h"
 #include "program/welding_program_node_view.h"
 
 namespace attribute_test {
@@ -43,6 +45,13 @@ void settle() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
+QStringList toastTexts(QWidget* window) {
+  QStringList texts;
+  for (ToastForm* toast : window->findChildren<ToastForm*>())
+    if (auto* text = toast->findChild<QLabel*>("lbl_text")) texts << text->text();
+  return texts;
+}
+
 ModalAnswerer::ModalAnswerer() {
   timer_.setInterval(10);
   QObject::connect(&timer_, &QTimer::timeout, [this] {
@@ -60,10 +69,21 @@ ModalAnswerer::ModalAnswerer() {
 
 ModalAnswerer::~ModalAnswerer() { timer_.stop(); }
 
-PanelRig::PanelRig(node_test::Cell::Options options) : cell(std::move(options)) {
+PanelRig::PanelRig(node_test::Cell::Options options) : cell(std::move(options)) { build(); }
+
+void PanelRig::restart() {
+  qApp->setProperty("MainWindow", QVariant());
+  window.reset();
+  settle();
+  cell.restart();
+  build();
+}
+
+void PanelRig::build() {
   view = cell.view();
   window = std::make_unique<QWidget>();
   window->resize(1024, 600);
+  qApp->setProperty("MainWindow", QVariant::fromValue(window.get()));
   auto* layout = new QHBoxLayout(window.get());
   tree = new WeldTreeView(WTree::eEdit, view, window.get());
   form = new AttributeViewForm(view, tree, window.get());
@@ -77,6 +97,7 @@ PanelRig::PanelRig(node_test::Cell::Options options) : cell(std::move(options)) 
 }
 
 PanelRig::~PanelRig() {
+  qApp->setProperty("MainWindow", QVariant());
   window.reset();
   settle();
 }

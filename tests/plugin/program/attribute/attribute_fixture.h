@@ -47,6 +47,8 @@ class PanelRig {
   explicit PanelRig(node_test::Cell::Options options = {});
   ~PanelRig();
 
+  // Saves the host's data, builds host, view, tree and panel again (LOAD).
+  void restart();
   void open(const WeldFlowInfo& flow);
   WeldTreeItem* item(int index) const;
   // Clicks the row at that index (the start item for -1), then lets queued work run.
@@ -70,8 +72,13 @@ class PanelRig {
   AttributeViewForm* form = nullptr;
   AttributePanel* panel = nullptr;
   Ui_AttributePanel* ui = nullptr;
+
+ private:
+  void build();
 };
 
 void settle();
+// The texts of the toasts shown so far under the window (the host's main window in the rig).
+QStringList toastTexts(QWidget* window);
 
 }  // namespace attribute_test

@@ -39,7 +39,7 @@ WeldFlowInfo lineSeam() {
   return flow;
 }
 
-TEST(SkillEditor, CustomSkillIsStoredAndKeepsItsName) {
+TEST(AttributeSkillEditor, CustomSkillIsStoredAndKeepsItsName) {
   PanelRig rig;
   rig.open(lineSeam());
   rig.click(2);
@@ -63,7 +63,7 @@ TEST(SkillEditor, CustomSkillIsStoredAndKeepsItsName) {
   EXPECT_EQ(rig.ui->lb_weld_speed->text(), "20");
 }
 
-TEST(SkillEditor, LibrarySkillsAreNeverWrittenFromThePanel) {
+TEST(AttributeSkillEditor, LibrarySkillsAreNeverWrittenFromThePanel) {
   PanelRig rig;
   rig.skills()->addSkillParam(skill("A", 0.005));
   rig.skills()->addSkillParam(skill(getCustomParamName().toStdString(), 0.007));  // a library skill of that name
@@ -88,7 +88,7 @@ TEST(SkillEditor, LibrarySkillsAreNeverWrittenFromThePanel) {
 
 // ---- multi-layer dialog ----
 
-class MultiLayer : public ::testing::Test {
+class AttributeMultiLayer : public ::testing::Test {
  protected:
   void SetUp() override {
     LayersParameter layout;
@@ -127,7 +127,7 @@ PositionAnswer taught(double base) {
   return a;
 }
 
-TEST_F(MultiLayer, PageTextsAndManualCheck) {
+TEST_F(AttributeMultiLayer, PageTextsAndManualCheck) {
   ModalAnswerer answers;
   rig.click(1);
   rig.click(0);
@@ -135,13 +135,14 @@ TEST_F(MultiLayer, PageTextsAndManualCheck) {
   EXPECT_EQ(rig.ui->lb_mp_type->text(), "Fillet Weld");
   EXPECT_EQ(rig.ui->cbx_mp_names->currentText(), "L1");
   EXPECT_EQ(rig.ui->pbn_mp_cfg->property("state").toString(), "ng");  // manual, points not set
+  EXPECT_TRUE(toastTexts(rig.window.get()).contains("[MP]: O-Point not set."));
   params().mp_is_auto_mode = true;
   rig.click(1);
   rig.click(0);
   EXPECT_EQ(rig.ui->pbn_mp_cfg->property("state").toString(), "ok");
 }
 
-TEST_F(MultiLayer, AutomaticModeAppliesAtOnceAndKeepsPoints) {
+TEST_F(AttributeMultiLayer, AutomaticModeAppliesAtOnceAndKeepsPoints) {
   params().mp_is_auto_mode = true;
   params().mp_o_point = point(Common, "O_Point", "");
   openDialog();
@@ -156,7 +157,7 @@ TEST_F(MultiLayer, AutomaticModeAppliesAtOnceAndKeepsPoints) {
   EXPECT_EQ(params().layers_parameter_ptr, rig.layers()->getLayer("L1"));
 }
 
-TEST_F(MultiLayer, TeachingBothPointsInManualMode) {
+TEST_F(AttributeMultiLayer, TeachingBothPointsInManualMode) {
   ModalAnswerer answers;
   openDialog();
   ASSERT_TRUE(dialog->isVisible());
@@ -168,6 +169,7 @@ TEST_F(MultiLayer, TeachingBothPointsInManualMode) {
   EXPECT_TRUE(dialog->isVisible());
 
   teach(dialog->form()->pbn_set_o_pt, taught(1));
+  EXPECT_TRUE(toastTexts(rig.window.get()).contains("Request to teach O-Point"));
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_EQ(dialog->form()->pbn_set_o_pt->property("state").toString(), "ok");
   EXPECT_EQ(dialog->form()->pbn_set_p_pt->property("state").toString(), "ng");
@@ -190,7 +192,7 @@ TEST_F(MultiLayer, TeachingBothPointsInManualMode) {
   EXPECT_EQ(rig.ui->pbn_mp_cfg->property("state").toString(), "ok");
 }
 
-TEST_F(MultiLayer, UntaughtAnswersKeepThePoints) {
+TEST_F(AttributeMultiLayer, UntaughtAnswersKeepThePoints) {
   ModalAnswerer answers;
   openDialog();
   PositionAnswer cancelled;
@@ -208,7 +210,7 @@ TEST_F(MultiLayer, UntaughtAnswersKeepThePoints) {
   }
 }
 
-TEST_F(MultiLayer, WithoutUserInteractionTheDialogComesBack) {
+TEST_F(AttributeMultiLayer, WithoutUserInteractionTheDialogComesBack) {
   ModalAnswerer answers;
   openDialog();
   rig.cell.host().setUserInteractionAvailable(false);
@@ -219,7 +221,7 @@ TEST_F(MultiLayer, WithoutUserInteractionTheDialogComesBack) {
   EXPECT_EQ(answers.texts.last(), "Unteached position");
 }
 
-TEST(MpConfigDialogLife, DestroyedBeforeTheAnswer) {
+TEST(AttributeMultiLayerLife, DestroyedBeforeTheAnswer) {
   PanelRig rig;
   auto* dialog = new MpConfigDialog(rig.view->getViewApiPtr(), rig.window.get());
   QSignalSpy done(dialog, &MpConfigDialog::sigReceiveTeachDone);
@@ -232,7 +234,7 @@ TEST(MpConfigDialogLife, DestroyedBeforeTheAnswer) {
   settle();
 }
 
-TEST_F(MultiLayer, OptimiseCanOnlyBeSwitchedOff) {
+TEST_F(AttributeMultiLayer, OptimiseCanOnlyBeSwitchedOff) {
   params().mp_is_auto_optimize = false;
   openDialog();
   EXPECT_FALSE(dialog->form()->cbx_auto_optimize->isChecked());
@@ -264,7 +266,7 @@ WeldFlowInfo intersectionSeam(int points) {
 
 void tick(QTableWidget* table, int row, int col) { table->item(row, col)->setCheckState(Qt::Checked); }
 
-TEST(LineForm, GridFromTheEndAndTicksFromTheNode) {
+TEST(AttributeLineForm, GridFromTheEndAndTicksFromTheNode) {
   PanelRig rig;
   rig.open(intersectionSeam(7));
   const int at = 7;
@@ -292,6 +294,7 @@ TEST(LineForm, GridFromTheEndAndTicksFromTheNode) {
   QSignalSpy finished(form, &IntersectionCfgForm::sigFinished);
   form->findChild<QPushButton*>("pbn_confirm")->click();
   EXPECT_EQ(finished.count(), 0);
+  EXPECT_TRUE(toastTexts(rig.window.get()).contains("Each line must select at least 2 points."));
   tick(line2, 0, 1);
   form->findChild<QPushButton*>("pbn_confirm")->click();
   settle();
@@ -302,7 +305,7 @@ TEST(LineForm, GridFromTheEndAndTicksFromTheNode) {
   EXPECT_EQ(rig.ui->lbl_selection2->text(), "Line2: P2, P6");
 }
 
-TEST(LineForm, EmptyInputCancelAndRefill) {
+TEST(AttributeLineForm, EmptyInputCancelAndRefill) {
   PanelRig rig;
   IntersectionCfgForm* form = rig.panel->lineForm();
   form->setInput({}, {});
@@ -323,7 +326,7 @@ TEST(LineForm, EmptyInputCancelAndRefill) {
 
 // ---- results go to the node the form was opened for ----
 
-TEST(WrongNode, ResultsGoToTheNodeTheFormWasOpenedFor) {
+TEST(AttributeWrongNode, ResultsGoToTheNodeTheFormWasOpenedFor) {
   ModalAnswerer answers;
   PanelRig rig;
   LayersParameter layout;

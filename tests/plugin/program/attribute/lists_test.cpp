@@ -1,6 +1,9 @@
 // The panel's choice lists: what they hold for a node, and what a pick writes.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QTest>
+
 #include "attribute_fixture.h"
 #include "common/metatype/type_conversion.h"
 #include "tree/witem_icon.h"
@@ -16,6 +19,16 @@ QStringList items(const QComboBox* box) {
   return out;
 }
 
+// Opens the box's popup and clicks the item with that text, as the operator does.
+void pick(QComboBox* box, const QString& text) {
+  box->showPopup();
+  settle();
+  QAbstractItemView* list = box->view();
+  const QRect cell = list->visualRect(list->model()->index(box->findText(text), box->modelColumn()));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+  settle();
+}
+
 WTree::ItemStatus rowState(WeldTreeItem* item) { return item->getStateItem()->getStatus(); }
 
 // Two lines (with skills) after a laser seek that measured "T1".
@@ -29,7 +42,7 @@ WeldFlowInfo skillSeam(const std::string& skill_name) {
   return flow;
 }
 
-class Lists : public ::testing::Test {
+class AttributeLists : public ::testing::Test {
  protected:
   void SetUp() override {
     rig.skills()->addSkillParam(skill("A", 0.005));
@@ -41,7 +54,7 @@ class Lists : public ::testing::Test {
   QStringList library;
 };
 
-TEST_F(Lists, SkillListsByTheNodesSkill) {
+TEST_F(AttributeLists, SkillListsByTheNodesSkill) {
   const QString custom = getCustomParamName();
   const struct {
     std::string own;
@@ -73,7 +86,7 @@ TEST_F(Lists, SkillListsByTheNodesSkill) {
   }
 }
 
-TEST_F(Lists, PickingSkills) {
+TEST_F(AttributeLists, PickingSkills) {
   rig.open(skillSeam("Gone"));
   rig.click(1);
   const auto stale = rig.data(1)->skill_param_ptr;
@@ -102,7 +115,20 @@ TEST_F(Lists, PickingSkills) {
   EXPECT_EQ(rig.ui->pbn_modify->text(), "Modify Param");
 }
 
-TEST_F(Lists, FillingRunsNoHandlerAndRestoresBlocking) {
+TEST_F(AttributeLists, PicksThroughThePopups) {
+  rig.open(skillSeam(getCustomParamName().toStdString()));
+  rig.click(1);
+  pick(rig.ui->cbx_skills, "B");
+  EXPECT_EQ(rig.data(1)->skill_param_ptr, rig.skills()->getSkillParam("B"));
+  EXPECT_EQ(rig.ui->pbn_modify->text(), "View Param");
+  pick(rig.ui->cbx_has_param_select_laser_pt, "T1");
+  EXPECT_EQ(rig.data(1)->laser_point_ids.at(Laser_Target_Point), "t1");
+  pick(rig.ui->cbx_skills, getCustomParamName());
+  EXPECT_TRUE(rig.data(1)->skill_param_ptr->uuid.empty());
+  EXPECT_DOUBLE_EQ(rig.data(1)->skill_param_ptr->welding_speed, 0.006);
+}
+
+TEST_F(AttributeLists, FillingRunsNoHandlerAndRestoresBlocking) {
   rig.open(skillSeam("A"));
   rig.data(1)->laser_point_ids.clear();
   const auto library_a = rig.skills()->getSkillParam("A");
@@ -118,7 +144,7 @@ TEST_F(Lists, FillingRunsNoHandlerAndRestoresBlocking) {
   EXPECT_FALSE(rig.ui->cmb_ref2->signalsBlocked());
 }
 
-TEST_F(Lists, LaserPointLists) {
+TEST_F(AttributeLists, LaserPointLists) {
   WeldFlowInfo flow;
   flow.name = "lasers";
   flow.nodes = {node(T::LineNode, 0.01), node(T::LaserSeek), node(T::LineNode, 0.01), node(T::LaserTrackStart)};
@@ -147,7 +173,7 @@ TEST_F(Lists, LaserPointLists) {
   EXPECT_EQ(items(rig.ui->cbx_track_start_pt), QStringList{getTeachName()});
 }
 
-TEST_F(Lists, LayoutList) {
+TEST_F(AttributeLists, LayoutList) {
   LayersParameter one;
   one.name = "L1";
   one.transition_radius = 0.02;
@@ -190,7 +216,7 @@ TEST_F(Lists, LayoutList) {
   EXPECT_EQ(rowState(rig.item(0)), WTree::Error);
 }
 
-TEST_F(Lists, GlobalAndOffsetReferences) {
+TEST_F(AttributeLists, GlobalAndOffsetReferences) {
   rig.config()->addPt(point(Intersection_OutPut_Global_Point, "G1", "g1"));
   WeldFlowInfo flow;
   flow.name = "refs";
