@@ -126,7 +126,7 @@ TEST(ProjectFormPoint, TheMenuRunsTheActionAndCloses) {
   ASSERT_NE(panel, nullptr);
   e.host().scriptPosition({true, kPose, kJoints, kOffset});
   emit panel->sigAction(PointSetPanel::Update);
-  emit panel->sigAction(static_cast<PointSetPanel::Action>(16));  // no operation: ignored
+  emit panel->sigAction(PointSetPanel::ShowAll);  // no operation: ignored
   Editor::settle();
   EXPECT_EQ(e.host().requests.size(), 1u);
   EXPECT_EQ(e.node(0)->tcp_pose, kPose);
