@@ -155,6 +155,11 @@ QSize AttributePanel::sizeHint() const {
   return page ? page->sizeHint() : QWidget::sizeHint();
 }
 
+QSize AttributePanel::minimumSizeHint() const {
+  QWidget* page = ui->stackedWidget ? ui->stackedWidget->currentWidget() : nullptr;
+  return page ? page->minimumSizeHint() : QWidget::minimumSizeHint();
+}
+
 UnitType AttributePanel::unitNow() const {
   const auto api = inter_view_ ? inter_view_->getViewApiPtr() : nullptr;
   const auto system = api ? api->getSystemApi() : nullptr;
@@ -466,6 +471,15 @@ void AttributePanel::on_pbn_add_line_clicked() {
     intersection_cfg_form_->setInput(host_->getPreLaserPoints(cur_node_, Laser_Target_Point),
                                      data->intersection_ref_lines);
     intersection_cfg_form_->show();
+    // Without a mask the form's window stays where it was put: over the middle of the node's view.
+    QWidget* window = intersection_cfg_form_->container();
+    QWidget* over = inter_view_ ? static_cast<QWidget*>(inter_view_) : this;
+    if (window && window->isWindow()) {
+      FuncGlobal::moveWidgetToCenter(window, over);
+    } else if (window && window->parentWidget()) {
+      const QPoint centre = over->mapTo(window->window(), over->rect().center());
+      window->move(window->parentWidget()->mapFrom(window->window(), centre) - window->rect().center());
+    }
   });
 }
 

@@ -43,7 +43,9 @@ void AttributeViewForm::updateLayout() {
         welding::guarded("AttributeViewForm::updateLayout", [&] {
           QWidget* container = widget();
           if (container == nullptr) return;
-          container->setMinimumSize(wd_attr_->sizeHint());
+          // As tall as the page wants (it scrolls rather than squeezes); as narrow as its fields
+          // allow, so that it fits the editor's column.
+          container->setMinimumSize(wd_attr_->minimumSizeHint().width(), wd_attr_->sizeHint().height());
           container->adjustSize();
         });
       },

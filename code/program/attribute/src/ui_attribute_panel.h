@@ -7,7 +7,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <algorithm>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -145,6 +147,12 @@ struct Ui_AttributePanel {
     setupIntersectionPage();
     setupOffsetPage();
     stackedWidget->setCurrentIndex(9);
+    // Narrow margins throughout: the panel lives in a narrow column of the seam editor.
+    for (QLayout* layout : stackedWidget->findChildren<QLayout*>()) {
+      const QMargins m = layout->contentsMargins();
+      layout->setContentsMargins(std::min(m.left(), 4), std::min(m.top(), 4), std::min(m.right(), 4),
+                                 std::min(m.bottom(), 4));
+    }
   }
 
  private:
@@ -161,9 +169,13 @@ struct Ui_AttributePanel {
   QLabel* text(QWidget* parent, const char* name, const char* t) {
     return form_ui::label(parent, "AttributePanel", name, t);
   }
+  // A list that may narrow below its longest entry (the editor's column is narrow).
   template <typename W>
   W* combo(QWidget* parent, const char* name) {
-    return form_ui::named<W>(parent, name);
+    W* box = form_ui::named<W>(parent, name);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(3);
+    return box;
   }
   // A caption, a value and a unit label in one row of a grid.
   void valueRow(QGridLayout* grid, int row, QLabel*& caption, const char* caption_name, const char* caption_text,
@@ -231,7 +243,6 @@ struct Ui_AttributePanel {
     wd_select_laser = form_ui::named<QWidget>(pg_skill_param, "wd_select_laser");
     auto* sel = new QHBoxLayout(wd_select_laser);
     lb_t2 = text(wd_select_laser, "lb_t2", "RoadPoint:");
-    lb_t2->setMinimumWidth(100);
     cbx_has_param_select_laser_pt = combo<ComboBox>(wd_select_laser, "cbx_has_param_select_laser_pt");
     cbx_has_param_select_laser_pt->setMinimumSize(80, 30);
     sel->addWidget(lb_t2);

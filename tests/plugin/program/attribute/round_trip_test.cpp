@@ -160,7 +160,7 @@ TEST(AttributeViewFormLayout, ContainerIsAtLeastThePagesSize) {
   rig.open(flow);
   rig.form->resize(200, 150);
   rig.click(2);
-  EXPECT_EQ(rig.form->widget()->minimumSize(), rig.panel->sizeHint());
+  EXPECT_EQ(rig.form->widget()->minimumSize(), QSize(rig.panel->minimumSizeHint().width(), rig.panel->sizeHint().height()));
   EXPECT_GE(rig.form->widget()->height(), rig.panel->sizeHint().height());
   EXPECT_EQ(rig.form->property("qproperty").toString(), "common_display");
 }

@@ -60,7 +60,9 @@ class AttributePanel : public QWidget {
 
   // Shows the node's page; null or an item without node data shows the empty page.
   void nodeClicked(WeldTreeItem* node);
+  // The current page's sizes.
   QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
   void setData(std::shared_ptr<CraftParam> skill);
   void setLaserData(const LaserParam& p);
