@@ -27,109 +27,81 @@ namespace {
 
 using T = WeldNodeType;
 
-WeldFlowInfo walkSeam() {
-  WeldFlowInfo flow;
-  flow.name = "Seam1";
-  flow.nodes = {node(T::LaserSeek),        node(T::LaserSeek),        node(T::LineNode, 0.01),
-                node(T::MultiLayerStartup), node(T::IntersectionNode), node(T::OffsetNode),
-                node(T::AirMoveNode),       node(T::MultiLayerClosure)};
-  for (int i : {0, 1}) {
-    const std::string uuid = "t" + std::to_string(i + 1);
-    flow.nodes[i].laser_point_ids[Laser_Target_Point] = uuid;
-    flow.nodes[i].laser_param.laser_seek_holdtime = 0.5;
-    flow.nodes[i].laser_param.laser_channel_ = 3;
-    flow.laser_points_db[uuid] = point(Laser_Target_Point, "T" + std::to_string(i + 1), uuid);
-  }
-  CraftParam& s = *flow.nodes[2].skill_param_ptr;
-  s.current = 180000;
-  s.voltage = 23;
-  s.weave = 1;
-  s.frequency = 2;
-  s.amplitude = 0.002;
-  auto layout = std::make_shared<LayersParameter>();
-  layout->name = "Multi-Layer Multi-Pass_1";  // the installation's first layout
-  layout->transition_radius = 0.002;
-  layout->path_weldtype = FilletWeld;
-  flow.nodes[3].multi_channel_parameters.layers_parameter_ptr = layout;
-  flow.nodes[3].multi_channel_parameters.mp_is_auto_mode = true;
-  flow.nodes[4].laser_point_ids[Intersection_OutPut_Point] = "o1";
-  flow.nodes[4].intersection_ref_lines["ref_line1"] = {"t1", "t2"};
-  flow.nodes[4].intersection_ref_lines["ref_line2"] = {"t2", "t1"};
-  flow.laser_points_db["o1"] = point(Intersection_OutPut_Point, "X1", "o1");
-  return flow;
-}
-
 // Where each row is clicked in the tree view's own coordinates.
 std::vector<QPoint> rowPlaces(const WeldFlowInfo& flow) {
-  editor_test::Editor editor;
-  editor.cell.node()->addNewProject(flow);
-  editor.view->onEditProject(QString::fromStdString(flow.name));
-  editor.settle();
-  WeldTreeView* tree = editor.form->weldTreeView();
-  std::vector<QPoint> places;
-  for (WeldTreeItem* item : editor.items())
-    places.push_back(tree->mapFromScene(item->getMainItem()->sceneBoundingRect().center()));
-  return places;
+    editor_test::Editor editor;
+    editor.cell.node()->addNewProject(flow);
+    editor.view->onEditProject(QString::fromStdString(flow.name));
+    editor.settle();
+    WeldTreeView* tree = editor.form->weldTreeView();
+    std::vector<QPoint> places;
+    for (WeldTreeItem* item : editor.items())
+        places.push_back(tree->mapFromScene(item->getMainItem()->sceneBoundingRect().center()));
+    return places;
 }
 
 QJsonObject click(const char* name) { return {{"click", name}}; }
-QJsonObject clickRow(const QPoint& at) { return {{"click", "wtree_view"}, {"at", QJsonArray{at.x(), at.y()}}}; }
+QJsonObject clickRow(const QPoint& at) {
+    return {{"click", "wtree_view"}, {"at", QJsonArray{at.x(), at.y()}}};
+}
 QJsonObject wait(int ms) { return {{"wait", ms}}; }
 QJsonObject grab(const char* name, const char* what) { return {{"grab", name}, {"what", what}}; }
 
 TEST(AttributeWalk, PicturesOfThePagesAndDialogs) {
-  const WeldFlowInfo flow = walkSeam();
-  const std::vector<QPoint> rows = rowPlaces(flow);
-  ASSERT_EQ(rows.size(), flow.nodes.size());
+    const WeldFlowInfo flow = showcaseSeam();
+    const std::vector<QPoint> rows = rowPlaces(flow);
+    ASSERT_EQ(rows.size(), flow.nodes.size());
 
-  QTemporaryDir dir;
-  const QString data = dir.filePath("data.json");
-  seams_test::writeSeamsFile(data, {{flow.name, seams_test::seamJson(flow), true}});
-  QJsonArray steps{click("pbn_edit"), wait(300)};
-  const struct {
-    int row;
-    const char* name;
-  } pages[] = {{1, "attribute_seek"},
-               {2, "attribute_skill"},
-               {3, "attribute_multi_layer"},
-               {4, "attribute_intersection"},
-               {5, "attribute_offset"}};
-  for (const auto& p : pages) {
-    steps << clickRow(rows[p.row]) << wait(200) << grab(p.name, "page");
-  }
-  steps << clickRow(rows[3]) << wait(200) << click("pbn_mp_cfg") << wait(300)
-        << grab("attribute_multi_layer_dialog", "window") << click("pbn_cancel") << wait(200);
-  steps << clickRow(rows[4]) << wait(200) << click("pbn_add_line") << wait(300)
-        << grab("attribute_line_form", "window");
-  const QString walk = dir.filePath("walk.json");
-  QFile file(walk);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(QJsonDocument(steps).toJson());
-  file.close();
+    QTemporaryDir dir;
+    const QString data = dir.filePath("data.json");
+    seams_test::writeSeamsFile(data, {{flow.name, seams_test::seamJson(flow), true}});
+    QJsonArray steps{click("pbn_edit"), wait(300)};
+    const struct {
+        int row;
+        const char* name;
+    } pages[] = {{1, "attribute_seek"},
+                 {2, "attribute_skill"},
+                 {3, "attribute_multi_layer"},
+                 {4, "attribute_intersection"},
+                 {5, "attribute_offset"}};
+    for (const auto& p : pages) {
+        steps << clickRow(rows[p.row]) << wait(200) << grab(p.name, "page");
+    }
+    steps << clickRow(rows[3]) << wait(200) << click("pbn_mp_cfg") << wait(300)
+          << grab("attribute_multi_layer_dialog", "window") << click("pbn_cancel") << wait(200);
+    steps << clickRow(rows[4]) << wait(200) << click("pbn_add_line") << wait(300)
+          << grab("attribute_line_form", "window");
+    const QString walk = dir.filePath("walk.json");
+    QFile file(walk);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(steps).toJson());
+    file.close();
 
-  const QString shots = dir.filePath("shots");
-  telm::test::HostProcess host(PENDIO_HOST_PATH);
-  ASSERT_TRUE(host.start({"--bundle", WELDING_BUNDLE_PATH, "--data", data, "--screenshot", shots,
-                          "--screenshot-walk", walk},
-                         false));
-  ASSERT_EQ(host.finish(90000), 0) << host.errors().toStdString();
-  QDir().mkpath(ATTRIBUTE_PICTURE_DIR);
-  QList<QImage> seen;
-  for (const char* name : {"attribute_seek", "attribute_skill", "attribute_multi_layer", "attribute_intersection",
-                           "attribute_offset", "attribute_multi_layer_dialog", "attribute_line_form"}) {
-    SCOPED_TRACE(name);
-    const QString path = shots + "/" + name + ".png";
-    const QImage picture(path);
-    ASSERT_FALSE(picture.isNull()) << path.toStdString();
-    EXPECT_GE(picture.width(), 1024);
-    EXPECT_GE(picture.height(), 600);
-    EXPECT_FALSE(telm::test::isOneColour(picture));
-    for (const QImage& earlier : seen) EXPECT_NE(picture, earlier);  // each step shows something new
-    seen << picture;
-    const QString kept = QString(ATTRIBUTE_PICTURE_DIR) + "/" + name + ".png";
-    QFile::remove(kept);
-    QFile::copy(path, kept);
-  }
+    const QString shots = dir.filePath("shots");
+    telm::test::HostProcess host(PENDIO_HOST_PATH);
+    ASSERT_TRUE(host.start({"--bundle", WELDING_BUNDLE_PATH, "--data", data, "--screenshot", shots,
+                            "--screenshot-walk", walk},
+                           false));
+    ASSERT_EQ(host.finish(90000), 0) << host.errors().toStdString();
+    QDir().mkpath(ATTRIBUTE_PICTURE_DIR);
+    QList<QImage> seen;
+    for (const char* name :
+         {"attribute_seek", "attribute_skill", "attribute_multi_layer", "attribute_intersection",
+          "attribute_offset", "attribute_multi_layer_dialog", "attribute_line_form"}) {
+        SCOPED_TRACE(name);
+        const QString path = shots + "/" + name + ".png";
+        const QImage picture(path);
+        ASSERT_FALSE(picture.isNull()) << path.toStdString();
+        EXPECT_GE(picture.width(), 1024);
+        EXPECT_GE(picture.height(), 600);
+        EXPECT_FALSE(telm::test::isOneColour(picture));
+        for (const QImage& earlier : seen)
+            EXPECT_NE(picture, earlier);  // each step shows something new
+        seen << picture;
+        const QString kept = QString(ATTRIBUTE_PICTURE_DIR) + "/" + name + ".png";
+        QFile::remove(kept);
+        QFile::copy(path, kept);
+    }
 }
 
 }  // namespace
