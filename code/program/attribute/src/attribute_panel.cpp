@@ -10,6 +10,7 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "attribute/intersection_cfg_form.h"
@@ -55,14 +56,6 @@ double entryNumber(const QString& text) {
     const double value = text.trimmed().toDouble(&ok);
     return ok && std::isfinite(value) ? value : 0.0;
 }
-// A sensor job number within 0..255; text that is no number reads as 0.
-std::uint8_t entryJob(const QString& text) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (!ok || value < 0) return 0;
-    return static_cast<std::uint8_t>(std::min(value, AttributePanel::kMaxJobNumber));
-}
-
 }  // namespace
 
 AttributePanel::AttributePanel(WeldingProgramNodeView* view, WeldTreeView* host, QWidget* parent)
@@ -373,27 +366,23 @@ void AttributePanel::storeLaserEntry(WeldNodeType kind, const QString& text,
 
 namespace {
 void storeSeconds(double& field, double shown) { field = TinyTime(shown, METRIC).value(); }
+// A sensor job number, kept within what the node holds (0..255) rather than wrapped.
+void storeJob(LaserParam& p, double shown, UnitType) {
+    p.laser_channel_ =
+        static_cast<std::uint8_t>(std::clamp(shown, 0.0, double(AttributePanel::kMaxJobNumber)));
+}
 }  // namespace
 
 void AttributePanel::on_led_seek_job_textChanged(const QString& text) {
-    welding::guarded("AttributePanel::on_led_seek_job_textChanged", [&] {
-        if (auto data = currentData(WeldNodeType::LaserSeek))
-            data->laser_param.laser_channel_ = entryJob(text);
-    });
+    storeLaserEntry(WeldNodeType::LaserSeek, text, &storeJob);
 }
 
 void AttributePanel::on_led_until_job_textChanged(const QString& text) {
-    welding::guarded("AttributePanel::on_led_until_job_textChanged", [&] {
-        if (auto data = currentData(WeldNodeType::LaserUntilEnd))
-            data->laser_param.laser_channel_ = entryJob(text);
-    });
+    storeLaserEntry(WeldNodeType::LaserUntilEnd, text, &storeJob);
 }
 
 void AttributePanel::on_led_laser_track_channel_textChanged(const QString& text) {
-    welding::guarded("AttributePanel::on_led_laser_track_channel_textChanged", [&] {
-        if (auto data = currentData(WeldNodeType::LaserTrackStart))
-            data->laser_param.laser_channel_ = entryJob(text);
-    });
+    storeLaserEntry(WeldNodeType::LaserTrackStart, text, &storeJob);
 }
 
 void AttributePanel::on_led_seek_holdtime_textChanged(const QString& text) {
