@@ -12,26 +12,26 @@ class WeldTreeItem;
 class WeldTreeView;
 
 class AttributeViewForm : public QScrollArea {
-  Q_OBJECT
- public:
-  AttributeViewForm(WeldingProgramNodeView* view, WeldTreeView* host, QWidget* parent);
-  ~AttributeViewForm() override;
+    Q_OBJECT
+public:
+    AttributeViewForm(WeldingProgramNodeView* view, WeldTreeView* host, QWidget* parent);
+    ~AttributeViewForm() override;
 
-  // Posts a queued resize of the container to the panel's size hint.
-  void updateLayout();
+    // Posts a queued resize of the container to the panel's size hint.
+    void updateLayout();
 
-  AttributePanel* panel() const { return wd_attr_; }
+    AttributePanel* panel() const { return wd_attr_; }
 
- public slots:
-  // Shows the node's page (the empty page for null), then updateLayout().
-  void slot_node_clicked(WeldTreeItem* node);
+public slots:
+    // Shows the node's page (the empty page for null), then updateLayout().
+    void slot_node_clicked(WeldTreeItem* node);
 
- protected:
-  void resizeEvent(QResizeEvent* event) override;
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
- private:
-  void init();
+private:
+    void init();
 
-  QWidget* wd_container_ = nullptr;
-  AttributePanel* wd_attr_ = nullptr;
+    QWidget* wd_container_ = nullptr;
+    AttributePanel* wd_attr_ = nullptr;
 };

@@ -5,7 +5,6 @@
 #include <QSize>
 #include <QVector>
 #include <QWidget>
-
 #include <map>
 #include <string>
 #include <vector>
@@ -18,35 +17,35 @@ class WeldingProgramNodeView;
 struct Ui_IntersectionCfgForm;
 
 class IntersectionCfgForm : public QWidget {
-  Q_OBJECT
- public:
-  // Point columns per tab.
-  static constexpr int COL_NUM = 5;
+    Q_OBJECT
+public:
+    // Point columns per tab.
+    static constexpr int COL_NUM = 5;
 
-  IntersectionCfgForm(WeldingProgramNodeView* view, QWidget* parent);
-  ~IntersectionCfgForm() override;
+    IntersectionCfgForm(WeldingProgramNodeView* view, QWidget* parent);
+    ~IntersectionCfgForm() override;
 
-  // Both tabs list the points (the last first); ticks follow "ref_line1" and "ref_line2".
-  void setInput(const QVector<RoadPointSimple>& pts,
-                const std::map<std::string, std::vector<std::string>>& intersection_ref_lines);
-  std::vector<RoadPointSimple> getLine1() const;
-  std::vector<RoadPointSimple> getLine2() const;
-  QSize minimumSizeHint() const override { return QSize(600, 400); }
+    // Both tabs list the points (the last first); ticks follow "ref_line1" and "ref_line2".
+    void setInput(const QVector<RoadPointSimple>& pts,
+                  const std::map<std::string, std::vector<std::string>>& intersection_ref_lines);
+    std::vector<RoadPointSimple> getLine1() const;
+    std::vector<RoadPointSimple> getLine2() const;
+    QSize minimumSizeHint() const override { return QSize(600, 400); }
 
-  Ui_IntersectionCfgForm* form() const { return ui; }
-  FramelessWidget* container() const { return wd_frmless_; }
+    Ui_IntersectionCfgForm* form() const { return ui; }
+    FramelessWidget* container() const { return wd_frmless_; }
 
- signals:
-  void sigFinished(bool ok);
+signals:
+    void sigFinished(bool ok);
 
- private:
-  void uiInit();
-  void keyboardInit() {}
-  void qssInit();
-  void onConfirm();
-  std::vector<RoadPointSimple> getLine(QTableWidget* table) const;
+private:
+    void uiInit();
+    void keyboardInit() {}
+    void qssInit();
+    void onConfirm();
+    std::vector<RoadPointSimple> getLine(QTableWidget* table) const;
 
-  Ui_IntersectionCfgForm* ui = nullptr;
-  WeldingProgramNodeView* inter_view_ = nullptr;
-  FramelessWidget* wd_frmless_ = nullptr;
+    Ui_IntersectionCfgForm* ui = nullptr;
+    WeldingProgramNodeView* inter_view_ = nullptr;
+    FramelessWidget* wd_frmless_ = nullptr;
 };
