@@ -3,7 +3,8 @@
 namespace telm::pendio::host {
 
 const char* const kUsage =
-    "usage: pendio-host --bundle PATH [--data FILE] [--screenshot DIR] [--dashboard-port N]\n"
+    "usage: pendio-host --bundle PATH [--data FILE] [--screenshot DIR [--screenshot-walk FILE]]\n"
+    "                   [--dashboard-port N]\n"
     "                   [--controller HOST:BASE --user U --password P] [--units metric|imperial]\n"
     "                   [--program-nodes N] [--list-services] [--script-out FILE]\n";
 
@@ -37,6 +38,8 @@ std::optional<ProgramOptions> parseProgramOptions(const QStringList& args, std::
       o.host.dataFile = s;
     } else if (a == "--screenshot") {
       o.screenshotDir = s;
+    } else if (a == "--screenshot-walk") {
+      o.screenshotWalk = s;
     } else if (a == "--script-out") {
       o.host.scriptOut = s;
     } else if (a == "--controller") {
@@ -63,6 +66,10 @@ std::optional<ProgramOptions> parseProgramOptions(const QStringList& args, std::
       error = "unknown option: " + a.toStdString();
       return std::nullopt;
     }
+  }
+  if (!o.screenshotWalk.empty() && o.screenshotDir.empty()) {
+    error = "--screenshot-walk needs --screenshot DIR";
+    return std::nullopt;
   }
   if (o.bundles.empty()) {
     error = "--bundle is required";

@@ -12,6 +12,7 @@ struct ProgramOptions {
   HostOptions host;
   std::vector<std::string> bundles;
   std::string screenshotDir;
+  std::string screenshotWalk;  // a walk file run after the page pictures (needs screenshotDir)
   int dashboardPort = 29999;
   std::string controller;  // HOST:BASE
   std::string user;

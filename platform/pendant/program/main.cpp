@@ -13,6 +13,7 @@
 
 #include "host_options.h"
 #include "host_window.h"
+#include "screenshot_walk.h"
 #include "pendio/host/host.h"
 #include "pendio/host/rigport_io_backend.h"
 
@@ -33,12 +34,6 @@ void settle(int ms) {
   loop.exec();
 }
 
-std::string fileName(std::string name) {
-  for (char& c : name)
-    if (c == '/' || c == '\\' || c == ':') c = '_';
-  return name;
-}
-
 int listServices(Host& host) {
   for (const Registration& r : host.registry().all())
     std::cout << r.interfaceId << '\t' << r.property("Name") << '\t' << r.property("VendorName") << '\t'
@@ -55,7 +50,7 @@ int screenshots(Host& host, const std::string& dir) {
   for (int i = 0; i < static_cast<int>(host.pages().size()); ++i) {
     host.showPage(i);
     settle(300);
-    const std::string path = dir + "/" + fileName(host.pages()[i].name) + ".png";
+    const std::string path = dir + "/" + pictureFileName(host.pages()[i].name) + ".png";
     if (!host.pageArea()->grab().save(QString::fromStdString(path), "PNG")) {
       std::cerr << "pendio-host: cannot write " << path << "\n";
       ++failures;
@@ -110,7 +105,11 @@ int run(QApplication& app, const ProgramOptions& options) {
 
   HostWindow window(host);
   window.show();
-  if (!options.screenshotDir.empty()) return screenshots(host, options.screenshotDir);
+  if (!options.screenshotDir.empty()) {
+    const int failed = screenshots(host, options.screenshotDir);
+    if (failed || options.screenshotWalk.empty()) return failed;
+    return screenshotWalk(host, options.screenshotWalk, options.screenshotDir);
+  }
   if (!host.pages().empty()) host.showPage(0);
   if (!host.data().loadError().empty()) std::cerr << "pendio-host: " << host.data().loadError() << "\n";
 

@@ -1,30 +1,21 @@
 // The view's side of the pages it hosts: the seam list (page eHome), the seam editor
-// (page eProject) and the run confirmation. Each page's own code fills its part in;
-// until then the stack holds an empty page and its calls do nothing.
+// (page eProject) and the run confirmation.
 #include <QStackedWidget>
 #include <QWidget>
 
+#include "editor/project_form.h"
 #include "home/exec_form.h"
 #include "home/home_form.h"
 #include "program/welding_program_node_view.h"
-
-namespace {
-
-QWidget* emptyPage(QWidget* parent, const char* name) {
-    auto* page = new QWidget(parent);
-    page->setObjectName(QString::fromLatin1(name));
-    return page;
-}
-
-}  // namespace
 
 void WeldingProgramNodeView::createPages() {
     home_form_ = new HomeForm(this, this);
     connect(home_form_, &HomeForm::signal_new_project, this, &WeldingProgramNodeView::onNewProject);
     connect(home_form_, &HomeForm::signal_edit_project, this, &WeldingProgramNodeView::onEditProject);
     stack_main_->insertWidget(eHome, home_form_);
-    // Seam editor page: ProjectForm(this, this); its signal_project_edit_done goes to onProjectEditDone.
-    stack_main_->insertWidget(eProject, emptyPage(this, "project_page"));
+    project_form_ = new ProjectForm(this, this);
+    connect(project_form_, &ProjectForm::signal_project_edit_done, this, &WeldingProgramNodeView::onProjectEditDone);
+    stack_main_->insertWidget(eProject, project_form_);
     // The run confirmation covers the main window; it belongs to it, not to the view.
     exec_form_ = new ExecForm(window());
     exec_form_->hide();
@@ -52,14 +43,28 @@ void WeldingProgramNodeView::homeClearSeams() {
 }
 
 // Seam editor page.
-void WeldingProgramNodeView::projectNew(const QString&) {}
-void WeldingProgramNodeView::projectEdit(const WeldFlowInfo&) {}
-void WeldingProgramNodeView::projectUpdateUi() {}
-void WeldingProgramNodeView::projectAdjustInterData() {}
-bool WeldingProgramNodeView::projectAddNode(WeldNodeType) { return false; }
-bool WeldingProgramNodeView::projectConfirm() { return false; }
-void WeldingProgramNodeView::projectCancel() {}
-QString WeldingProgramNodeView::projectOpenedName() const { return QString(); }
+void WeldingProgramNodeView::projectNew(const QString& name) {
+    if (project_form_) project_form_->newProject(name);
+}
+void WeldingProgramNodeView::projectEdit(const WeldFlowInfo& flow) {
+    if (project_form_) project_form_->editProject(flow);
+}
+void WeldingProgramNodeView::projectUpdateUi() {
+    if (project_form_) project_form_->updateUi();
+}
+void WeldingProgramNodeView::projectAdjustInterData() {
+    if (project_form_) project_form_->adjustWeldTreeInterData();
+}
+bool WeldingProgramNodeView::projectAddNode(WeldNodeType type) {
+    return project_form_ && project_form_->addWeldNode(type, false);
+}
+bool WeldingProgramNodeView::projectConfirm() { return project_form_ && project_form_->confirmProject(); }
+void WeldingProgramNodeView::projectCancel() {
+    if (project_form_) project_form_->on_pbn_project_cancel_clicked();
+}
+QString WeldingProgramNodeView::projectOpenedName() const {
+    return project_form_ ? project_form_->openedProjectName() : QString();
+}
 
 // Run confirmation.
 // The form is the main window's: it may be gone before the view.
