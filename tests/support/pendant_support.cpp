@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 #include <csignal>
 
@@ -87,6 +88,17 @@ QImage pageScreenshot(const QString& host, const QString& bundle, const QString&
   QImage image(QDir(process.dir()).filePath(found.front()));
   if (image.isNull()) return fail("unreadable: " + found.front());
   return image;
+}
+
+QImage walkPicture(const QString& shots, const QString& name, const QString& keepDir) {
+  const QString file = name + ".png";
+  const QImage picture(shots + "/" + file);
+  if (picture.isNull()) return picture;
+  QDir().mkpath(keepDir);
+  const QString kept = keepDir + "/" + file;
+  QFile::remove(kept);
+  QFile::copy(shots + "/" + file, kept);
+  return picture;
 }
 
 bool isOneColour(const QImage& image) {

@@ -42,6 +42,9 @@ class HostProcess {
 // pendio-host's picture of one page ("--screenshot" into a scratch folder): the file whose name
 // matches `pattern`, e.g. "*LineLaserInstallationNode.png". Null with the reason in `error`.
 QImage pageScreenshot(const QString& host, const QString& bundle, const QString& pattern, std::string* error);
+// The picture `name`.png of a --screenshot-walk in `shots`, also copied into `keepDir` (created when
+// missing) so that it can be looked at after the run. Null when the walk did not write it.
+QImage walkPicture(const QString& shots, const QString& name, const QString& keepDir);
 // Whether the picture is one flat colour (every third pixel of every third row compared).
 bool isOneColour(const QImage& image);
 

@@ -179,6 +179,27 @@ private:
         box->setMinimumContentsLength(3);
         return box;
     }
+    // A caption and a list side by side in a row widget of their own.
+    QHBoxLayout* listRow(QWidget* parent, QWidget*& row, const char* row_name, QLabel*& caption,
+                         const char* caption_name, const char* caption_text, ComboBox*& box,
+                         const char* box_name) {
+        row = form_ui::named<QWidget>(parent, row_name);
+        auto* layout = new QHBoxLayout(row);
+        caption = text(row, caption_name, caption_text);
+        box = combo<ComboBox>(row, box_name);
+        layout->addWidget(caption);
+        layout->addWidget(box, 1);
+        return layout;
+    }
+    // The name row at the top of a page: fixed height, the caption at least 100 px wide.
+    void nameRow(QWidget* parent, QWidget*& row, const char* row_name, QLabel*& caption,
+                 const char* caption_name, const char* caption_text, ComboBox*& box,
+                 const char* box_name) {
+        listRow(parent, row, row_name, caption, caption_name, caption_text, box, box_name)
+            ->setContentsMargins(9, 0, 9, 0);
+        row->setFixedHeight(40);
+        caption->setMinimumWidth(100);
+    }
     // A caption, a value and a unit label in one row of a grid.
     void valueRow(QGridLayout* grid, int row, QLabel*& caption, const char* caption_name,
                   const char* caption_text, QLabel*& value, const char* value_name,
@@ -218,15 +239,10 @@ private:
     void setupLaserPointPage() {
         QVBoxLayout* l;
         page_can_select_laser = page("page_can_select_laser", &l);
-        wd_select_laser_2 = form_ui::named<QWidget>(page_can_select_laser, "wd_select_laser_2");
-        auto* row = new QHBoxLayout(wd_select_laser_2);
-        lb_t1 = text(wd_select_laser_2, "lb_t1", "RoadPoint:");
-        cbx_no_param_select_laser_pt =
-            combo<ComboBox>(wd_select_laser_2, "cbx_no_param_select_laser_pt");
+        listRow(page_can_select_laser, wd_select_laser_2, "wd_select_laser_2", lb_t1, "lb_t1",
+                "RoadPoint:", cbx_no_param_select_laser_pt, "cbx_no_param_select_laser_pt");
         cbx_no_param_select_laser_pt->setMinimumSize(150, 35);
         cbx_no_param_select_laser_pt->setMaximumWidth(250);
-        row->addWidget(lb_t1);
-        row->addWidget(cbx_no_param_select_laser_pt, 1);
         l->addWidget(wd_select_laser_2);
         l->addStretch();
     }
@@ -234,24 +250,15 @@ private:
     void setupSkillPage() {
         QVBoxLayout* l;
         pg_skill_param = page("pg_skill_param", &l);
-        wd_top = form_ui::named<QWidget>(pg_skill_param, "wd_top");
-        auto* top = new QHBoxLayout(wd_top);
-        lb_skill_name = text(wd_top, "lb_skill_name", "Skill Name:");
+        listRow(pg_skill_param, wd_top, "wd_top", lb_skill_name, "lb_skill_name", "Skill Name:",
+                cbx_skills, "cbx_skills");
         lb_skill_name->setMinimumWidth(100);
-        cbx_skills = combo<ComboBox>(wd_top, "cbx_skills");
         cbx_skills->setMinimumHeight(30);
-        top->addWidget(lb_skill_name);
-        top->addWidget(cbx_skills, 1);
         l->addWidget(wd_top);
 
-        wd_select_laser = form_ui::named<QWidget>(pg_skill_param, "wd_select_laser");
-        auto* sel = new QHBoxLayout(wd_select_laser);
-        lb_t2 = text(wd_select_laser, "lb_t2", "RoadPoint:");
-        cbx_has_param_select_laser_pt =
-            combo<ComboBox>(wd_select_laser, "cbx_has_param_select_laser_pt");
+        listRow(pg_skill_param, wd_select_laser, "wd_select_laser", lb_t2, "lb_t2", "RoadPoint:",
+                cbx_has_param_select_laser_pt, "cbx_has_param_select_laser_pt");
         cbx_has_param_select_laser_pt->setMinimumSize(80, 30);
-        sel->addWidget(lb_t2);
-        sel->addWidget(cbx_has_param_select_laser_pt, 1);
         l->addWidget(wd_select_laser);
 
         wd_display = form_ui::named<QWidget>(pg_skill_param, "wd_display");
@@ -317,15 +324,8 @@ private:
     void setupMpPage() {
         QVBoxLayout* l;
         pg_mp = page("pg_mp", &l);
-        wd_top_mp = form_ui::named<QWidget>(pg_mp, "wd_top_mp");
-        wd_top_mp->setFixedHeight(40);
-        auto* top = new QHBoxLayout(wd_top_mp);
-        top->setContentsMargins(9, 0, 9, 0);
-        lb_mp_name = text(wd_top_mp, "lb_mp_name", "Name:");
-        lb_mp_name->setMinimumWidth(100);
-        cbx_mp_names = combo<ComboBox>(wd_top_mp, "cbx_mp_names");
-        top->addWidget(lb_mp_name);
-        top->addWidget(cbx_mp_names, 1);
+        nameRow(pg_mp, wd_top_mp, "wd_top_mp", lb_mp_name, "lb_mp_name", "Name:", cbx_mp_names,
+                "cbx_mp_names");
         l->addWidget(wd_top_mp);
         wd_mp_display = form_ui::named<QWidget>(pg_mp, "wd_mp_display");
         wd_mp_display->setMinimumHeight(150);
@@ -399,15 +399,8 @@ private:
 
         QVBoxLayout* l;
         pg_laser_track_start = page("pg_laser_track_start", &l);
-        wd_track_skill = form_ui::named<QWidget>(pg_laser_track_start, "wd_track_skill");
-        wd_track_skill->setFixedHeight(40);
-        auto* skill = new QHBoxLayout(wd_track_skill);
-        skill->setContentsMargins(9, 0, 9, 0);
-        lb_track_skill_name = text(wd_track_skill, "lb_track_skill_name", "Skill Name:");
-        lb_track_skill_name->setMinimumWidth(100);
-        cbx_track_skill = combo<ComboBox>(wd_track_skill, "cbx_track_skill");
-        skill->addWidget(lb_track_skill_name);
-        skill->addWidget(cbx_track_skill, 1);
+        nameRow(pg_laser_track_start, wd_track_skill, "wd_track_skill", lb_track_skill_name,
+                "lb_track_skill_name", "Skill Name:", cbx_track_skill, "cbx_track_skill");
         l->addWidget(wd_track_skill);
         lb_laser_t4 = text(pg_laser_track_start, "lb_laser_t4", "Laser Track Start Param");
         l->addWidget(lb_laser_t4);

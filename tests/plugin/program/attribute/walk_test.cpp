@@ -83,24 +83,19 @@ TEST(AttributeWalk, PicturesOfThePagesAndDialogs) {
                             "--screenshot-walk", walk},
                            false));
     ASSERT_EQ(host.finish(90000), 0) << host.errors().toStdString();
-    QDir().mkpath(ATTRIBUTE_PICTURE_DIR);
     QList<QImage> seen;
     for (const char* name :
          {"attribute_seek", "attribute_skill", "attribute_multi_layer", "attribute_intersection",
           "attribute_offset", "attribute_multi_layer_dialog", "attribute_line_form"}) {
         SCOPED_TRACE(name);
-        const QString path = shots + "/" + name + ".png";
-        const QImage picture(path);
-        ASSERT_FALSE(picture.isNull()) << path.toStdString();
+        const QImage picture = telm::test::walkPicture(shots, name, ATTRIBUTE_PICTURE_DIR);
+        ASSERT_FALSE(picture.isNull());
         EXPECT_GE(picture.width(), 1024);
         EXPECT_GE(picture.height(), 600);
         EXPECT_FALSE(telm::test::isOneColour(picture));
         for (const QImage& earlier : seen)
             EXPECT_NE(picture, earlier);  // each step shows something new
         seen << picture;
-        const QString kept = QString(ATTRIBUTE_PICTURE_DIR) + "/" + name + ".png";
-        QFile::remove(kept);
-        QFile::copy(path, kept);
     }
 }
 

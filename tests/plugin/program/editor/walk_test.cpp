@@ -39,18 +39,13 @@ TEST(EditorWalk, PicturesOfTheEditor) {
                           "--screenshot-walk", walk},
                          false));
   ASSERT_EQ(host.finish(60000), 0) << host.errors().toStdString();
-  QDir().mkpath(EDITOR_SCREENSHOT_DIR);
   for (const char* name : {"editor_node", "editor_point_menu", "editor_advance"}) {
     SCOPED_TRACE(name);
-    const QString path = shots + "/" + name + ".png";
-    const QImage picture(path);
-    ASSERT_FALSE(picture.isNull()) << path.toStdString();
+    const QImage picture = telm::test::walkPicture(shots, name, EDITOR_SCREENSHOT_DIR);
+    ASSERT_FALSE(picture.isNull());
     EXPECT_GE(picture.width(), 1024);
     EXPECT_GE(picture.height(), 600);
     EXPECT_FALSE(telm::test::isOneColour(picture));
-    const QString kept = QString(EDITOR_SCREENSHOT_DIR) + "/" + name + ".png";
-    QFile::remove(kept);
-    QFile::copy(path, kept);
   }
   EXPECT_EQ(QImage(shots + "/editor_node.png").size(), QSize(1024, 600));
   EXPECT_NE(QImage(shots + "/editor_node.png"), QImage(shots + "/editor_advance.png"));
