@@ -27,7 +27,8 @@ class HostSystemApi : public SystemApi {
     checkGuiThread("SystemApi::getUnitType");
     return options_.units;
   }
-  // The simulated arm's limits: 180°/s and 360°/s² per joint, 2 m/s and 8 m/s² at the tool.
+  // The simulated arm's limits: 180°/s and 360°/s² per joint, 8 m/s² at the tool; the tool's
+  // speed limit is a host setting (2 m/s unless set).
   std::vector<double> getJointMaxVelocity() override {
     checkGuiThread("SystemApi::getJointMaxVelocity");
     return std::vector<double>(6, 3.141592653589793);
@@ -38,7 +39,7 @@ class HostSystemApi : public SystemApi {
   }
   double getTcpMaxVelocity() override {
     checkGuiThread("SystemApi::getTcpMaxVelocity");
-    return 2.0;
+    return options_.tcpMaxVelocity;
   }
   double getTcpMaxAcceleration() override {
     checkGuiThread("SystemApi::getTcpMaxAcceleration");

@@ -160,6 +160,9 @@ bool PanelRig::type(QWidget* field, const std::string& text) {
 }
 
 void PanelRig::setUnit(telm::pendio::UnitType unit) { cell.host().setUnitType(unit); }
+void PanelRig::setToolSpeedLimit(double metres_per_second) {
+    cell.host().setTcpMaxVelocity(metres_per_second);
+}
 
 void PanelRig::reshow() {
     panel->hide();

@@ -61,6 +61,7 @@ public:
     std::shared_ptr<WeldNodeInfo> data(int index) const { return item(index)->getData(); }
     bool type(QWidget* field, const std::string& text);
     void setUnit(telm::pendio::UnitType unit);
+    void setToolSpeedLimit(double metres_per_second);
     // Re-shows the panel (a show refills fields and labels).
     void reshow();
     AttributePanel::Tab tab() const { return panel->currentTab(); }

@@ -238,16 +238,21 @@ TEST(AttributePanelLaser, JobNumbersStayWithinEightBits) {
 }
 
 TEST(AttributePanelLaser, SeekSpeedRangeFollowsTheToolLimitInTheShownUnit) {
-    PanelRig rig;  // the host's tool limit is 2 m/s
+    PanelRig rig;
+    rig.setToolSpeedLimit(0.5);
     rig.open(laserSeam(LaserParam{}));
     rig.click(1);
-    EXPECT_TRUE(rig.type(rig.ui->led_until_seek_speed, "2000"));
-    EXPECT_FALSE(rig.type(rig.ui->led_until_seek_speed, "2001"));
+    EXPECT_TRUE(rig.type(rig.ui->led_until_seek_speed, "500"));
+    EXPECT_FALSE(rig.type(rig.ui->led_until_seek_speed, "501"));
     rig.setUnit(IMPERIAL);
     rig.reshow();
     EXPECT_EQ(rig.ui->lb_unit_l2->text(), "in/s");
+    EXPECT_TRUE(rig.type(rig.ui->led_until_seek_speed, "19.68"));
+    EXPECT_NEAR(rig.data(1)->laser_param.laser_until_speed, 19.68 * 0.0254, 1e-9);
+    EXPECT_FALSE(rig.type(rig.ui->led_until_seek_speed, "19.7"));
+    // The limit is read when the entry is checked, not when the field was filled.
+    rig.setToolSpeedLimit(2.0);
     EXPECT_TRUE(rig.type(rig.ui->led_until_seek_speed, "78.7"));
-    EXPECT_NEAR(rig.data(1)->laser_param.laser_until_speed, 78.7 * 0.0254, 1e-9);
     EXPECT_FALSE(rig.type(rig.ui->led_until_seek_speed, "78.8"));
 }
 

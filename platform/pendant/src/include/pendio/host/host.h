@@ -28,6 +28,7 @@ namespace telm::pendio::host {
 struct HostOptions {
   std::string dataFile;        // empty: data kept in memory only
   UnitType units = METRIC;
+  double tcpMaxVelocity = 2.0; // the robot's tool speed limit, m/s
   int programNodes = 1;        // nodes made per program node service
   std::string scriptOut;       // where "play" writes the program's script; empty: nowhere
   RobotProxyPtr robotProxy;    // the logged-in robot link, or none
@@ -92,6 +93,7 @@ class Host : public QObject {
   std::function<bool(const std::string&)> scriptSender;
 
   void setUnitType(UnitType unit) { options_.units = unit; }
+  void setTcpMaxVelocity(double metresPerSecond) { options_.tcpMaxVelocity = metresPerSecond; }
   UnitType unitType() const { return options_.units; }
   // When false, getUserInteraction() answers none.
   void setUserInteractionAvailable(bool available) { interactionAvailable_ = available; }
