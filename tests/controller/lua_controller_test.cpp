@@ -61,19 +61,16 @@ std::vector<std::string> callNames(const LuaRunResult& result) {
 }
 
 std::string pairText(const std::vector<double>& pose, const std::vector<double>& q) {
-  std::string text = "{";
-  for (std::size_t i = 0; i < pose.size(); ++i) {
-    char number[32];
-    std::snprintf(number, sizeof number, "%f", pose[i]);
-    text += (i ? "," : "") + std::string(number);
-  }
-  text += "}|{";
-  for (std::size_t i = 0; i < q.size(); ++i) {
-    char number[32];
-    std::snprintf(number, sizeof number, "%f", q[i]);
-    text += (i ? "," : "") + std::string(number);
-  }
-  return text + "}";
+  const auto list = [](const std::vector<double>& values) {
+    std::string text = "{";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      char number[32];
+      std::snprintf(number, sizeof number, "%f", values[i]);
+      text += (i ? "," : "") + std::string(number);
+    }
+    return text + "}";
+  };
+  return list(pose) + "|" + list(q);
 }
 
 class LuaControllerTest : public LoggedInTest {

@@ -87,7 +87,7 @@ void addDefaultMethods(MethodTable& table);
 void addJointReadingMethods(MethodTable& table);
 // Power-on through "PowerOn" and "Idle" to "Running"; registered after the defaults.
 void addPowerSequenceMethods(MethodTable& table);
-// Brake, simulation flag, collision level, speed fraction, execution status.
+// Brake, simulation flag, collision level, speed fraction.
 void addSettingMethods(MethodTable& table);
 // Whether `wire_name` addresses an external axis's own methods (its
 // AxisInterface, SyncMove and Trace) under the axis name `prefix`; such

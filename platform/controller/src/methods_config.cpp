@@ -59,7 +59,13 @@ void addConfigMethods(MethodTable& table) {
   addRobot(table, "RobotConfig.getName", [](RobotData& r, const json&) { return json(r.name); });
   addRobot(table, "RobotConfig.getKinematicsParam", [](RobotData&, const json& p) { return kinematicsParameters(p); });
   addRobot(table, "RobotConfig.getTcpOffset", [](RobotData& r, const json&) { return json(r.tcp_offset); });
-  addRobot(table, "RobotConfig.setTcpOffset", setVector(&RobotData::tcp_offset, "offset", 6));
+  // The runtime reports a tool offset as the last command it carried out.
+  table.add(MethodScope::Robot, "RobotConfig.setTcpOffset",
+            [set = setVector(&RobotData::tcp_offset, "offset", 6)](CallContext& c, const json& p) {
+              json reply = set(*c.robot, p);
+              c.state.execution_status = {"setTcpOffset", "FINISHED"};
+              return reply;
+            });
   addRobot(table, "RobotConfig.getGravity", [](RobotData& r, const json&) { return json(r.gravity); });
   addRobot(table, "RobotConfig.setGravity", setVector(&RobotData::gravity, "gravity", 3));
   addRobot(table, "RobotConfig.getPayload", [](RobotData& r, const json&) { return r.payload; });
@@ -77,6 +83,8 @@ void addConfigMethods(MethodTable& table) {
   for (const char* name : {"RuntimeMachine.getStatus", "RuntimeMachine.getRuntimeState"}) {
     table.add(MethodScope::Global, name, [](CallContext& c, const json&) { return json(c.state.runtime_state); });
   }
+  table.add(MethodScope::Global, "RuntimeMachine.getExecutionStatus",
+            [](CallContext& c, const json&) { return json(c.state.execution_status); });
 }
 
 }  // namespace telm::sim

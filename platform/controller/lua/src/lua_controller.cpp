@@ -70,6 +70,8 @@ struct LuaController::Impl {
   Impl(SimController& c, int r) : controller(c), robot(r) {}
 
   void serveEndpoint();
+  // Marks the controller running and runs `script`; the caller holds run_mutex.
+  LuaRunResult runMarked(const std::string& script, const LuaRunOptions& options);
 
   SimController& controller;
   const int robot;
@@ -88,6 +90,22 @@ struct LuaController::Impl {
   std::thread worker;
 };
 
+LuaRunResult LuaController::Impl::runMarked(const std::string& script, const LuaRunOptions& options) {
+  {
+    std::lock_guard<std::mutex> lock(state_mutex);
+    running = true;
+  }
+  state_changed.notify_all();
+  LuaRunResult result;
+  try {
+    result = lua_stand_in::runScript(controller, robot, script, options, stop_requested);
+  } catch (const std::exception& e) {
+    result.outcome = LuaOutcome::Error;
+    result.error = e.what();
+  }
+  return result;
+}
+
 void LuaController::Impl::serveEndpoint() {
   std::string script;
   while (queue->pop(script)) {
@@ -99,17 +117,9 @@ void LuaController::Impl::serveEndpoint() {
       finished = endpoint_finished;
     }
     LuaRunResult result;
-    try {
+    {
       std::lock_guard<std::mutex> run_lock(run_mutex);
-      {
-        std::lock_guard<std::mutex> lock(state_mutex);
-        running = true;
-      }
-      state_changed.notify_all();
-      result = lua_stand_in::runScript(controller, robot, script, options, stop_requested);
-    } catch (const std::exception& e) {
-      result.outcome = LuaOutcome::Error;
-      result.error = e.what();
+      result = runMarked(script, options);
     }
     if (finished) {
       try {
@@ -143,18 +153,7 @@ LuaController::~LuaController() {
 
 LuaRunResult LuaController::run(const std::string& script, const LuaRunOptions& options) {
   std::lock_guard<std::mutex> run_lock(impl_->run_mutex);
-  {
-    std::lock_guard<std::mutex> lock(impl_->state_mutex);
-    impl_->running = true;
-  }
-  impl_->state_changed.notify_all();
-  LuaRunResult result;
-  try {
-    result = lua_stand_in::runScript(impl_->controller, impl_->robot, script, options, impl_->stop_requested);
-  } catch (const std::exception& e) {
-    result.outcome = LuaOutcome::Error;
-    result.error = e.what();
-  }
+  LuaRunResult result = impl_->runMarked(script, options);
   {
     std::lock_guard<std::mutex> lock(impl_->state_mutex);
     impl_->running = false;
