@@ -231,17 +231,18 @@ struct TextList {
 // ---- result kinds ----
 // c_type<R>: what the C function returns for a method result R; failure<R>():
 // its value for a failed or refused call; present(): whether the output may be
-// written (else the call answers absent() without a request, or is refused);
+// written (else the call answers kAbsent without a request, or is refused);
 // deliver(r): writes the outputs and gives the C result.
 namespace out {
 
-// The int-returning kinds; AbsentAnswers: a NULL output answers the failure
-// value without a request (else the call is refused).
+// The int-returning kinds; AbsentAnswers: a NULL output answers -1 without a
+// request (else the call is refused).
 template <bool AbsentAnswers>
 struct IntResult {
   template <typename R>
   using c_type = int;
   static constexpr bool kAbsentAnswers = AbsentAnswers;
+  static constexpr int kAbsent = -1;
 };
 
 template <std::size_t N>
@@ -347,7 +348,6 @@ struct PairCopyN : IntResult<AbsentAnswers> {
     static_assert(std::is_same_v<R, std::tuple<std::vector<double>, int>>, "PAIR_COPY_N needs a (list, int) pair");
     return 0;
   }
-  static int absent() { return -1; }
   bool present() const { return result != nullptr; }
   int deliver(const std::tuple<std::vector<double>, int>& r) const {
     copyUpTo<N>(std::get<0>(r), result);
@@ -464,17 +464,6 @@ struct Messages : IntResult<false> {
   }
 };
 
-// What a NULL output answers: the kind's absent() where it has one, else its
-// failure value.
-template <typename Out, typename R, typename = void>
-struct AbsentValue {
-  static auto get() { return Out::template failure<R>(); }
-};
-template <typename Out, typename R>
-struct AbsentValue<Out, R, std::void_t<decltype(Out::absent())>> {
-  static auto get() { return Out::absent(); }
-};
-
 template <typename Out>
 constexpr bool absentAnswers() {
   // Kinds returning the method's own value have no output to be absent.
@@ -506,7 +495,7 @@ typename Out::template c_type<R> forward(R (Cls::*method)(const P&...), void* ha
   const CR failure = Out::template failure<R>();
   return guarded<CR>(failure, [&]() -> CR {
     if (!out.present()) {
-      if constexpr (out::absentAnswers<Out>()) return static_cast<CR>(out::AbsentValue<Out, R>::get());
+      if constexpr (out::absentAnswers<Out>()) return Out::kAbsent;
       return refused(failure);
     }
     if (!(args.valid() && ...)) return refused(failure);

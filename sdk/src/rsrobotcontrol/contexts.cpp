@@ -7,11 +7,6 @@
 namespace telm {
 namespace rs {
 
-namespace {
-constexpr int kTableFull = 1001;
-constexpr int kNoContext = 1002;
-}  // namespace
-
 ContextTable& ContextTable::instance() {
   static ContextTable* table = new ContextTable;  // never destroyed: callers may outlive static destruction
   return *table;

@@ -18,6 +18,10 @@
 namespace telm {
 namespace rs {
 
+/// The answers of the handle API for a full table and an unknown handle.
+inline constexpr int kTableFull = 1001;
+inline constexpr int kNoContext = 1002;
+
 struct Context {
   ServiceInterface si;
   std::mutex coord_mutex;  // guards coord

@@ -15,10 +15,10 @@
 using namespace orvo_robot_namespace;
 using telm::rs::Context;
 using telm::rs::ContextTable;
+using telm::rs::kNoContext;
 
 namespace {
 
-constexpr int kNoContext = 1002;
 constexpr int kOutOfRange = 1003;
 constexpr int kMaxOfflinePoints = 3000;
 constexpr int kMaxIkSolutions = 8;

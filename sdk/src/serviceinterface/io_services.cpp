@@ -60,10 +60,12 @@ bool controllerBit(int addr, int configurable, int static_link, bool& in_static,
 
 bool validToolAddress(int addr) { return addr >= 0 && addr < kToolIoCount; }
 
-// "T_DI/O_0n": the tool IO address n, or -1.
+std::string toolIoName(int addr) { return "T_DI/O_0" + std::to_string(addr); }
+
+// The tool IO address of a name "T_DI/O_0n", or -1.
 int toolIoAddressOf(const std::string& name) {
   for (int a = 0; a < kToolIoCount; ++a) {
-    if (name == "T_DI/O_0" + std::to_string(a)) return a;
+    if (name == toolIoName(a)) return a;
   }
   return -1;
 }
@@ -261,7 +263,7 @@ int ServiceInterface::robotServiceGetAllToolDigitalIOStatus(std::vector<RobotIoD
   return legacyRobotCall(*pd_, [&](RobotInterface& robot) {
     for (int a = 0; a < kToolIoCount; ++a) {
       const bool input = robot.getIoControl()->isToolIoInput(a);
-      const std::string name = "T_DI/O_0" + std::to_string(a);
+      const std::string name = toolIoName(a);
       double value = 0.0;
       robotServiceGetToolIoStatus(name, value);
       statusVector.push_back(describe(input ? RobotToolDI : RobotToolDO, a, name, value));
@@ -283,7 +285,6 @@ int ServiceInterface::robotServiceSetToolDOStatus(std::string name, IO_STATUS va
 }
 
 int ServiceInterface::robotServiceGetToolIoStatus(std::string name, double& value) {
-  if (name.size() != 9) return ErrCode_ParamError;
   const int addr = toolIoAddressOf(name);
   if (addr < 0) return ErrCode_ParamError;
   return legacyRobotCall(*pd_, [&](RobotInterface& robot) {

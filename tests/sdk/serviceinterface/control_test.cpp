@@ -16,7 +16,6 @@ namespace {
 
 using namespace orvo_robot_namespace;
 using nlohmann::json;
-using telm::sim::ModelState;
 
 struct FixedRow {
   const char* name;
@@ -44,13 +43,7 @@ TEST(LegacyFixedAnswers, AnswerAtOnceBeforeLogin) {
   EXPECT_EQ(fixedRows().size(), 65u);
 }
 
-class ControlTest : public LegacyFixture {
- protected:
-  template <class F>
-  decltype(auto) robot(F&& f) {
-    return controller_.model().with([&](ModelState& s) { return f(s.robots[0]); });
-  }
-};
+class ControlTest : public LegacyFixture {};
 
 TEST_F(ControlTest, FixedAnswersSendNothingWhenLoggedIn) {
   for (const FixedRow& row : fixedRows()) EXPECT_EQ(row.call(si_), row.value) << row.name;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -13,10 +14,9 @@
 #include <vector>
 
 #include "fixed_args.h"
+#include "legacy_fixture.h"
 #include "rsrobotcontrol.h"
 #include "rsrobotcontrol/contexts.h"
-#include "sim_controller/kinematics.h"
-#include "sim_controller/sim_controller.h"
 
 namespace legacy_test {
 namespace {
@@ -172,7 +172,7 @@ class HandleApiRobotTest : public HandleApiTest {
     ::setenv("TELM_LEGACY_RS_PASSWORD", "739048", 1);
     base_ = controller_.startOnFreeBase();
     controller_.model().with([](telm::sim::ModelState& s) {
-      s.robots[0].joints = {0.0, -0.26, 1.74, 0.43, 1.57, 0.0};
+      s.robots[0].joints = kHome;
       s.robots[0].motion.duration = std::chrono::milliseconds(20);
     });
     h_ = create();
@@ -197,7 +197,9 @@ TEST_F(HandleApiRobotTest, CollisionClassWithMode) {
 }
 
 TEST_F(HandleApiRobotTest, OfflineTrackPointLimit) {
-  std::vector<JointParam> points(3001, JointParam{{0.0, -0.26, 1.74, 0.43, 1.57, 0.0}});
+  JointParam home{};
+  std::copy(kHome.begin(), kHome.end(), home.jointPos);
+  std::vector<JointParam> points(3001, home);
   EXPECT_EQ(rs_append_offline_track_waypoint(h_, points.data(), 3001), 1003);
   EXPECT_EQ(count("R1.RobotAlgorithm.forwardToolKinematics"), 0u);
   EXPECT_EQ(rs_append_offline_track_waypoint(h_, points.data(), 3000), 0);
@@ -215,7 +217,7 @@ TEST_F(HandleApiRobotTest, BoardIoListIsAppended) {
 
 TEST_F(HandleApiRobotTest, MoveLineToOnAFreshContextUsesTheBase) {
   // The current flange position: reachable whatever the frame's orientation.
-  const std::vector<double> here = telm::sim::arm::forward({0.0, -0.26, 1.74, 0.43, 1.57, 0.0});
+  const std::vector<double> here = telm::sim::arm::forward(kHome);
   const Pos target{here[0], here[1], here[2]};
   ToolInEndDesc tool{};
   tool.toolInEndOrientation.w = 1.0;

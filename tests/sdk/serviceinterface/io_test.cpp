@@ -15,7 +15,6 @@ namespace {
 
 using namespace orvo_robot_namespace;
 using nlohmann::json;
-using telm::sim::ModelState;
 
 std::vector<std::string> namesOf(const std::vector<RobotIoDesc>& list) {
   std::vector<std::string> names;
@@ -52,7 +51,7 @@ class IoTest : public LegacyFixture {
  protected:
   template <class F>
   decltype(auto) io(F&& f) {
-    return controller_.model().with([&](ModelState& s) { return f(s.robots[0].io); });
+    return robot([&](auto& r) { return f(r.io); });
   }
 };
 

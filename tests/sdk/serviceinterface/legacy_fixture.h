@@ -48,12 +48,17 @@ class LegacyFixture : public ::testing::Test {
   }
   std::size_t count(const std::string& wire_name) { return controller_.requests(wire_name).size(); }
 
+  // f(R1's simulated state), under the model's lock.
+  template <class F>
+  decltype(auto) robot(F&& f) {
+    return controller_.model().with([&](telm::sim::ModelState& s) { return f(s.robots[0]); });
+  }
   template <class F>
   decltype(auto) motion(F&& f) {
-    return controller_.model().with([&](telm::sim::ModelState& s) { return f(s.robots[0].motion); });
+    return robot([&](auto& r) { return f(r.motion); });
   }
   Vec joints() {
-    return controller_.model().with([](telm::sim::ModelState& s) { return s.robots[0].joints; });
+    return robot([](auto& r) { return r.joints; });
   }
   // The next three forward kinematics answers put the flange at these positions.
   void scriptTaughtPoints(const std::vector<Vec>& positions) {
