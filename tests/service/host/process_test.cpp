@@ -38,17 +38,6 @@ std::vector<fs::path> crashLogs(const fs::path& dir) {
 
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
-// The log file after the back end has written it (bounded wait).
-std::string waitForLog(ServiceProcess& service, const std::string& needle) {
-    std::string log;
-    for (int i = 0; i < 300; ++i) {
-        log = service.readFile(service.logDirectory() / "welding.log");
-        if (log.find(needle) != std::string::npos) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return log;
-}
-
 // Local addresses (hex, as the kernel lists them) listening on the fixed port.
 std::vector<std::string> listeningAddresses() {
     std::vector<std::string> found;
@@ -89,7 +78,7 @@ TEST(ServiceProcess, ServesBothTransportsLogsAndEndsWithACrashLogOnSigterm) {
     EXPECT_EQ(reply->payload, kCallReply);
     ws.close();
 
-    const std::string log = waitForLog(service, "<< Response:");
+    const std::string log = service.waitForLog("<< Response:");
     const std::string stamp = R"(\d\d/\d\d/\d\d \d\d:\d\d:\d\d\.\d{6} \[\d+\] )";
     const std::regex lines[] = {
         std::regex(stamp + R"(INFO Torchd - main\.cpp:\d+ ===================ORVO Welding Service Startup!===================\n)"),

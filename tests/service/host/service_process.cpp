@@ -124,4 +124,14 @@ std::string ServiceProcess::readFile(const fs::path& path) const {
     return text.str();
 }
 
+std::string ServiceProcess::waitForLog(const std::string& needle, int timeout_ms) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    std::string log = readFile(logDirectory() / "welding.log");
+    while (log.find(needle) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        log = readFile(logDirectory() / "welding.log");
+    }
+    return log;
+}
+
 }  // namespace welding_service::testing

@@ -43,6 +43,9 @@ public:
     void installCurveFile(const std::filesystem::path& source) const;
     std::filesystem::path logDirectory() const { return home_ / "telm_ws/log/welding"; }
     std::string readFile(const std::filesystem::path& path) const;
+    // The service's log once it holds `needle` (it reaches its file a moment after the reply), or
+    // as it stands when the bounded wait runs out.
+    std::string waitForLog(const std::string& needle, int timeout_ms = 3000) const;
     std::string standardOutput() const { return readFile(home_ / "stdout.txt"); }
 
     // Starts the simulated controller ahead of start() (to script it); false

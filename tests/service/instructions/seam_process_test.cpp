@@ -116,15 +116,8 @@ TEST(SeamServiceProcess, ControllerRestartIsRecoveredByTheNextRequest) {
     std::this_thread::sleep_for(std::chrono::milliseconds(3200));
     const json back = post("getWeldSeamInstruction", request);
     EXPECT_TRUE(back.contains("result")) << back.dump().substr(0, 400);
-    // The log reaches its file a moment after the reply.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    bool logged = false;
-    while (!logged && std::chrono::steady_clock::now() < deadline) {
-        logged = service.readFile(service.logDirectory() / "welding.log").find("Logged in to the robot controller again") !=
-                 std::string::npos;
-        if (!logged) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    EXPECT_TRUE(logged);
+    const std::string again = "Logged in to the robot controller again";
+    EXPECT_NE(service.waitForLog(again, 10000).find(again), std::string::npos);
 }
 
 }  // namespace
