@@ -9,11 +9,11 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScreen>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
+#include "component/drop_shadow.h"
 #include "global/func_global.h"
 #include "global/welding_log.h"
 
@@ -296,17 +296,7 @@ void FramelessWidget::paintEvent(QPaintEvent* event) {
         painter.setBrush(dim);
         painter.drawRect(rect());
     } else {
-        // Ten outlines, darkest ten pixels in, fading towards the edge.
-        for (int n = 10; n >= 1; --n) {
-            QPainterPath path;
-            path.setFillRule(Qt::WindingFill);
-            path.addRoundedRect(n, n, width() - 2 * n, height() - 2 * n, 19, 19);
-            QColor color(Qt::black);
-            color.setAlphaF(0.15 * (1 - (10 - n) / 10.0));
-            painter.setPen(color);
-            painter.setBrush(Qt::NoBrush);
-            painter.drawPath(path);
-        }
+        drop_shadow::paint(painter, size());
     }
     painter.end();
     QWidget::paintEvent(event);

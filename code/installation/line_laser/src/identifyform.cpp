@@ -3,9 +3,9 @@
 #include <QDebug>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <exception>
 
+#include "component/drop_shadow.h"
 #include "global/func_global.h"
 #include "global/welding_log.h"
 #include "line_laser_installation_node.h"
@@ -15,7 +15,6 @@
 
 namespace {
 constexpr int kRefreshMs = 200;
-constexpr int kShadowWidth = 10;
 }  // namespace
 
 Identifyform::Identifyform(std::shared_ptr<WeldModel> model, QWidget* parent)
@@ -90,16 +89,10 @@ void Identifyform::hideEvent(QHideEvent* event) {
 }
 
 void Identifyform::paintEvent(QPaintEvent* event) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    QColor color(0, 0, 0);
-    for (int n = kShadowWidth; n >= 1; --n) {
-        QPainterPath path;
-        path.setFillRule(Qt::WindingFill);
-        path.addRoundedRect(n, n, width() - 2 * n, height() - 2 * n, 19, 19);
-        color.setAlphaF(0.15 * (1.0 - (kShadowWidth - n) / static_cast<double>(kShadowWidth)));
-        painter.setPen(color);
-        painter.drawPath(path);
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        drop_shadow::paint(painter, size());
     }
     QWidget::paintEvent(event);
 }
