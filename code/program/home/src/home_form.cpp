@@ -18,6 +18,7 @@
 #include "component/toast_form.h"
 #include "global/func_global.h"
 #include "global/guarded.h"
+#include "global/main_window.h"
 #include "global/welding_log.h"
 #include "program/welding_program_node_contribution.h"
 #include "program/welding_program_node_view.h"
@@ -35,7 +36,7 @@ using telm::pendio::UnitType;
 
 constexpr int kToastMs = 3000;
 
-QWidget* mainWindow() { return qvariant_cast<QWidget*>(qApp->property("MainWindow")); }
+using welding::mainWindow;
 
 // The distance as shown in the unit, with up to four decimals.
 QString shownDistance(double metres, UnitType unit) {

@@ -7,7 +7,7 @@
 #include "node_guard.h"
 #include "weld_manager/weld_model.h"
 
-using program_node::catchAll;
+using welding::guarded;
 using program_node::logText;
 
 ExternControlThread::ExternControlThread(const std::shared_ptr<WeldModel>& model, QObject* parent)
@@ -37,7 +37,7 @@ ProgramEvent ExternControlThread::cachedEvent() const {
 }
 
 void ExternControlThread::run() {
-    catchAll("ExternControlThread::run", [&] {
+    guarded("ExternControlThread::run", [&] {
         qDebug().noquote() << logText(QStringLiteral("virtual void ExternControlThread::run() ___start"));
         const auto model = model_.lock();
         const WeldClientPtr client = model ? model->getWeldClientPtr() : nullptr;
@@ -48,7 +48,7 @@ void ExternControlThread::run() {
             cache_ev_.timestamp = 1;
         }
         while (thread_run_) {
-            catchAll("getSlaveEvent", [&] { takeEvent(client->getSlaveEvent()); });
+            guarded("getSlaveEvent", [&] { takeEvent(client->getSlaveEvent()); });
             pause();
         }
         qDebug().noquote() << logText(QStringLiteral("virtual void ExternControlThread::run() ___stop"));
@@ -97,6 +97,6 @@ void ExternControlThread::sendResultToWeldServer(bool ok) {
     ProgramEvent event = cachedEvent();
     event.code = ok ? 1 : -1;
     QThreadPool::globalInstance()->start(QRunnable::create([client, event] {
-        catchAll("setInstructionHostRunResult", [&] { client->setInstructionHostRunResult(event); });
+        guarded("setInstructionHostRunResult", [&] { client->setInstructionHostRunResult(event); });
     }));
 }

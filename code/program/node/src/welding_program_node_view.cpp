@@ -32,13 +32,8 @@ using program_node::logText;
 template <typename F, typename R>
 R guarded(const char* where, R fallback, F&& f) {
     R result = fallback;
-    if (!program_node::catchAll(where, [&] { result = f(); })) return fallback;
+    welding::guarded(where, [&] { result = f(); });
     return result;
-}
-
-template <typename F>
-void guardedVoid(const char* where, F&& f) {
-    program_node::catchAll(where, std::forward<F>(f));
 }
 
 std::vector<double> zeros() { return std::vector<double>(6, 0.0); }
@@ -62,7 +57,7 @@ WeldingProgramNodeView::WeldingProgramNodeView(telm::pendio::ViewApiProviderPtr 
 WeldingProgramNodeView::~WeldingProgramNodeView() {
     qDebug().noquote() << logText(QStringLiteral("virtual WeldingProgramNodeView::~WeldingProgramNodeView()"));
     if (granted_channel_ >= 0 && robot_proxy_) {
-        guardedVoid("removeTopic", [&] {
+        welding::guarded("removeTopic", [&] {
             if (auto rtde = robot_proxy_->getRtdeClient()) rtde->removeTopic(false, granted_channel_);
         });
     }
@@ -84,13 +79,13 @@ void WeldingProgramNodeView::connectWeldModel() {
         }
         qDebug().noquote() << logText(
             QStringLiteral("<WeldingProgramNodeView> receive signal %1: %2").arg(QLatin1String(what), arg));
-        for (const auto& node : nodes) guardedVoid(what, [&] { update(*node, arg); });
+        for (const auto& node : nodes) welding::guarded(what, [&] { update(*node, arg); });
     };
     connect(model, &WeldModel::sigInsReCreate, this, [this](bool is_new) {
         qDebug().noquote() << logText(QStringLiteral(" WeldingProgramNodeView receive signal Ins recreate: is_new %1")
                                           .arg(is_new ? QStringLiteral("true") : QStringLiteral("false")));
         for (const auto& node : weld_model_->getProgramNodes()) {
-            guardedVoid("sigInsReCreate", [&] {
+            welding::guarded("sigInsReCreate", [&] {
                 node->updateSkillParams(QString());
                 node->updateMpParams(QString());
                 node->updateCfgParams(QString());
@@ -123,18 +118,24 @@ void WeldingProgramNodeView::connectPoller() {
         extern_thread_, &ExternControlThread::sigAddNode, this,
         [this](WeldNodeType type) {
             qDebug().noquote() << logText(QStringLiteral("external add node: %1").arg(static_cast<int>(type)));
-            guardedVoid("externalAddNode", [&] { tasker_.externalAddNode(type, QString()); });
+            welding::guarded("externalAddNode", [&] { tasker_.externalAddNode(type, QString()); });
         },
         Qt::QueuedConnection);
-    connect(
-        extern_thread_, &ExternControlThread::sigStartProgram, this, [this] { guardedVoid("externalStartProgram", [&] { tasker_.externalStartProgram(); }); },
-        Qt::QueuedConnection);
-    connect(
-        extern_thread_, &ExternControlThread::sigStopProgram, this, [this] { guardedVoid("externalStopProgram", [&] { tasker_.externalStopProgram(); }); },
-        Qt::QueuedConnection);
-    connect(
-        extern_thread_, &ExternControlThread::sigResetProgram, this, [this] { guardedVoid("externalResetProrgam", [&] { tasker_.externalResetProrgam(); }); },
-        Qt::QueuedConnection);
+    const struct {
+        void (ExternControlThread::*signal)();
+        const char* where;
+        bool (Tasker::*step)();
+    } commands[] = {
+        {&ExternControlThread::sigStartProgram, "externalStartProgram", &Tasker::externalStartProgram},
+        {&ExternControlThread::sigStopProgram, "externalStopProgram", &Tasker::externalStopProgram},
+        {&ExternControlThread::sigResetProgram, "externalResetProrgam", &Tasker::externalResetProrgam},
+    };
+    for (const auto& c : commands) {
+        connect(
+            extern_thread_, c.signal, this,
+            [this, where = c.where, step = c.step] { welding::guarded(where, [&] { (tasker_.*step)(); }); },
+            Qt::QueuedConnection);
+    }
 }
 
 void WeldingProgramNodeView::buildUi(
@@ -188,7 +189,7 @@ void WeldingProgramNodeView::connectJogButtons() {
     };
     for (const JogButton& jog : buttons) {
         auto run = [this](Jog action) {
-            guardedVoid("jog", [&] {
+            welding::guarded("jog", [&] {
                 auto node = contribution();
                 auto machine = node ? node->getWeldingMachineInstallationNode() : nullptr;
                 if (machine) ((*machine).*action)();
@@ -297,7 +298,7 @@ void WeldingProgramNodeView::updateRunMode(int mode) {
 }
 
 void WeldingProgramNodeView::on_chk_run_mode_stateChanged(int state) {
-    guardedVoid("on_chk_run_mode_stateChanged", [&] {
+    welding::guarded("on_chk_run_mode_stateChanged", [&] {
         // The switch belongs to the node shown, not to the latest one.
         auto node = contribution();
         if (!node) return;

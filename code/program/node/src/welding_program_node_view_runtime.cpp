@@ -14,7 +14,7 @@
 #include "welding_program_node_view_form.h"
 #include <pendio/io_model.h>
 
-using program_node::catchAll;
+using welding::guarded;
 using program_node::logText;
 using telm::common_interface::RuntimeState;
 
@@ -56,7 +56,7 @@ void WeldingProgramNodeView::setRobotProxy(RobotProxyPtr robot_proxy) {
 }
 
 void WeldingProgramNodeView::handleRuntimeState(RuntimeState state) {
-    catchAll("runtimeStateChanged", [&] {
+    guarded("runtimeStateChanged", [&] {
         if (state == RuntimeState::Running) {
             // A resume after a pause finds the topic still subscribed.
             if (granted_channel_ >= 0 || !robot_proxy_) return;
@@ -71,7 +71,7 @@ void WeldingProgramNodeView::handleRuntimeState(RuntimeState state) {
             granted_channel_ = channel;
             std::weak_ptr<LineNumbers> weak_lines = lines_;
             rtde->subscribe(channel, [weak_lines](telm::orvo_sdk::InputParser& parser) {
-                catchAll("line-number callback", [&] {
+                guarded("line-number callback", [&] {
                     if (auto lines = weak_lines.lock()) storeLine(*lines, parser.popInt32());
                 });
             });
@@ -89,7 +89,7 @@ void WeldingProgramNodeView::handleRuntimeState(RuntimeState state) {
 }
 
 void WeldingProgramNodeView::onTimerUpdateTimeout() {
-    catchAll("onTimerUpdateTimeout", [&] {
+    guarded("onTimerUpdateTimeout", [&] {
         auto node = contribution2();
         if (!node) return;
         auto machine = node->getWeldingMachineInstallationNode();
@@ -106,7 +106,7 @@ void WeldingProgramNodeView::onTimerUpdateTimeout() {
 }
 
 void WeldingProgramNodeView::onPopup(int robot_index, int level, const QString& title, const QString& msg, int mode) {
-    catchAll("onPopup", [&] {
+    guarded("onPopup", [&] {
         qDebug().noquote() << logText(QStringLiteral("void WeldingProgramNodeView::onPopup(int, int, const QString&, "
                                                      "const QString&, int) < %1, %2, %3, %4, %5 >")
                                           .arg(robot_index)
@@ -174,7 +174,7 @@ void WeldingProgramNodeView::onPopup(int robot_index, int level, const QString& 
 }
 
 void WeldingProgramNodeView::onRunConfirmationFinished(bool) {
-    catchAll("run confirmation", [&] {
+    guarded("run confirmation", [&] {
         execClose();
         answerRunConfirmation(execResult());
     });
@@ -183,7 +183,7 @@ void WeldingProgramNodeView::onRunConfirmationFinished(bool) {
 bool WeldingProgramNodeView::answerRunConfirmation(int answer) {
     if (!robot_proxy_) return false;
     bool written = false;
-    catchAll("setInt32", [&] {
+    guarded("setInt32", [&] {
         auto registers = robot_proxy_->getRegisterControl();
         if (!registers) return;
         const int result = registers->setInt32("_weld_user_input_value", answer);

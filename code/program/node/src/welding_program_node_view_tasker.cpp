@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "component/toast_form.h"
+#include "global/main_window.h"
 #include "node_guard.h"
 #include "orvo/api_types.h"
 #include "program/extern_control_thread.h"
@@ -26,23 +27,21 @@ template <typename F>
 void post(QObject* context, const char* what, F f) {
     QMetaObject::invokeMethod(
         context,
-        [what, f = std::move(f)] { program_node::catchAll(what, f); },
+        [what, f = std::move(f)] { welding::guarded(what, f); },
         Qt::QueuedConnection);
 }
-
-QWidget* mainWindow() { return qvariant_cast<QWidget*>(qApp->property("MainWindow")); }
 
 }  // namespace
 
 void WeldingProgramNodeView::onNewProject(const QString& name) {
-    program_node::catchAll("onNewProject", [&] {
+    welding::guarded("onNewProject", [&] {
         projectNew(name);
         showPage(eProject);
     });
 }
 
 void WeldingProgramNodeView::onEditProject(const QString& name) {
-    program_node::catchAll("onEditProject", [&] {
+    welding::guarded("onEditProject", [&] {
         auto node = contribution();
         if (!node) return;
         const auto projects = node->getWeldInfos();
@@ -53,7 +52,7 @@ void WeldingProgramNodeView::onEditProject(const QString& name) {
 }
 
 void WeldingProgramNodeView::onProjectEditDone(bool is_ok, const QString& name, const WeldFlowInfo& flow) {
-    program_node::catchAll("onProjectEditDone", [&] { finishProjectEdit(is_ok, name, flow); });
+    welding::guarded("onProjectEditDone", [&] { finishProjectEdit(is_ok, name, flow); });
 }
 
 void WeldingProgramNodeView::finishProjectEdit(bool is_ok, const QString&, const WeldFlowInfo& flow) {
@@ -68,7 +67,7 @@ void WeldingProgramNodeView::finishProjectEdit(bool is_ok, const QString&, const
             qWarning().noquote() << logText(QStringLiteral("seam name %1 is taken by another seam").arg(name));
             ToastForm::showTip(ToastForm::Warning,
                                tr("A seam named \"%1\" already exists. Choose another name.").arg(name), 3000,
-                               mainWindow());
+                               welding::mainWindow());
             return;
         }
     }
