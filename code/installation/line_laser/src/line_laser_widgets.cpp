@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPixmap>
+#include "global/main_window.h"
 
 namespace line_laser {
 
@@ -21,7 +22,7 @@ void showLamp(bool ok, QWidget* wd) {
 }
 
 void showToast(ToastForm::Type type, const QString& text) {
-    auto* main_window = qvariant_cast<QWidget*>(qApp->property("MainWindow"));
+    auto* main_window = welding::mainWindow();
     ToastForm::showTip(type, text, 3000, main_window);
 }
 

@@ -15,6 +15,7 @@
 #include "global/func_global.h"
 #include "multilayer_installation_node.h"
 #include "ui_channel_forms.h"
+#include "global/main_window.h"
 
 using telm::pendio::IMPERIAL;
 using telm::pendio::UnitType;
@@ -148,7 +149,7 @@ void EditChannelForm::on_pbn_save_clicked() {
         emit sigEditChannel(getEditResult());
         return;
     }
-    auto* main_window = qvariant_cast<QWidget*>(qApp->property("MainWindow"));
+    auto* main_window = welding::mainWindow();
     ToastForm::showTip(ToastForm::Warning,
                        QCoreApplication::translate("EditChannelForm", "Please select the correct skill parameter"),
                        3000, main_window);

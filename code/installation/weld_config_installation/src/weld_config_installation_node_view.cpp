@@ -15,6 +15,7 @@
 #include "tips_form.h"
 #include "ui_weld_config_installation_node_view.h"
 #include "weld_config_installation_node.h"
+#include "global/main_window.h"
 
 namespace {
 
@@ -272,7 +273,7 @@ bool WeldConfigInstallationNodeView::selectedPoint(RoadPointSimple& point) const
 }
 
 void WeldConfigInstallationNodeView::showTip(int type, const QString& text) const {
-    auto* main_window = qobject_cast<QWidget*>(qApp->property("MainWindow").value<QObject*>());
+    auto* main_window = welding::mainWindow();
     ToastForm::showTip(static_cast<ToastForm::Type>(type), text, kToastTimeout, main_window);
 }
 

@@ -26,6 +26,7 @@
 #include "ui_weld_parameter_installation_node_view.h"
 #include "unit_conversion.h"
 #include "weld_parameter_installation_node.h"
+#include "global/main_window.h"
 
 using telm::pendio::UnitType;
 using namespace skill_units;
@@ -553,7 +554,7 @@ void WeldParameterInstallationNodeView::onEditorFinished(bool saved) {
 void WeldParameterInstallationNodeView::deleteSkill(QTableWidgetItem* item_name) {
     if (!node_) return;
     if (item_name->text().toStdString() == defaultName()) {
-        auto* main_window = qvariant_cast<QWidget*>(qApp->property("MainWindow"));
+        auto* main_window = welding::mainWindow();
         ToastForm::showTip(ToastForm::Error, pageText("Default skill parameter required."), 3000, main_window);
         return;
     }

@@ -14,6 +14,7 @@
 #include "input_validator/variable_name_validator1.h"
 #include "ui_simulation_curve_form.h"
 #include "welding_machine/fitting_form.h"
+#include "global/main_window.h"
 
 namespace {
 
@@ -226,7 +227,7 @@ void SimulationCurveForm::on_pbn_confirm_clicked() {
 }
 
 void SimulationCurveForm::showToast(int type, const QString& text) const {
-    auto* main_window = qvariant_cast<QWidget*>(qApp->property("MainWindow"));
+    auto* main_window = welding::mainWindow();
     ToastForm::showTip(static_cast<ToastForm::Type>(type), text, 3000, main_window);
 }
 

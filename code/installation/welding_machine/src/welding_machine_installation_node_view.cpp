@@ -22,6 +22,7 @@
 #include "welding_machine/simulation_curve_form.h"
 #include "welding_machine/welder_io_config_form.h"
 #include "welding_machine/welding_machine_installation_node.h"
+#include "global/main_window.h"
 
 using telm::pendio::AnalogIo;
 using telm::pendio::DigitalIo;
@@ -359,7 +360,7 @@ void WeldingMachineInstallationNodeView::setValueNotOutput(int result) {
     const QString warning = setValueWarning(static_cast<SetValueResult>(result));
     if (warning.isEmpty()) return;
     qWarning().noquote() << welding::logLine(warning);
-    ToastForm::showTip(ToastForm::Warning, warning, kToastMs, qvariant_cast<QWidget*>(qApp->property("MainWindow")));
+    ToastForm::showTip(ToastForm::Warning, warning, kToastMs, welding::mainWindow());
 }
 
 void WeldingMachineInstallationNodeView::storeRoles() {
