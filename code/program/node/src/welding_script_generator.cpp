@@ -242,6 +242,9 @@ void WeldingProgramNodeContribution::generateScript(telm::pendio::ScriptWriterPt
                                                       1));
         return;
     }
+    // The service converts the seams' set values through the model's curve, and it forgets the
+    // model when it restarts.
+    machine->ensureWeldingMachineType();
 
     writer->appendLine("local program_success = false");
     const QString motion = generateMotionParamJsonStr(skill->getMotionParam());

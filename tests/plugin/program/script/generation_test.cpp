@@ -126,6 +126,26 @@ TEST(ScriptGeneration, CurrentsSentInAmperesWhileStoredSkillsKeepMilliamperes) {
     EXPECT_DOUBLE_EQ(n.skill_param_ptr->current, 180000.0);
 }
 
+// The service forgets the model when it restarts: each generation tells it the stored model
+// before it asks for the seams.
+TEST(ScriptGeneration, TellsTheServiceTheModelBeforeTheSeams) {
+  GenerationCell g;
+  g.setSeams({seam("A", {node(WeldNodeType::LineNode, skill("a"))})});
+  g.service().setModels({"M500", "M350"});
+  g.cell().model()->getInsNodePtrMachine()->set_welder_type("M350");
+  const std::size_t first = g.service().calls().size();
+  g.generate();
+  g.generate();
+  std::vector<std::string> seen;
+  const auto calls = g.service().calls();
+  for (std::size_t i = first; i < calls.size(); ++i) {
+    const std::string method = calls[i].at("method");
+    if (method == "Welder.setWeldingMachineType") seen.push_back(calls[i].at("params").at("type"));
+    if (method == "getWeldSeamInstruction") seen.push_back("seam");
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"M350", "seam", "M350", "seam"}));
+}
+
 TEST(ScriptGeneration, GlobalReferencePointsJoinEverySeam) {
   GenerationCell g;
   auto config = g.cell().model()->getInsNodePtrConfig();
