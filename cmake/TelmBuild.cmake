@@ -32,6 +32,11 @@ foreach(linker mold lld)
 endforeach()
 
 add_compile_options(-Wall -Wextra)
+# CI builds with this on: a new warning in the project's own code fails the build.
+option(TELM_WERROR "Treat warnings in the project's own code as errors" OFF)
+if(TELM_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 if(TELM_SANITIZE AND TELM_TSAN)
   message(FATAL_ERROR "TELM_SANITIZE and TELM_TSAN cannot be combined")

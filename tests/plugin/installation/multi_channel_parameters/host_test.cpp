@@ -44,7 +44,9 @@ int runHost(const QString& data, const QString& shots) {
 void expectPicture(const QString& path, QSize size) {
     const QImage picture(path);
     ASSERT_FALSE(picture.isNull()) << path.toStdString();
-    if (size.isValid()) EXPECT_EQ(picture.size(), size);
+    if (size.isValid()) {
+        EXPECT_EQ(picture.size(), size);
+    }
     QSet<QRgb> colours;
     for (int y = 0; y < picture.height(); y += 5)
         for (int x = 0; x < picture.width(); x += 5) colours.insert(picture.pixel(x, y));

@@ -265,7 +265,9 @@ TEST(ProjectForm, ConfirmRefusals) {
     EXPECT_EQ(done.count(), 0);
     const QStringList toasts = takeToasts();
     EXPECT_EQ(toasts.size(), 2);
-    if (!row.toast.isEmpty() && !toasts.isEmpty()) EXPECT_EQ(toasts[0], row.toast);
+    if (!row.toast.isEmpty() && !toasts.isEmpty()) {
+        EXPECT_EQ(toasts[0], row.toast);
+    }
     EXPECT_EQ(e.view->currentPage(), WeldingProgramNodeView::eProject);
   }
 }
