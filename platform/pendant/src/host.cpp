@@ -13,6 +13,7 @@
 #include "pendio/host/gui_thread.h"
 #include "pendio/host/host_icon_font.h"
 #include "pendio/host/host_resources.h"
+#include "pendio/host/host_screen.h"
 
 namespace telm::pendio::host {
 
@@ -185,6 +186,7 @@ bool guarded(const std::string& what, F&& f) {
 Host::Host(HostOptions options) : options_(std::move(options)) {
   checkGuiThread("Host");
   initHostResources();
+  modelPendantScreen(QSize(kScreenWidth, kScreenHeight));
   io_ = std::make_shared<HostIoModel>();
   data_ = std::make_unique<DataStore>(options_.dataFile,
                                       [io = io_](const std::string& name) { return io->getIo(name); });
