@@ -51,6 +51,18 @@ void expectPicture(const QString& path, QSize size) {
     EXPECT_GT(colours.size(), 3) << "flat picture";
 }
 
+// Start-up lays the operation column out without a size Qt refuses (it once asked for a height of
+// -2 before the page had been shown).
+TEST(LayerPageHost, StartsWithoutASizeWarning) {
+    QTemporaryDir dir;
+    telm::test::HostProcess host(PENDIO_HOST_PATH);
+    ASSERT_TRUE(host.start({"--bundle", WELDING_BUNDLE_PATH, "--data", dir.filePath("data.json"), "--screenshot",
+                            dir.filePath("shots")},
+                           false));
+    ASSERT_EQ(host.finish(), 0) << host.errors().toStdString();
+    EXPECT_FALSE(host.errors().contains("Negative sizes")) << host.errors().toStdString();
+}
+
 TEST(LayerPageHost, NewThenLoadKeepsHandMadeLayoutsAndScreenshotsThePage) {
     QTemporaryDir dir;
     const QString data = dir.filePath("data.json");
