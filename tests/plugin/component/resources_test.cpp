@@ -113,6 +113,29 @@ TEST(Resources, PicturesHaveTheirSizes) {
   }
 }
 
+// The layer page shows sketch 1 for a fillet joint and sketch 2 for a V-groove butt joint: places
+// of each picture (as fractions of its size) where the plates' grey must or must not be. A fillet
+// has an upright plate standing at the left end of a base plate; a V groove two plates side by side
+// with the groove and its passes between them.
+TEST(Resources, EachJointSketchShowsItsJoint) {
+  const QColor plate("#E5E6EB");
+  const struct {
+    const char* picture;
+    double x, y;
+    bool plate;
+  } places[] = {{"sketch_map_1.png", 0.20, 0.40, true},  {"sketch_map_1.png", 0.85, 0.80, true},
+                {"sketch_map_1.png", 0.85, 0.40, false}, {"sketch_map_1.png", 0.50, 0.20, false},
+                {"sketch_map_2.png", 0.10, 0.65, true},  {"sketch_map_2.png", 0.90, 0.65, true},
+                {"sketch_map_2.png", 0.50, 0.74, false}, {"sketch_map_2.png", 0.20, 0.40, false}};
+  for (const auto& p : places) {
+    const QImage picture(QString(":/images/") + p.picture);
+    ASSERT_FALSE(picture.isNull()) << p.picture;
+    const QColor seen = picture.pixelColor(int(p.x * picture.width()), int(p.y * picture.height()));
+    EXPECT_EQ(seen == plate, p.plate) << p.picture << " at " << p.x << ", " << p.y << ": "
+                                      << seen.name().toStdString();
+  }
+}
+
 TEST(Resources, EveryPictureTheSheetNamesIsThere) {
   const QSet<QString> host_pictures{
       "icon:info_normal.png",        "icon:notice_normal.png",          "icon:fatal_normal.png",
