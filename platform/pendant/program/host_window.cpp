@@ -18,6 +18,9 @@ HostWindow::HostWindow(Host& host) : host_(host) {
   navigation_ = new QListWidget(central);
   navigation_->setObjectName("pendio_navigation");
   navigation_->setFixedWidth(Host::kPageListWidth);
+  // Long page titles wrap inside the list rather than scroll it sideways.
+  navigation_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  navigation_->setWordWrap(true);
   row->addWidget(navigation_);
   row->addWidget(host.pageArea());
   setCentralWidget(central);
@@ -27,6 +30,10 @@ HostWindow::HostWindow(Host& host) : host_(host) {
   for (int i = 0; i < static_cast<int>(host.pages().size()); ++i) addPageItem(i);
   connect(&host, &Host::pageAdded, this, &HostWindow::addPageItem);
   connect(navigation_, &QListWidget::currentRowChanged, this, [this](int row) { host_.showPage(row); });
+  connect(&host, &Host::pageShown, navigation_, [this](int index) {
+    const QSignalBlocker blocker(navigation_);
+    navigation_->setCurrentRow(index);
+  });
   host.setMainWindow(this);
 }
 

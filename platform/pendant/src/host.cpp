@@ -381,9 +381,11 @@ void Host::showPage(int index) {
   checkGuiThread("Host::showPage");
   if (shown_ >= 0 && shown_ < static_cast<int>(pages_.size())) callView(pages_[shown_], false);
   shown_ = (index >= 0 && index < static_cast<int>(pages_.size())) ? index : -1;
-  if (shown_ < 0) return;
-  pageArea_->setCurrentWidget(pages_[shown_].widget);
-  callView(pages_[shown_], true);
+  if (shown_ >= 0) {
+    pageArea_->setCurrentWidget(pages_[shown_].widget);
+    callView(pages_[shown_], true);
+  }
+  emit pageShown(shown_);
 }
 
 void Host::showProgramNode(HostPage& page, int index) {

@@ -124,7 +124,7 @@ TEST(LayerPageHost, NewThenLoadKeepsHandMadeLayoutsAndScreenshotsThePage) {
     EXPECT_NE(passes[2].skill_ptr, library);
     EXPECT_EQ(passes[2].skill_ptr->name, "Stale");
 
-    expectPicture(shots + "/" + kLayerName + ".png", QSize(1024, 600));
+    expectPicture(shots + "/" + kLayerName + ".png", telm::test::pageAreaSize());
     QDir().mkpath(LAYER_SCREENSHOT_DIR);
     QFile::remove(QString(LAYER_SCREENSHOT_DIR) + "/layer_page.png");
     QFile::copy(shots + "/" + kLayerName + ".png", QString(LAYER_SCREENSHOT_DIR) + "/layer_page.png");

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "click.h"
+#include "pendant_support.h"
 #include "component/frameless_widget.h"
 #include "home/exec_form.h"
 
@@ -24,7 +25,7 @@ class RunConfirmation : public ::testing::Test {
   void SetUp() override {
     qApp->setStyleSheet("/* the pendant's own sheet */");  // the container draws its mask under one
     main_.setObjectName("MainWindow");
-    main_.resize(1024, 600);
+    main_.resize(telm::test::pageAreaSize());
     main_.show();
     form_ = new ExecForm(&main_);
     form_->hide();

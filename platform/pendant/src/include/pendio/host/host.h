@@ -123,6 +123,8 @@ class Host : public QObject {
 
  signals:
   void pageAdded(int index);
+  // After showPage (index -1: none shown).
+  void pageShown(int index);
 
  private:
   void addInstallationPage(const Registration& r);
