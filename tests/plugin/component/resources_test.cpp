@@ -8,6 +8,8 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextStream>
@@ -230,6 +232,32 @@ TEST_F(StyledPage, InvalidComboTurnsOrangeAtOnce) {
   EXPECT_EQ(background(), QColor(255, 203, 150));
   FuncGlobal::setPropertyPlus("cbx_valid", "valid", combo_, false);
   EXPECT_EQ(background(), plain);
+}
+
+// Check boxes and radio buttons of a styled page get indicators a finger can hit; the switches
+// keep their own pictures' size.
+TEST_F(StyledPage, IndicatorsAreFingerSized) {
+  auto* box = new QCheckBox("Mode", &page_);
+  auto* radio = new QRadioButton("Fast Simulation", &page_);
+  auto* toggle = new QCheckBox(&page_);
+  toggle->setProperty("type", "switch");
+  const struct {
+    QAbstractButton* button;
+    QStyle::SubElement indicator;
+    QSize least;
+  } rows[] = {{box, QStyle::SE_CheckBoxIndicator, {36, 36}},
+              {radio, QStyle::SE_RadioButtonIndicator, {36, 36}},
+              {toggle, QStyle::SE_CheckBoxIndicator, {52, 48}}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.button->text().toStdString());
+    row.button->show();
+    row.button->ensurePolished();
+    QStyleOptionButton option;
+    option.initFrom(row.button);
+    const QRect indicator = row.button->style()->subElementRect(row.indicator, &option, row.button);
+    EXPECT_GE(indicator.width(), row.least.width());
+    EXPECT_GE(indicator.height(), row.least.height());
+  }
 }
 
 TEST_F(StyledPage, ToastBackground) {
