@@ -336,7 +336,7 @@ TEST(SkillPageHost, NewThenLoadKeepsHandMadeSkillsAndScreenshotsThePage) {
 
     const QImage picture(shots + "/" + kName + ".png");
     ASSERT_FALSE(picture.isNull());
-    EXPECT_EQ(picture.size(), QSize(1024, 600));
+    EXPECT_EQ(picture.size(), telm::test::pageAreaSize());
     QSet<QRgb> colours;
     for (int y = 0; y < picture.height(); y += 10)
         for (int x = 0; x < picture.width(); x += 10) colours.insert(picture.pixel(x, y));
