@@ -48,10 +48,14 @@ class Runner {
     ::close(fds[1]);
     if (child_end < 0) return std::strerror(errno);
 
+    // Standard input and output are the controller's own (its control commands and answers);
+    // the runner keeps standard error and its socket, and nothing else of this process.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, child_end, kRunnerFd);
+    posix_spawn_file_actions_addclosefrom_np(&actions, kRunnerFd + 1);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     // The stop signal stays blocked until the runner's handler is in place;
