@@ -32,7 +32,7 @@ foreach(linker mold lld)
 endforeach()
 
 add_compile_options(-Wall -Wextra)
-# CI builds with this on: a new warning in the project's own code fails the build.
+# scripts/test fails on a warning in the project's own code without it; this makes the compiler stop.
 option(TELM_WERROR "Treat warnings in the project's own code as errors" OFF)
 if(TELM_WERROR)
   add_compile_options(-Werror)
