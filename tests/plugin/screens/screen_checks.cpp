@@ -88,7 +88,7 @@ QSize need(const QFontMetrics& fm, const QString& text, int extraWidth = 0) {
 }
 
 TextRoom labelRoom(const QLabel* label) {
-  if (label->pixmap() && !label->pixmap()->isNull()) return {};
+  if (!label->pixmap(Qt::ReturnByValue).isNull()) return {};
   const QString text = plainText(label);
   const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
                                                       -label->margin());
