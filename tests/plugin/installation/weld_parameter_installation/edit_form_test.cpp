@@ -79,10 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         Conversion{"angle", METRIC, "le_weaving_angle", &CraftParam::angle, M_PI / 2, "90.00", "45", M_PI / 4},
         Conversion{"dwell left", METRIC, "le_dwell_time_left", &CraftParam::left_standing_time, 0.25, "250.00", "100",
                    0.1},
-        Conversion{"decimal frequency", METRIC, "le_weaving_frequency", &CraftParam::frequency, 1.0, "1.00", "1.5",
-                   1.5},
-        Conversion{"decimal amplitude", METRIC, "le_weaving_amplitude", &CraftParam::amplitude, 0.01, "10.00", "2.5",
-                   0.0025},
+        Conversion{"frequency", METRIC, "le_weaving_frequency", &CraftParam::frequency, 1.0, "1.00", "12", 12.0},
+        Conversion{"amplitude", METRIC, "le_weaving_amplitude", &CraftParam::amplitude, 0.01, "10.00", "3", 0.003},
         Conversion{"gap imperial", IMPERIAL, "led_intermit_gap", &CraftParam::intermittent_non_weld_length, 0.0254,
                    "1.00", "3", 3 * 0.0254}));
 
@@ -92,14 +90,18 @@ TEST_F(EditForm, RangesFollowTheUnitAndTheToolSpeedLimit) {
     EXPECT_FALSE(type("le_welding_speed", "2000.5"));
     EXPECT_TRUE(type("le_welding_current", "10000"));
     EXPECT_FALSE(type("le_welding_current", "10000.1"));
-    EXPECT_FALSE(type("le_weaving_frequency", "15.5"));
+    // Frequency and amplitude take whole numbers only.
+    EXPECT_TRUE(type("le_weaving_frequency", "15"));
+    EXPECT_FALSE(type("le_weaving_frequency", "16"));
+    EXPECT_FALSE(type("le_weaving_frequency", "1.5"));
     EXPECT_TRUE(type("le_weaving_amplitude", "500"));
-    EXPECT_FALSE(type("le_weaving_amplitude", "500.5"));
+    EXPECT_FALSE(type("le_weaving_amplitude", "501"));
+    EXPECT_FALSE(type("le_weaving_amplitude", "2.5"));
     host_.setUnitType(IMPERIAL);
     EXPECT_TRUE(type("le_welding_speed", "78.7"));
     EXPECT_FALSE(type("le_welding_speed", "78.8"));
-    EXPECT_TRUE(type("le_weaving_amplitude", "18.5"));
-    EXPECT_FALSE(type("le_weaving_amplitude", "19.5"));
+    EXPECT_TRUE(type("le_weaving_amplitude", "19"));
+    EXPECT_FALSE(type("le_weaving_amplitude", "20"));
     EXPECT_FALSE(type("le_material_thickness", "394"));
 }
 

@@ -4,11 +4,13 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "common/metatype/stop_parameters_json.h"
 #include "common/metatype/weld_flow_json.h"
 #include "generation_fixture.h"
+#include "message_log.h"
 #include "program/welding_program_node_view.h"
 #include "script_check.h"
 #include "weld_config_installation_node.h"
@@ -255,6 +257,50 @@ TEST(ScriptGeneration, OneSeamWithoutInstructionsLeavesOnlyTheTip) {
   EXPECT_EQ(g.generate(), tipScript(kNoSeamTip, true));
   g.node()->setProjectNamesAndSelections({{false, "A"}, {false, "B"}});
   EXPECT_EQ(g.generate(), tipScript(kNoSeamTip, true));
+}
+
+// A number that is not finite has no form in the script or in the service's JSON: nothing is
+// sent, and the script holds only the seam tip.
+TEST(ScriptGeneration, NonFiniteValuesAreRefusedBeforeAnythingIsSent) {
+  struct Row {
+    const char* name;
+    std::function<void(GenerationCell&)> damage;
+    const char* place;  // named in the warning
+  };
+  const std::vector<Row> rows = {
+      {"motion value stored as 1e300",
+       [](GenerationCell& g) {
+         g.cell().host().data().model("installation/WeldParameterInstallationNode")->set("joint_speed", 1e300);
+       },
+       "motion values: share_motion_parameters.joint_speed"},
+      {"seam's shared value stored as 1e300",
+       [](GenerationCell& g) {
+         auto data = g.cell().data();
+         auto all = nlohmann::json::parse(data->get("projects", std::string()));
+         all["B"]["shared_parameters"]["blend_radius"] = 1e300;
+         data->set("projects", all.dump());
+         g.cell().restart();
+       },
+       "seam \"B\": shared_parameters.blend_radius"},
+      {"pose that is not a number",
+       [](GenerationCell& g) {
+         WeldFlowInfo b = g.node()->getWeldInfos().at("B");
+         b.nodes[0].tcp_pose = {0.4, 0.1, std::nan(""), 3.14, 0.0, 0.0};
+         g.node()->addNewProject(b);
+       },
+       "seam \"B\": nodes[0].tcp_pose[2]"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    GenerationCell g;
+    g.setSeams({seam("A", {node(WeldNodeType::LineNode, skill("a"))}), seam("B", {node(WeldNodeType::LineNode, skill("b"))})});
+    row.damage(g);
+    frame_test::MessageLog log;
+    EXPECT_EQ(g.generate(), tipScript(kNoSeamTip, true));
+    EXPECT_LE(g.service().requests().size(), 1u);  // seam A may have gone before B was refused
+    for (const auto& request : g.service().requests()) EXPECT_EQ(request.at("weld_flow_info").at("name"), "A");
+    EXPECT_TRUE(log.contains(QtWarningMsg, QString::fromLatin1(row.place) + " is not a finite number"));
+  }
 }
 
 TEST(ScriptGeneration, UnsupportedWelderModelGivesTheModelTipOnly) {
