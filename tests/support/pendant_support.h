@@ -9,7 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "pendio/host/host.h"
+
 namespace telm::test {
+
+// pendio-host's page area: every page picture has its size.
+inline QSize pageAreaSize() {
+  return {telm::pendio::host::Host::kPageWidth, telm::pendio::host::Host::kPageHeight};
+}
+// The pendant screen that pendio-host models; its window has this size.
+inline QSize screenSize() {
+  return {telm::pendio::host::Host::kScreenWidth, telm::pendio::host::Host::kScreenHeight};
+}
 
 // Runs the event loop until the condition holds or the time is up; returns the condition.
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);

@@ -71,11 +71,14 @@ public:
         pbn_set_v = pageButton("pbn_set_v", "Set Voltage", 2);
         pbn_set_c = pageButton("pbn_set_c", "Set Current", 3);
         pbn_feedback_v->setChecked(true);
-        gly_welder_type->setColumnStretch(4, 1);
+        gly_welder_type->setColumnStretch(5, 1);  // the room left in the row goes to the welder names
 
         cmb_welder_type = new ComboBox(wd_welder_type);
         cmb_welder_type->setObjectName("cmb_welder_type");
         cmb_welder_type->setMinimumSize(195, 36);
+        // Room for a welder name of the longest length the rename keyboard accepts.
+        cmb_welder_type->setMinimumContentsLength(24);
+        cmb_welder_type->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         cmb_welder_type->setFixedHeight(36);
         gly_welder_type->addWidget(cmb_welder_type, 0, 5);
         tbn_add = toolButton("tbn_add", "Add", 6);

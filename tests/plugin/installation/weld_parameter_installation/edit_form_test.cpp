@@ -17,6 +17,7 @@
 #include "common/metatype/craft_param_json.h"
 #include "component/frameless_widget.h"
 #include "factory_skill.h"
+#include "pendant_support.h"
 #include "skill_param_edit_form.h"
 
 namespace {
@@ -176,15 +177,8 @@ TEST_F(EditForm, AnUneditedSkillComesBackExactly) {
 }
 
 TEST_F(EditForm, PictureOfTheOpenEditor) {
-    // The container is a window of its own over its parent; the host's sheet gives its frames a look.
-    const QString host_sheet = qApp->styleSheet();
-    qApp->setStyleSheet("QWidget#placeholder {}");
-    form_->container()->setStyleSheet(
-        "QFrame#frm_nav { background: #54575B; border-top-left-radius: 19px; border-top-right-radius: 19px; }"
-        "QLabel#lbl_title { color: white; font-size: 16px; }"
-        "QFrame#frm_central { background: #FDFDFD; border-bottom-left-radius: 19px;"
-        " border-bottom-right-radius: 19px; }");
-    window_.resize(1024, 600);
+    // The container is a window of its own over its parent, dressed by the plug-in's own sheet.
+    window_.resize(telm::test::pageAreaSize());
     CraftParam skill = welding::factoryDefaultSkill();
     skill.name = "Skill_1";
     skill.weave = WeaveType_Sine;
@@ -200,8 +194,7 @@ TEST_F(EditForm, PictureOfTheOpenEditor) {
     }
     QDir().mkpath(SKILL_SCREENSHOT_DIR);
     ASSERT_TRUE(picture.save(QString(SKILL_SCREENSHOT_DIR) + "/skill_editor.png"));
-    EXPECT_EQ(picture.size(), QSize(1024, 600));
-    qApp->setStyleSheet(host_sheet);
+    EXPECT_EQ(picture.size(), telm::test::pageAreaSize());
 }
 
 }  // namespace
