@@ -41,8 +41,6 @@ class RobotLink {
 
   // The proxy; none after close().
   const std::shared_ptr<orvo_sdk::RobotProxy>& proxy() const { return proxy_; }
-  // Whether the link is up as far as the last check knows.
-  bool up() const { return !lost_; }
   void close();
 
  private:
