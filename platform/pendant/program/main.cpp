@@ -93,6 +93,9 @@ int run(QApplication& app, const ProgramOptions& options) {
       std::cout << "dashboard: " << command.toStdString() << std::endl;
     });
   }
+  // The window exists before the pages: a page's top-level window is the pendant's, as on the pendant
+  // (its dialogs cover the whole screen).
+  HostWindow window(host);
   for (const std::string& bundle : options.bundles) {
     try {
       host.loadBundle(bundle);
@@ -103,7 +106,6 @@ int run(QApplication& app, const ProgramOptions& options) {
   }
   if (options.listServices) return listServices(host);
 
-  HostWindow window(host);
   window.show();
   if (!options.screenshotDir.empty()) {
     const int failed = screenshots(host, options.screenshotDir);
