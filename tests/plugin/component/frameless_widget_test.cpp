@@ -160,7 +160,7 @@ TEST_F(FramelessTest, FollowsTheParentWindowsMoves) {
     c->move(200, 200);
     const QPoint before = c->pos();
     window_->move(window_->pos() + QPoint(30, -10));
-    QTest::qWaitFor([&] { return c->pos() == before + QPoint(30, -10); }, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c->pos() == before + QPoint(30, -10); }, 2000));
     EXPECT_EQ(c->pos(), before + QPoint(30, -10));
 }
 

@@ -204,7 +204,7 @@ void WeldConfigInstallationNode::readDataModel() {
     if (parsed.is_discarded()) {
         // The parser's own message names the failing position.
         try {
-            (void)nlohmann::json::parse(get_config_data());
+            [[maybe_unused]] const auto parsed = nlohmann::json::parse(get_config_data());
         } catch (const std::exception& e) {
             qWarning().noquote() << welding::logLine(
                 QStringLiteral("void WeldConfigInstallationNode::readDataModel() JSON parsing error: %1")

@@ -92,8 +92,9 @@ void WeldingProgramNodeContribution::prepareSeam(WeldFlowInfo& flow) const {
             node.skill_param_ptr = std::make_shared<CraftParam>(*next.skill_param_ptr);
     }
     for (WeldNodeInfo& node : nodes) {
-        if (!node.skill_param_ptr) continue;
-        currentsToAmperes(*node.skill_param_ptr);
+        if (node.skill_param_ptr) currentsToAmperes(*node.skill_param_ptr);
+        // A layout's passes carry their own skills, also on a node without one (a multi-layer
+        // start never has a skill).
         if (const auto& layout = node.multi_channel_parameters.layers_parameter_ptr) {
             for (ChannelParameter& bead : layout->channel_parameter) {
                 if (bead.skill_ptr) currentsToAmperes(*bead.skill_ptr);
@@ -242,6 +243,9 @@ void WeldingProgramNodeContribution::generateScript(telm::pendio::ScriptWriterPt
                                                       1));
         return;
     }
+    // The service converts the seams' set values through the model's curve, and it forgets the
+    // model when it restarts.
+    machine->ensureWeldingMachineType();
 
     writer->appendLine("local program_success = false");
     const QString motion = generateMotionParamJsonStr(skill->getMotionParam());

@@ -131,7 +131,9 @@ TEST(LayerNode, OperationsNotifyAndSaveOnlyOnRealChanges) {
         EXPECT_EQ(node->get_flag(), c.saves ? !flag_before : flag_before);
         for (bool flag : flag_at_notice) EXPECT_EQ(flag, c.saved_before_notice ? !flag_before : flag_before);
         EXPECT_EQ(node->get_default_layer_name(), c.default_name);
-        if (!c.saves) EXPECT_EQ(node->get_multilayer_parameters(), text_before);
+        if (!c.saves) {
+            EXPECT_EQ(node->get_multilayer_parameters(), text_before);
+        }
         // The stored text is always the working list.
         json expected = json::array();
         for (const auto& l : node->getAllLayers()) expected.push_back(json(*l));

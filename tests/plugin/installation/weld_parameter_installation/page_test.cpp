@@ -90,7 +90,9 @@ public:
     }
     // Opens the editor with New (or Edit of a row), types into it and saves.
     void finishEditor(const char* field, const char* text) {
-        if (field) ASSERT_TRUE(host_.keyboard().enter(editor()->findChild<QLineEdit*>(field), text));
+        if (field) {
+            ASSERT_TRUE(host_.keyboard().enter(editor()->findChild<QLineEdit*>(field), text));
+        }
         editor()->findChild<QPushButton*>("pbn_save")->click();
         QApplication::processEvents();
     }

@@ -89,6 +89,20 @@ TEST_F(RunConfirmation, AnswerCodesOfBothModes) {
   EXPECT_EQ(finished_->count(), 5) << "one report per press";
 }
 
+TEST_F(RunConfirmation, ATapAnywhereOnTheFastSimulationRowChoosesIt) {
+  for (const double across : {0.75, 0.98}) {
+    SCOPED_TRACE(across);
+    ask(ExecForm::eWelderClose);
+    auto* fast = part<QRadioButton>("rbn_sim_fast");
+    ASSERT_GT(fast->width() * across, fast->sizeHint().width()) << "a tap beside the indicator and text";
+    QTest::mouseClick(fast, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(int(fast->width() * across), fast->height() / 2));
+    EXPECT_TRUE(fast->isChecked());
+    press("pbn_confirm");
+    EXPECT_EQ(form_->getResult(), 2);
+  }
+}
+
 TEST_F(RunConfirmation, QuestionTextsAndTipColour) {
   ask(ExecForm::eWelderOpen);
   EXPECT_EQ(part<QLabel>("lbl_tip1")->text(), "Machine ON");
