@@ -88,12 +88,12 @@ QSize need(const QFontMetrics& fm, const QString& text, int extraWidth = 0) {
 }
 
 TextRoom labelRoom(const QLabel* label) {
-  if (label->pixmap() && !label->pixmap()->isNull()) return {};
+  if (!label->pixmap(Qt::ReturnByValue).isNull()) return {};
   const QString text = plainText(label);
   const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
                                                       -label->margin());
-  if (label->wordWrap() && !text.isEmpty())
-    return {room.size(), {room.width(), label->heightForWidth(label->width())}};
+  if (label->wordWrap() && !text.isEmpty())  // the height a wrapped text needs, margins included
+    return {label->size(), {label->width(), label->heightForWidth(label->width())}};
   return {room.size(), need(label->fontMetrics(), text)};
 }
 

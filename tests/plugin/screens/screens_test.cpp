@@ -39,18 +39,7 @@ const QStringList kScrolling = {"wtree_view"};
 
 // Pictures that still show faults of the pages' own layout, mended beside this work; each names what
 // it waits for. A marked picture that passes fails the test, so that its mark goes.
-const std::map<std::string, std::string> kExpectedToFail = {
-    {"seam_editor", "the seam editor's name field"},
-    {"attribute_seek", "the seam editor's name field"},
-    {"attribute_line", "the seam editor's name field; the attribute panel's width"},
-    {"attribute_multi_layer", "the seam editor's name field; the attribute panel's width"},
-    {"attribute_intersection", "the seam editor's name field; the attribute panel's width"},
-    {"attribute_offset", "the seam editor's name field; the attribute panel's width"},
-    {"skill_editor_view_param", "the seam editor's name field; the attribute panel's width"},
-    {"skill_editor_view_param_imperial", "the seam editor's name field; the attribute panel's width"},
-    {"multi_layer_dialog", "the seam editor's name field; the attribute panel's width"},
-    {"reference_line_form", "the seam editor's name field; the attribute panel's width"},
-};
+const std::map<std::string, std::string> kExpectedToFail = {};
 
 struct Findings {
   QStringList layout;
