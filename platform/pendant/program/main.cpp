@@ -85,6 +85,9 @@ int serve(QApplication& app, const ProgramOptions& options, const HostOptions& h
       std::cout << "dashboard: " << command.toStdString() << std::endl;
     });
   }
+  // The window exists before the pages: a page's top-level window is the pendant's, as on the pendant
+  // (its dialogs cover the whole screen).
+  HostWindow window(host);
   for (const std::string& bundle : options.bundles) {
     try {
       host.loadBundle(bundle);
@@ -95,7 +98,6 @@ int serve(QApplication& app, const ProgramOptions& options, const HostOptions& h
   }
   if (options.listServices) return listServices(host);
 
-  HostWindow window(host);
   window.show();
   if (!options.screenshotDir.empty()) {
     const int failed = screenshots(host, options.screenshotDir);

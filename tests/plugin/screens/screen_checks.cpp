@@ -92,8 +92,8 @@ TextRoom labelRoom(const QLabel* label) {
   const QString text = plainText(label);
   const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
                                                       -label->margin());
-  if (label->wordWrap() && !text.isEmpty())
-    return {room.size(), {room.width(), label->heightForWidth(label->width())}};
+  if (label->wordWrap() && !text.isEmpty())  // the height a wrapped text needs, margins included
+    return {label->size(), {label->width(), label->heightForWidth(label->width())}};
   return {room.size(), need(label->fontMetrics(), text)};
 }
 

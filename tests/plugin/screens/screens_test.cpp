@@ -3,6 +3,7 @@
 // stored program of walks/data.json (seven seams, six skills, two layer layouts). The walk files
 // beside it open every page and dialog and picture each one; at every picture the screen then shown
 // is checked: every control on the screen and reachable, no text cut, every dialog on an opaque card.
+// The pictures stay in the build folder (screens/pictures) to be looked at.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -38,13 +39,7 @@ const QStringList kScrolling = {"wtree_view"};
 
 // Pictures that still show faults of the pages' own layout, mended beside this work; each names what
 // it waits for. A marked picture that passes fails the test, so that its mark goes.
-const std::map<std::string, std::string> kExpectedToFail = {
-    {"attribute_intersection", "the Intersection page's selected-line labels are 2 px too low"},
-    {"reference_line_form", "the Intersection page's selected-line labels are 2 px too low"},
-    {"curve_editor", "the welding-machine page's welder combo cuts a long welder name"},
-    {"io_config_dialog", "the welding-machine page's welder combo cuts a long welder name"},
-    {"welding_machine_page", "the welding-machine page's welder combo cuts a long welder name"},
-};
+const std::map<std::string, std::string> kExpectedToFail = {};
 
 struct Findings {
   QStringList layout;
@@ -63,8 +58,8 @@ class Screens : public ::testing::Test {
     telm::pendio::host::HostOptions options;
     options.dataFile = work_.filePath("data.json").toStdString();
     host_ = std::make_unique<Host>(options);
+    window_ = std::make_unique<telm::pendio::host::HostWindow>(*host_);  // as pendio-host: before the pages
     host_->loadBundle(WELDING_BUNDLE_PATH);
-    window_ = std::make_unique<telm::pendio::host::HostWindow>(*host_);
     window_->show();
   }
 
@@ -78,7 +73,7 @@ class Screens : public ::testing::Test {
     host_->setUnitType(units);
     const QRect screen(0, 0, Host::kScreenWidth, Host::kScreenHeight);
     const int code = telm::pendio::host::screenshotWalk(
-        *host_, std::string(SCREENS_DIR "/") + file, work_.filePath("shots").toStdString(),
+        *host_, std::string(SCREENS_DIR "/") + file, SCREENS_PICTURE_DIR,
         [&](const std::string& name, const std::string&) {
           Findings& f = findings_[name];
           f.layout = layoutFaults(screen, kScrolling);

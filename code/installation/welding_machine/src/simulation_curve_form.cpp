@@ -123,6 +123,7 @@ QStringList SimulationCurveForm::getUserWelderNames() const {
 QUuid SimulationCurveForm::currentUuid() const { return ui->cmb_welder_type->currentData(Qt::UserRole).toUuid(); }
 
 void SimulationCurveForm::showEvent(QShowEvent* event) {
+    ui->fitToFonts();
     QWidget::showEvent(event);
     welding::guarded("SimulationCurveForm load", [this] { loadCurves(); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The conversion-curve dialog's widgets, laid out in code. Object names are the style sheet's hooks.
 
+#include <algorithm>
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -76,9 +77,6 @@ public:
         cmb_welder_type = new ComboBox(wd_welder_type);
         cmb_welder_type->setObjectName("cmb_welder_type");
         cmb_welder_type->setMinimumSize(195, 36);
-        // Room for a welder name of the longest length the rename keyboard accepts.
-        cmb_welder_type->setMinimumContentsLength(24);
-        cmb_welder_type->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         cmb_welder_type->setFixedHeight(36);
         gly_welder_type->addWidget(cmb_welder_type, 0, 5);
         tbn_add = toolButton("tbn_add", "Add", 6);
@@ -104,6 +102,21 @@ public:
         vly_bg->addLayout(hly_buttons);
     }
 
+    // Widths from the fonts the style sheet gives (known only once the widgets are polished): the
+    // checked page's caption is bold, and a welder name may have the 24 characters the rename
+    // keyboard accepts (the list's arrow and padding beside it).
+    void fitToFonts() {
+        for (QPushButton* b : {pbn_feedback_v, pbn_feedback_c, pbn_set_v, pbn_set_c}) {
+            b->ensurePolished();
+            QFont bold = b->font();
+            bold.setBold(true);
+            b->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(b->text()) + 16);
+        }
+        cmb_welder_type->ensurePolished();
+        cmb_welder_type->setMinimumWidth(
+            std::max(195, cmb_welder_type->fontMetrics().horizontalAdvance(QString(24, QLatin1Char('x'))) + 48));
+    }
+
 private:
     static QString text(const char* source) { return QCoreApplication::translate("SimulationCurveForm", source); }
 
@@ -112,9 +125,8 @@ private:
         b->setObjectName(name);
         b->setText(text(label));
         b->setCheckable(true);
-        QFont bold = b->font();  // the checked page's text is bold: keep room for it
-        bold.setBold(true);
-        b->setMinimumSize(QFontMetrics(bold).horizontalAdvance(b->text()) + 16, 36);
+        b->setMinimumHeight(36);
+        b->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);  // the free room goes to the names
         gly_welder_type->addWidget(b, 0, column);
         bg_curve->addButton(b, column);
         return b;
