@@ -3,6 +3,19 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+# Most of a cold build is the test programs' own sources, each parsing GoogleTest, Qt and json
+# again. The files of one program are compiled as one unit (a unity build), and without
+# optimisation: the code under test keeps the build type's flags, the test code only asserts.
+# Line tables stay so that a failing test's back trace still names file and line.
+set(TELM_TEST_UNITY_BATCH 16 CACHE STRING "Test sources compiled together as one unit (0: all of a program)")
+set(TELM_TEST_OPTIMIZE -O0 CACHE STRING "Optimisation of the test programs' own sources")
+function(telm_speed_up_test_build target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TELM_TEST_UNITY_BATCH})
+  # A fixture in a file's anonymous namespace is still private to the one unit it ends up in; the
+  # compiler only takes the included files for headers.
+  target_compile_options(${target} PRIVATE ${TELM_TEST_OPTIMIZE} -Wno-subobject-linkage)
+endfunction()
+
 # telm_add_gtest(<name> LABEL <area> SOURCES ... [QT] [LIBS ...] [LOCKS ...] [ENV ...] [TIMEOUT s])
 #   QT: the test main creates a QApplication first (offscreen), for widget tests.
 #   LOCKS: ctest resource locks (e.g. a fixed port the tests bind).
@@ -13,6 +26,7 @@ function(telm_add_gtest name)
     set(T_TIMEOUT 300)
   endif()
   add_executable(${name} ${T_SOURCES})
+  telm_speed_up_test_build(${name})
   telm_link_scratch_home(${name})
   if(T_QT)
     set(test_main telm_qt_test_main)

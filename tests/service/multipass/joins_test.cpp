@@ -13,10 +13,10 @@ namespace {
 const LineArcSegment kA = withJoints(line(at(0, 0, 0), at(0.1, 0, 0)), 1);
 const LineArcSegment kB = withJoints(line(at(0.1, 0, 0), at(0.1, 0.1, 0)), 2);
 // Quarter arc about the origin from (0.1, 0) to (0, 0.1), and a sharp turn after it.
-const LineArcSegment kArcA = withJoints(arc(at(0.1, 0, 0), at(0.08, 0.06, 0), at(0, 0.1, 0)), 3);
+const LineArcSegment kJointedArcA = withJoints(arc(at(0.1, 0, 0), at(0.08, 0.06, 0), at(0, 0.1, 0)), 3);
 const LineArcSegment kSharp = withJoints(arc(at(0, 0.1, 0), at(-0.02, 0.14, 0), at(-0.05, 0.15, 0)), 4);
 const LineArcSegment kSmooth = withJoints(arc(at(0, 0.1, 0), at(-0.06, 0.08, 0), at(-0.1, 0, 0)), 5);
-// A line running into kArcA at 45 degrees (left turn), and one leaving its end upwards (right turn).
+// A line running into kJointedArcA at 45 degrees (left turn), and one leaving its end upwards (right turn).
 const LineArcSegment kIntoArc = withJoints(line(at(0, -0.1, 0), at(0.1, 0, 0)), 6);
 const LineArcSegment kOutOfArc = withJoints(line(at(0, 0.1, 0), at(0, 0.2, 0)), 7);
 
@@ -42,14 +42,14 @@ TEST(Joins, WrongKindsGiveNothingAndLogNothing) {
     PAProbe p = planner<PAProbe>();
     logcapture::reset(spdlog::level::debug);
     const Offset o = shiftY(0.01);
-    EXPECT_TRUE(p.pathOffsetLineLine(kA, kArcA, o).empty());
-    EXPECT_TRUE(p.pathOffsetLineLine(kArcA, kA, o).empty());
-    EXPECT_TRUE(p.pathOffsetLineArc(kArcA, kA, o).empty());
+    EXPECT_TRUE(p.pathOffsetLineLine(kA, kJointedArcA, o).empty());
+    EXPECT_TRUE(p.pathOffsetLineLine(kJointedArcA, kA, o).empty());
+    EXPECT_TRUE(p.pathOffsetLineArc(kJointedArcA, kA, o).empty());
     EXPECT_TRUE(p.pathOffsetLineArc(kA, kB, o).empty());
-    EXPECT_TRUE(p.pathOffsetArcLine(kA, kArcA, o).empty());
-    EXPECT_TRUE(p.pathOffsetArcLine(kArcA, kSharp, o).empty());
-    EXPECT_TRUE(p.pathOffsetArcArc(kA, kArcA, o).empty());
-    EXPECT_TRUE(p.pathOffsetArcArc(kArcA, kB, o).empty());
+    EXPECT_TRUE(p.pathOffsetArcLine(kA, kJointedArcA, o).empty());
+    EXPECT_TRUE(p.pathOffsetArcLine(kJointedArcA, kSharp, o).empty());
+    EXPECT_TRUE(p.pathOffsetArcArc(kA, kJointedArcA, o).empty());
+    EXPECT_TRUE(p.pathOffsetArcArc(kJointedArcA, kB, o).empty());
     EXPECT_TRUE(logcapture::lines().empty());
 }
 
@@ -141,7 +141,7 @@ TYPED_TEST(LineLineJoin, ReversalKeepsBothEvenWhenMerging) {
 TEST(LineArcJoin, OutsideCornerBridgedByTheTangent) {
     // Right of a left turn: a gap at the line's end.
     const Offset o = shiftY(-0.01);
-    const auto none = planner<PAProbe>().pathOffsetLineArc(kIntoArc, kArcA, o);
+    const auto none = planner<PAProbe>().pathOffsetLineArc(kIntoArc, kJointedArcA, o);
     ASSERT_EQ(none.size(), 3u);
     EXPECT_TRUE(none[1].line);
     EXPECT_FALSE(none[2].line);
@@ -152,31 +152,31 @@ TEST(LineArcJoin, OutsideCornerBridgedByTheTangent) {
     // The bridge meets the offset line on the tangent through the offset arc's start.
     EXPECT_NEAR(none[1].start[0], 0.11, 1e-12);
 
-    const auto movep = planner<PAProbe>(BlendType::Movep, 0.005).pathOffsetLineArc(kIntoArc, kArcA, o);
+    const auto movep = planner<PAProbe>(BlendType::Movep, 0.005).pathOffsetLineArc(kIntoArc, kJointedArcA, o);
     ASSERT_EQ(movep.size(), 5u);
     EXPECT_FALSE(movep[4].line);
     expectContinuous(movep);
 
-    const auto arc_case = planner<PAProbe>(BlendType::Auto, 0.0).pathOffsetLineArc(kIntoArc, kArcA, o);
+    const auto arc_case = planner<PAProbe>(BlendType::Auto, 0.0).pathOffsetLineArc(kIntoArc, kJointedArcA, o);
     ASSERT_EQ(arc_case.size(), 3u);
     EXPECT_FALSE(arc_case[1].line);
     // The corner arc leads into the offset arc and carries its start joints.
     EXPECT_EQ(arc_case[1].start_j, kIntoArc.end_j);
     EXPECT_EQ(arc_case[1].via_j, kIntoArc.end_j);
-    EXPECT_EQ(arc_case[1].end_j, kArcA.start_j);
+    EXPECT_EQ(arc_case[1].end_j, kJointedArcA.start_j);
     expectContinuous(arc_case);
 }
 
 TEST(LineArcJoin, InsideCornerCutOnTheArcsCircle) {
     const Offset o = shiftY(0.01);
-    const auto none = planner<PAProbe>().pathOffsetLineArc(kIntoArc, kArcA, o);
+    const auto none = planner<PAProbe>().pathOffsetLineArc(kIntoArc, kJointedArcA, o);
     ASSERT_EQ(none.size(), 2u);
     EXPECT_NEAR(positionOf(none[0].end).norm(), 0.09, 1e-12) << "the crossing lies on the offset circle";
-    EXPECT_EQ(none[1].end, planner<PAProbe>().segmentOffset(kArcA, o).end);
+    EXPECT_EQ(none[1].end, planner<PAProbe>().segmentOffset(kJointedArcA, o).end);
     expectContinuous(none);
     // Auto keeps the arc side an arc; Movep straightens it.
-    const auto autob = planner<PAProbe>(BlendType::Auto, 0.01).pathOffsetLineArc(kIntoArc, kArcA, o);
-    const auto movep = planner<PAProbe>(BlendType::Movep, 0.01).pathOffsetLineArc(kIntoArc, kArcA, o);
+    const auto autob = planner<PAProbe>(BlendType::Auto, 0.01).pathOffsetLineArc(kIntoArc, kJointedArcA, o);
+    const auto movep = planner<PAProbe>(BlendType::Movep, 0.01).pathOffsetLineArc(kIntoArc, kJointedArcA, o);
     ASSERT_EQ(autob.size(), 4u);
     ASSERT_EQ(movep.size(), 4u);
     EXPECT_FALSE(autob[2].line);
@@ -187,7 +187,7 @@ TEST(LineArcJoin, SmoothEntryKeepsBothOffsets) {
     const LineArcSegment tangent_in = line(at(0.1, -0.1, 0), at(0.1, 0, 0));
     for (bool optimise : {false, true}) {
         const auto got =
-            planner<PAProbe>(BlendType::Auto, 0.01, optimise).pathOffsetLineArc(tangent_in, kArcA, shiftY(0.01));
+            planner<PAProbe>(BlendType::Auto, 0.01, optimise).pathOffsetLineArc(tangent_in, kJointedArcA, shiftY(0.01));
         ASSERT_EQ(got.size(), 2u);
         EXPECT_TRUE(got[0].line);
         EXPECT_FALSE(got[1].line);
@@ -198,7 +198,7 @@ TEST(LineArcJoin, SmoothEntryKeepsBothOffsets) {
 TEST(ArcLineJoin, SmoothExitKeepsBothOffsets) {
     const LineArcSegment tangent_out = line(at(0, 0.1, 0), at(-0.1, 0.1, 0));
     for (double y : {0.01, -0.01}) {
-        const auto got = planner<PAProbe>(BlendType::Auto, 0.01).pathOffsetArcLine(kArcA, tangent_out, shiftY(y));
+        const auto got = planner<PAProbe>(BlendType::Auto, 0.01).pathOffsetArcLine(kJointedArcA, tangent_out, shiftY(y));
         ASSERT_EQ(got.size(), 2u) << y;
         EXPECT_FALSE(got[0].line);
         EXPECT_TRUE(got[1].line);
@@ -208,7 +208,7 @@ TEST(ArcLineJoin, SmoothExitKeepsBothOffsets) {
 
 TEST(ArcLineJoin, OutsideCornerByBlendType) {
     const Offset o = shiftY(0.01);  // left of a right turn: a gap
-    const auto none = planner<PAProbe>().pathOffsetArcLine(kArcA, kOutOfArc, o);
+    const auto none = planner<PAProbe>().pathOffsetArcLine(kJointedArcA, kOutOfArc, o);
     ASSERT_EQ(none.size(), 3u);
     EXPECT_FALSE(none[0].line);
     EXPECT_TRUE(samePosition(none[0].end, at(0, 0.09, 0), 1e-12));
@@ -217,7 +217,7 @@ TEST(ArcLineJoin, OutsideCornerByBlendType) {
     EXPECT_TRUE(samePosition(none[2].end, at(-0.01, 0.2, 0), 1e-12));
     expectContinuous(none);
 
-    const auto arc_case = planner<PAProbe>(BlendType::Auto, 0.005).pathOffsetArcLine(kArcA, kOutOfArc, o);
+    const auto arc_case = planner<PAProbe>(BlendType::Auto, 0.005).pathOffsetArcLine(kJointedArcA, kOutOfArc, o);
     ASSERT_EQ(arc_case.size(), 3u);
     EXPECT_FALSE(arc_case[1].line);
     EXPECT_TRUE(samePosition(arc_case[1].end, at(-0.01, 0.09, 0), 1e-12));
@@ -225,19 +225,19 @@ TEST(ArcLineJoin, OutsideCornerByBlendType) {
     EXPECT_EQ(arc_case[1].end_j, kOutOfArc.start_j);
     expectContinuous(arc_case);
 
-    const auto movep = planner<PAProbe>(BlendType::Auto, 0.02).pathOffsetArcLine(kArcA, kOutOfArc, o);
+    const auto movep = planner<PAProbe>(BlendType::Auto, 0.02).pathOffsetArcLine(kJointedArcA, kOutOfArc, o);
     ASSERT_EQ(movep.size(), 5u);
     EXPECT_FALSE(movep[0].line);
     expectContinuous(movep);
 }
 
 TEST(ArcLineJoin, InsideCornerCutOnTheArcsCircle) {
-    const auto none = planner<PAProbe>().pathOffsetArcLine(kArcA, kOutOfArc, shiftY(-0.01));
+    const auto none = planner<PAProbe>().pathOffsetArcLine(kJointedArcA, kOutOfArc, shiftY(-0.01));
     ASSERT_EQ(none.size(), 2u);
     EXPECT_NEAR(positionOf(none[0].end).norm(), 0.11, 1e-12);
     EXPECT_NEAR(none[0].end[0], 0.01, 1e-12);
     expectContinuous(none);
-    const auto autob = planner<PAProbe>(BlendType::Auto, 0.01).pathOffsetArcLine(kArcA, kOutOfArc, shiftY(-0.01));
+    const auto autob = planner<PAProbe>(BlendType::Auto, 0.01).pathOffsetArcLine(kJointedArcA, kOutOfArc, shiftY(-0.01));
     ASSERT_EQ(autob.size(), 4u);
     EXPECT_FALSE(autob[1].line);
     EXPECT_TRUE(autob[2].line);
@@ -245,33 +245,33 @@ TEST(ArcLineJoin, InsideCornerCutOnTheArcsCircle) {
 
 TYPED_TEST(LineLineJoin, ArcArcByCornerClass) {
     // Tangent: both offsets unchanged, whatever the blend.
-    const auto tangent = planner<TypeParam>(BlendType::Movep, 0.01).pathOffsetArcArc(kArcA, kSmooth, shiftY(0.01));
+    const auto tangent = planner<TypeParam>(BlendType::Movep, 0.01).pathOffsetArcArc(kJointedArcA, kSmooth, shiftY(0.01));
     ASSERT_EQ(tangent.size(), 2u);
     expectContinuous(tangent);
 
     // Intersection: cut at the crossing nearer the second offset's start.
-    const auto cut = planner<TypeParam>().pathOffsetArcArc(kArcA, kSharp, shiftY(-0.01));
+    const auto cut = planner<TypeParam>().pathOffsetArcArc(kJointedArcA, kSharp, shiftY(-0.01));
     ASSERT_EQ(cut.size(), 2u);
     const TypeParam p = planner<TypeParam>();
-    const LineArcSegment a1 = p.segmentOffset(kArcA, shiftY(-0.01)), a2 = p.segmentOffset(kSharp, shiftY(-0.01));
+    const LineArcSegment a1 = p.segmentOffset(kJointedArcA, shiftY(-0.01)), a2 = p.segmentOffset(kSharp, shiftY(-0.01));
     EXPECT_EQ(cut[0].via, a1.via);
     EXPECT_EQ(cut[1].via, a2.via);
     EXPECT_NEAR(positionOf(cut[0].end).norm(), 0.11, 1e-9);
     expectContinuous(cut);
 
     // No intersection: bridged by the tangents of the offset arcs.
-    const auto bridged = planner<TypeParam>().pathOffsetArcArc(kArcA, kSharp, shiftY(0.01));
+    const auto bridged = planner<TypeParam>().pathOffsetArcArc(kJointedArcA, kSharp, shiftY(0.01));
     ASSERT_EQ(bridged.size(), 4u);
     EXPECT_TRUE(bridged[1].line);
     EXPECT_TRUE(bridged[2].line);
     expectContinuous(bridged);
-    const auto arc_case = planner<TypeParam>(BlendType::Auto, 0.0).pathOffsetArcArc(kArcA, kSharp, shiftY(0.01));
+    const auto arc_case = planner<TypeParam>(BlendType::Auto, 0.0).pathOffsetArcArc(kJointedArcA, kSharp, shiftY(0.01));
     ASSERT_EQ(arc_case.size(), 3u);
     EXPECT_FALSE(arc_case[1].line);
-    EXPECT_EQ(arc_case[1].start_j, kArcA.end_j);
+    EXPECT_EQ(arc_case[1].start_j, kJointedArcA.end_j);
     EXPECT_EQ(arc_case[1].end_j, kSharp.start_j);
-    EXPECT_NEAR(MPUtils().distance(arc_case[1].via, kArcA.end), 0.01, 1e-9);
-    const auto blended = planner<TypeParam>(BlendType::Movep, 0.001).pathOffsetArcArc(kArcA, kSharp, shiftY(0.01));
+    EXPECT_NEAR(MPUtils().distance(arc_case[1].via, kJointedArcA.end), 0.01, 1e-9);
+    const auto blended = planner<TypeParam>(BlendType::Movep, 0.001).pathOffsetArcArc(kJointedArcA, kSharp, shiftY(0.01));
     ASSERT_EQ(blended.size(), 6u);
     expectContinuous(blended);
 }
@@ -309,7 +309,7 @@ TEST(JoinLogs, LineLineTraceInOrder) {
 TEST(JoinLogs, ArcArcWritesNoClosingLines) {
     PBProbe p = planner<PBProbe>();
     logcapture::reset(spdlog::level::debug);
-    p.pathOffsetArcArc(kArcA, kSharp, shiftY(0.01));
+    p.pathOffsetArcArc(kJointedArcA, kSharp, shiftY(0.01));
     EXPECT_EQ(logcapture::count("[Multipass]ArcIntersectionType = NoIntersection"), 1);
     EXPECT_TRUE(logcapture::contains("[Multipass]arc1_offset_tangent_line:   Line -> start:"));
     EXPECT_TRUE(logcapture::contains("[Multipass]arc2_offset_tangent_line:   Line -> start:"));
@@ -331,7 +331,7 @@ TEST(ArcLineJoin, CutBeforeTheViaKeepsTheShortWay) {
     EXPECT_NEAR(d.angle_start_end, cut, 1e-9);
     EXPECT_NEAR(d.radius, 0.15, 1e-9);
     // A via that stays inside the cut is kept as the offset put it.
-    const auto early = planner<PAProbe>().pathOffsetArcLine(kArcA, kOutOfArc, shiftY(-0.05));
+    const auto early = planner<PAProbe>().pathOffsetArcLine(kJointedArcA, kOutOfArc, shiftY(-0.05));
     ASSERT_EQ(early.size(), 2u);
-    EXPECT_EQ(early[0].via, planner<PAProbe>().segmentOffset(kArcA, shiftY(-0.05)).via);
+    EXPECT_EQ(early[0].via, planner<PAProbe>().segmentOffset(kJointedArcA, shiftY(-0.05)).via);
 }

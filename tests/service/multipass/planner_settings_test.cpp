@@ -7,7 +7,7 @@ using namespace mptest;
 
 namespace {
 
-const double kHalf = std::sqrt(0.5);
+const double kRootHalf = std::sqrt(0.5);
 
 // Two lines (0,0,0) -> (0.1,0,0) -> (0.1,0.1,0) with one torch orientation.
 std::vector<LineArcSegment> lTurn(double rx) {
@@ -150,7 +150,7 @@ TEST(RefFrameFromSeam, FilletPlannerTakesTheSeamPoint) {
 
 TEST(RefFrameFromSeam, SingleArcIsEnough) {
     const std::vector<LineArcSegment> seam{
-        arc(at(0.1, 0, 0), at(0.1 * kHalf, 0.1 * kHalf, 0), at(0, 0.1, 0))};
+        arc(at(0.1, 0, 0), at(0.1 * kRootHalf, 0.1 * kRootHalf, 0), at(0, 0.1, 0))};
     PAProbe pa;
     PBProbe pb;
     ASSERT_EQ(pa.trySetRefFrame(seam, true), 0);

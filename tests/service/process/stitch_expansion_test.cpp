@@ -39,7 +39,7 @@ std::vector<weldpath::ArcSegment> arcPieces() {
     return LineStitchPath().getArcSegments(arc, 0.01, 0.02, 0, 0);
 }
 
-std::vector<MetaInstruction> expand(const Action& action) {
+std::vector<MetaInstruction> expandStitch(const Action& action) {
     testing::internal::CaptureStdout();  // the arc generators' diagnostics
     auto instructions = generateStitchWeldInstruction(action);
     testing::internal::GetCapturedStdout();
@@ -71,7 +71,7 @@ TEST(LineStitch, GapsAreAirMovesAndWeldedPiecesOneWeldBlockToTheirEnd) {
                           Case{WeaveType_Zigzag, 0.005, kPlainWeld}, Case{WeaveType_Sine, 2, kControllerWeave},
                           Case{WeaveType_Spiral, 2, kControllerWeave}}) {
         KinematicsScope link;
-        const auto instructions = expand(stitched(lineAction(c.weave), c.weave, c.frequency));
+        const auto instructions = expandStitch(stitched(lineAction(c.weave), c.weave, c.frequency));
         std::vector<std::string> expected;
         for (const auto& piece : pieces) expected.push_back(piece.on ? c.welded : "Robot_AirMoveLine");
         EXPECT_EQ(asText(instructions), joined(expected)) << int(c.weave) << " at " << c.frequency;
@@ -111,7 +111,7 @@ TEST(LineStitch, EveryWeldedPieceIsWovenBetweenItsOwnArcOnAndArcOff) {
     for (WeaveType weave : {WeaveType_Zigzag, WeaveType_Crescent}) {
         KinematicsScope link;
         const auto pieces = linePieces();
-        const auto instructions = expand(stitched(lineAction(weave), weave, 1));
+        const auto instructions = expandStitch(stitched(lineAction(weave), weave, 1));
         const auto blocks = weldBlocks(instructions);
         ASSERT_EQ(blocks.size(), 3u) << asText(instructions);
 
@@ -153,7 +153,7 @@ TEST(ArcStitch, PiecesAreArcMovesSolvedFromThePreviousPieceEnd) {
     KinematicsScope link;
     const auto pieces = arcPieces();
     ASSERT_GE(pieces.size(), 3u);
-    const auto instructions = expand(stitched(arcAction(WeaveType_None), WeaveType_None, 0));
+    const auto instructions = expandStitch(stitched(arcAction(WeaveType_None), WeaveType_None, 0));
     ASSERT_EQ(instructions.size(), pieces.size());
     // The first piece is seeded by the seam's end joints, as the action's last road point.
     Six seed = kOtherJoints;
@@ -179,7 +179,7 @@ TEST(ArcStitch, WovenPiecesAreAllExpanded) {
         KinematicsScope link;
         const auto pieces = arcPieces();
         const auto welded = std::count_if(pieces.begin(), pieces.end(), [](const auto& p) { return p.on; });
-        const auto instructions = expand(stitched(arcAction(weave), weave, 1));
+        const auto instructions = expandStitch(stitched(arcAction(weave), weave, 1));
         const auto blocks = weldBlocks(instructions);
         ASSERT_EQ(static_cast<long>(blocks.size()), welded) << asText(instructions);
         for (const WeldBlock& b : blocks) EXPECT_GT(b.off, b.on + 1);
@@ -213,7 +213,7 @@ TEST(StitchExpansion, RefusalsAppendNothing) {
                                stitched(lineAction(WeaveType_Zigzag), WeaveType_Zigzag, 1), 6}}) {
         KinematicsScope link;
         link->fail_request = c.fail_request;
-        EXPECT_EQ(asText(expand(c.action)), "") << c.what;
+        EXPECT_EQ(asText(expandStitch(c.action)), "") << c.what;
         if (c.fail_request >= 0) {
             EXPECT_EQ(link->requests.size(), static_cast<std::size_t>(c.fail_request + 1)) << c.what;
         }

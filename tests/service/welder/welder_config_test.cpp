@@ -146,14 +146,14 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      "voltage_actual"}));
 
-struct MistypedCase {
+struct WelderMistypedCase {
     const char* name;
     const char* file;
     std::function<void(const WelderConfig&)> check;
 };
-std::ostream& operator<<(std::ostream& os, const MistypedCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const WelderMistypedCase& c) { return os << c.name; }
 
-class WelderConfigMistyped : public WelderConfigTest, public ::testing::WithParamInterface<MistypedCase> {};
+class WelderConfigMistyped : public WelderConfigTest, public ::testing::WithParamInterface<WelderMistypedCase> {};
 
 // Each file sets some keys; the mistyped one takes its default, its
 // neighbours in the same table keep the file's values.
@@ -162,28 +162,28 @@ TEST_P(WelderConfigMistyped, ResetsOnlyThatKey) { GetParam().check(readFrom(GetP
 INSTANTIATE_TEST_SUITE_P(
     Cases, WelderConfigMistyped,
     ::testing::Values(
-        MistypedCase{"gas_control_io_string", "[IO]\ngas_control_io = \"9\"\nemer_stop_io = 8\n",
+        WelderMistypedCase{"gas_control_io_string", "[IO]\ngas_control_io = \"9\"\nemer_stop_io = 8\n",
                      [](const WelderConfig& c) {
                          EXPECT_EQ(c.getGasControlIO(), 1);
                          EXPECT_EQ(c.getEmerStopIO(), 8);
                      }},
-        MistypedCase{"arc_stable_io_string", "[IO]\narc_stable_io = \"x\"\nemer_stop_io = 8\n",
+        WelderMistypedCase{"arc_stable_io_string", "[IO]\narc_stable_io = \"x\"\nemer_stop_io = 8\n",
                      [](const WelderConfig& c) {
                          EXPECT_EQ(c.getWeldingStateIO(), 0);
                          EXPECT_EQ(c.getEmerStopIO(), 8);
                      }},
-        MistypedCase{"baud_float", "[Communication]\nbaud = 9600.0\nip = \"10.0.0.2\"\nport = 1502\n",
+        WelderMistypedCase{"baud_float", "[Communication]\nbaud = 9600.0\nip = \"10.0.0.2\"\nport = 1502\n",
                      [](const WelderConfig& c) {
                          EXPECT_EQ(c.getBaud(), 115200);
                          EXPECT_EQ(c.getIp(), "10.0.0.2");
                          EXPECT_EQ(c.getPort(), 1502);
                      }},
-        MistypedCase{"port_beyond_32_bits", "[Communication]\nport = 8589934592\nid = 3\n",
+        WelderMistypedCase{"port_beyond_32_bits", "[Communication]\nport = 8589934592\nid = 3\n",
                      [](const WelderConfig& c) {
                          EXPECT_EQ(c.getPort(), 502);
                          EXPECT_EQ(c.getID(), 3);
                      }},
-        MistypedCase{"integer_list",
+        WelderMistypedCase{"integer_list",
                      "[MappingCuver]\ngiven_current_actual = [0, 500]\nwelding_current_actual = [0.0, 450.0]\n"
                      "[IO]\nemer_stop_io = 8\n",
                      [](const WelderConfig& c) {
@@ -191,12 +191,12 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(c.getSetCurrentActual(), (std::vector<double>{0.0, 450.0}));
                          EXPECT_EQ(c.getEmerStopIO(), 8);
                      }},
-        MistypedCase{"welder_parameter_string", "[welderParameter]\nweld_type = \"laser\"\nworking_mode = 2\n",
+        WelderMistypedCase{"welder_parameter_string", "[welderParameter]\nweld_type = \"laser\"\nworking_mode = 2\n",
                      [](const WelderConfig& c) {
                          EXPECT_EQ(c.getWeldType(), 0);
                          EXPECT_EQ(c.getWorkingMode(), 2);
                      }},
-        MistypedCase{"communication_not_a_table", "Communication = 5\n[IO]\nemer_stop_io = 8\n",
+        WelderMistypedCase{"communication_not_a_table", "Communication = 5\n[IO]\nemer_stop_io = 8\n",
                      [](const WelderConfig& c) {
                          EXPECT_EQ(c.getBaud(), 115200);
                          EXPECT_EQ(c.getEmerStopIO(), 8);

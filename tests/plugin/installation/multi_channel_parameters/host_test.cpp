@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr char kSkillName[] = "29WeldParameterInstallationNode";
-constexpr char kLayerName[] = "26MultilayerInstallationNode";
+constexpr char kHostSkillName[] = "29WeldParameterInstallationNode";
+constexpr char kHostLayerName[] = "26MultilayerInstallationNode";
 
 nlohmann::json readData(const QString& path) {
     QFile f(path);
@@ -71,14 +71,14 @@ TEST(LayerPageHost, NewThenLoadKeepsHandMadeLayoutsAndScreenshotsThePage) {
     const QString shots = dir.filePath("shots");
     ASSERT_EQ(runHost(data, shots), 0);
     nlohmann::json file = readData(data);
-    auto& layer_node = file["nodes"]["installation/" + std::string(kLayerName)];
+    auto& layer_node = file["nodes"]["installation/" + std::string(kHostLayerName)];
     ASSERT_TRUE(layer_node.contains("multilayer_parameters")) << file.dump(1);
     auto layouts = nlohmann::json::parse(layer_node["multilayer_parameters"]["value"].get<std::string>());
     ASSERT_EQ(layouts.size(), 1u);
     EXPECT_EQ(layouts[0]["name"], "Multi-Layer Multi-Pass_1");
     EXPECT_EQ(layer_node["default_layer_name"]["value"], "Multi-Layer Multi-Pass_1");
     const auto skills = nlohmann::json::parse(
-        file["nodes"]["installation/" + std::string(kSkillName)]["skill_parameters"]["value"].get<std::string>());
+        file["nodes"]["installation/" + std::string(kHostSkillName)]["skill_parameters"]["value"].get<std::string>());
     ASSERT_EQ(skills.size(), 1u);
 
     // Passes carrying the library skill by uuid, by name only, and a stale one.
@@ -107,7 +107,7 @@ TEST(LayerPageHost, NewThenLoadKeepsHandMadeLayoutsAndScreenshotsThePage) {
         f.write(QByteArray::fromStdString(file.dump()));
     }
     ASSERT_EQ(runHost(data, shots), 0);
-    const auto reloaded = nlohmann::json::parse(readData(data)["nodes"]["installation/" + std::string(kLayerName)]
+    const auto reloaded = nlohmann::json::parse(readData(data)["nodes"]["installation/" + std::string(kHostLayerName)]
                                                     ["multilayer_parameters"]["value"]
                                                         .get<std::string>());
     ASSERT_EQ(reloaded.size(), 2u);
@@ -115,8 +115,8 @@ TEST(LayerPageHost, NewThenLoadKeepsHandMadeLayoutsAndScreenshotsThePage) {
     ASSERT_EQ(reloaded[1]["channel_parameter"].size(), 3u);
 
     layer_test::Installation inst(data.toStdString());
-    inst.skill_data = inst.store.model("installation/" + std::string(kSkillName));
-    inst.layer_data = inst.store.model("installation/" + std::string(kLayerName));
+    inst.skill_data = inst.store.model("installation/" + std::string(kHostSkillName));
+    inst.layer_data = inst.store.model("installation/" + std::string(kHostLayerName));
     const auto node = inst.create(telm::pendio::LOAD);
     const auto library = inst.application->skills->getAllSkillParameters()[0];
     const auto passes = node->getChannelsByLayerName("Hand");
@@ -126,10 +126,10 @@ TEST(LayerPageHost, NewThenLoadKeepsHandMadeLayoutsAndScreenshotsThePage) {
     EXPECT_NE(passes[2].skill_ptr, library);
     EXPECT_EQ(passes[2].skill_ptr->name, "Stale");
 
-    expectPicture(shots + "/" + kLayerName + ".png", telm::test::pageAreaSize());
+    expectPicture(shots + "/" + kHostLayerName + ".png", telm::test::pageAreaSize());
     QDir().mkpath(LAYER_SCREENSHOT_DIR);
     QFile::remove(QString(LAYER_SCREENSHOT_DIR) + "/layer_page.png");
-    QFile::copy(shots + "/" + kLayerName + ".png", QString(LAYER_SCREENSHOT_DIR) + "/layer_page.png");
+    QFile::copy(shots + "/" + kHostLayerName + ".png", QString(LAYER_SCREENSHOT_DIR) + "/layer_page.png");
 }
 
 TEST(LayerPageHost, PassEditorPicture) {
@@ -137,9 +137,9 @@ TEST(LayerPageHost, PassEditorPicture) {
     telm::pendio::host::Host host;
     auto id = cppmicroservices::ServiceInterfaceId<telm::pendio::InstallationNodeService>();
     host.registry().add("Welding", id, std::make_shared<WeldParameterInstallationNodeService>(weld_model),
-                        {{"Name", std::string(kSkillName)}});
+                        {{"Name", std::string(kHostSkillName)}});
     host.registry().add("Welding", id, std::make_shared<MultilayerInstallationNodeService>(weld_model),
-                        {{"Name", std::string(kLayerName)}});
+                        {{"Name", std::string(kHostLayerName)}});
     host.buildPages();
     host.showPage(1);
     auto* view = host.pageArea()->findChild<MultilayerInstallationNodeView*>();

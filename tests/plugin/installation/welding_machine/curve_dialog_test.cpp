@@ -28,7 +28,7 @@ using curve_test::curveWithPoints;
 using curve_test::CurveServiceFake;
 using curve_test::DialogHarness;
 using Calls = std::vector<std::string>;
-constexpr int kActual = FittingForm::TbwCurveColumn_Actual;
+constexpr int kActualColumn = FittingForm::TbwCurveColumn_Actual;
 
 struct ConfirmCase {
     const char* what;
@@ -45,7 +45,7 @@ void PrintTo(const ConfirmCase& c, std::ostream* out) { *out << c.what; }
 void fillNewCurve(DialogHarness& d) {
     d.openPage(0);
     d.dialog->page(0)->findChild<QAbstractButton*>("pbn_add")->click();
-    ASSERT_TRUE(d.type(0, 0, kActual, "40"));
+    ASSERT_TRUE(d.type(0, 0, kActualColumn, "40"));
 }
 
 class CurveDialogConfirm : public ::testing::TestWithParam<ConfirmCase> {};
@@ -81,13 +81,13 @@ const ConfirmCase kConfirmCases[] = {
     {"point edit sends that curve whole",
      [](DialogHarness& d) {
          d.select("B");
-         ASSERT_TRUE(d.type(1, 2, kActual, "350"));
+         ASSERT_TRUE(d.type(1, 2, kActualColumn, "350"));
      },
      {"update B 12"}, -1},
     {"added then deleted: no call", [](DialogHarness& d) { d.add(); d.remove(); }, {}, -1},
     {"edited then deleted: only the deletion",
      [](DialogHarness& d) {
-         ASSERT_TRUE(d.type(0, 0, kActual, "50"));
+         ASSERT_TRUE(d.type(0, 0, kActualColumn, "50"));
          d.remove();
      },
      {"delete A"}, -1},
@@ -126,13 +126,13 @@ const ConfirmCase kConfirmCases[] = {
     {"refused deletion: repeated by the second Confirm",
      [](DialogHarness& d) {
          d.remove();
-         ASSERT_TRUE(d.type(0, 0, kActual, "50"));  // now on B
+         ASSERT_TRUE(d.type(0, 0, kActualColumn, "50"));  // now on B
      },
      {"delete A"}, ToastForm::Error, 1, {"delete A", "update B 12"}},
     {"refused update after a deletion: the deletion is not repeated",
      [](DialogHarness& d) {
          d.remove();
-         ASSERT_TRUE(d.type(0, 0, kActual, "50"));
+         ASSERT_TRUE(d.type(0, 0, kActualColumn, "50"));
      },
      {"delete A", "update B 12"}, ToastForm::Error, 2, {"update B 12"}},
     {"refused removal of the old name: only that is repeated",
@@ -143,7 +143,7 @@ const ConfirmCase kConfirmCases[] = {
          d.add();
          fillNewCurve(d);
          d.select("B");
-         ASSERT_TRUE(d.type(0, 0, kActual, "50"));
+         ASSERT_TRUE(d.type(0, 0, kActualColumn, "50"));
      },
      {"update Custom Welder_1 1", "update B 12"}, ToastForm::Error, 2, {"update B 12"}},
 };

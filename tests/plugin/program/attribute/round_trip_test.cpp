@@ -39,7 +39,7 @@ std::string snapshot(PanelRig& rig, int row) {
     return out.join("\n").toStdString();
 }
 
-bool waitFor(const std::function<bool()>& condition) {
+bool waitUntil(const std::function<bool()>& condition) {
     QElapsedTimer t;
     t.start();
     while (!condition() && t.elapsed() < 3000)
@@ -102,7 +102,7 @@ TEST(AttributeRoundTrip, EverythingReadsBackAfterARestart) {
         a.tcpOffset = {0, 0, 0.2, 0, 0, 0};
         rig.cell.host().interaction().scriptPosition(a);
         b->click();
-        ASSERT_TRUE(waitFor([&] { return !dialog->isInTeaching(); }));
+        ASSERT_TRUE(waitUntil([&] { return !dialog->isInTeaching(); }));
     }
     dialog->form()->rbn_v->setChecked(true);
     dialog->form()->pbn_ok->click();

@@ -15,7 +15,7 @@ using tree_test::fill;
 namespace {
 
 constexpr WeldNodeType kArc = WeldNodeType::ArcNode;
-constexpr WeldNodeType kLine = WeldNodeType::LineNode;
+constexpr WeldNodeType kLineNode = WeldNodeType::LineNode;
 
 QStringList tagsOf(const QList<WeldTreeItem*>& rows) {
   QStringList tags;
@@ -58,7 +58,7 @@ TEST_F(GroupScene, AdditionTable) {
       {"one arc", {kArc, kArc}, {1}, {"", "arc-start"}, 1, false},
       {"two arcs", {kArc, kArc, kArc}, {0, 2}, {"arc-start", "", "arc-via"}, 2, false},
       {"a fourth arc", {kArc, kArc, kArc, kArc}, {0, 1, 2, 3}, {"arc-start", "arc-via", "arc-end", ""}, 3, true},
-      {"a line row", {kArc, kLine, kArc}, {0, 1, 2}, {"arc-start", "", "arc-via"}, 2, false},
+      {"a line row", {kArc, kLineNode, kArc}, {0, 1, 2}, {"arc-start", "", "arc-via"}, 2, false},
       {"out of order", {kArc, kArc, kArc}, {2, 0, 1}, {"arc-start", "arc-via", "arc-end"}, 3, true},
       {"lowest first", {kArc, kArc, kArc}, {2, 1, 0}, {"arc-start", "arc-via", "arc-end"}, 3, true},
       {"the same row twice", {kArc, kArc}, {0, 0, 1}, {"arc-start", "arc-via"}, 2, false},
@@ -85,7 +85,7 @@ TEST_F(GroupScene, AdditionTable) {
 }
 
 TEST_F(GroupScene, RemovingTheMiddleDeletesItThroughTheTree) {
-  const auto rows = fill(tree, {kLine, kArc, kArc, kArc});
+  const auto rows = fill(tree, {kLineNode, kArc, kArc, kArc});
   auto* group = groupOf(rows, {1, 2, 3});
   QPointer<WeldTreeItem> middle(rows[2]);
   group->removeItem(rows[2]);
@@ -98,12 +98,12 @@ TEST_F(GroupScene, RemovingTheMiddleDeletesItThroughTheTree) {
 }
 
 TEST_F(GroupScene, SpanAndPlaces) {
-  const auto rows = fill(tree, {kLine, kLine, kArc, kArc, kArc, kLine});
+  const auto rows = fill(tree, {kLineNode, kLineNode, kArc, kArc, kArc, kLineNode});
   auto* single = groupOf(rows, {2});
   for (int i = -1; i <= 6; ++i) EXPECT_FALSE(single->inBound(i)) << i;
   tree.removeGroup(rows[2], single);
 
-  const auto rows2 = fill(tree, {kLine, kLine, kArc, kArc, kArc, kLine});
+  const auto rows2 = fill(tree, {kLineNode, kLineNode, kArc, kArc, kArc, kLineNode});
   auto* group = groupOf(rows2, {2, 3});
   EXPECT_EQ(group->postion(rows2[2]), WeldItemGroup::UnFinish);
   group->addItem(rows2[4]);
