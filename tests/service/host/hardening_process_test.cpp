@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "curve_fixtures.h"
+#include "long_seam.h"
 #include "loopback_client.h"
 #include "raw_connection.h"
 #include "service_process.h"
@@ -304,22 +305,6 @@ TEST(ServiceHardening, KilledWhileStoringCurvesLeavesNoTemporaryFileAndKeepsEver
     EXPECT_TRUE(std::regex_search(log, std::regex(R"(Removed \d+ stale temporary file\(s\))"))) << log.substr(0, 2000);
 }
 
-// A seam of `count` nodes: an air move, welded lines, an air move.
-std::string seamRequest(int count) {
-    json request = json::parse(std::ifstream(TELM_EXAMPLES_DIR "/seam_air_line_arc_seek.json"));
-    json& nodes = request["weld_flow_info"]["nodes"];
-    const json air = nodes.front(), line = nodes[1];
-    nodes = json::array();
-    for (int i = 1; i <= count; ++i) {
-        json node = i == 1 || i == count ? air : line;
-        node["line_no"] = i;
-        node["name"] = "Node " + std::to_string(i);
-        node["tcp_pose"][0] = 0.3 + 0.001 * i;
-        nodes.push_back(node);
-    }
-    return json{{"jsonrpc", "2.0"}, {"method", "getWeldSeamInstruction"}, {"params", request}, {"id", 1}}.dump();
-}
-
 // The thread of the process that used the most CPU over a short while.
 pid_t busiestThread(pid_t pid) {
     const auto ticks = [pid] {
@@ -354,7 +339,7 @@ pid_t busiestThread(pid_t pid) {
 TEST(ServiceHardening, SignalsToTheBusyEventLoopThreadAlwaysWriteACompleteCrashLog) {
     ServiceProcess service("crash_storm");
     service.installCurveFile(TELM_BUILTIN_CURVE_FILE);
-    const std::string seam = seamRequest(300);
+    const std::string seam = longSeamRequest(300);
     const std::regex frame(R"(#\d+ .* at .*:.*)");
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE(round);
