@@ -13,7 +13,30 @@ if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
 endif()
 
+# Line tables are enough for file and line numbers in crash logs and back traces; full debug
+# information made every test program 100+ MB and the link the slowest step of a cold build.
+# -DTELM_FULL_DEBUG_INFO=ON brings it back for a debugging session.
+option(TELM_FULL_DEBUG_INFO "Full debug information (-g) in RelWithDebInfo builds" OFF)
+if(NOT TELM_FULL_DEBUG_INFO)
+  set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
+  set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
+endif()
+
+# mold, else lld: a fraction of the default linker's time on the large test programs.
+foreach(linker mold lld)
+  find_program(TELM_LINKER_${linker} ld.${linker})
+  if(TELM_LINKER_${linker})
+    add_link_options(-fuse-ld=${linker})
+    break()
+  endif()
+endforeach()
+
 add_compile_options(-Wall -Wextra)
+# scripts/test fails on a warning in the project's own code without it; this makes the compiler stop.
+option(TELM_WERROR "Treat warnings in the project's own code as errors" OFF)
+if(TELM_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 if(TELM_SANITIZE AND TELM_TSAN)
   message(FATAL_ERROR "TELM_SANITIZE and TELM_TSAN cannot be combined")

@@ -25,7 +25,6 @@ constexpr double kStateRate = 50.0;
 constexpr double kElectricRate = 1.0;
 constexpr double kIoRate = 10.0;
 constexpr int kModbusNamesTimeoutMs = 2000;
-constexpr int kRequestTimeoutMs = 100;
 
 const auto kStateGlobal = {"runtime_state", "runtime_context"};
 const auto kStateRobot = {"is_simulation_enabled", "target_speed_fraction",
@@ -522,7 +521,7 @@ void RealtimeRobotState::updateModbusSignalNames() {
     } catch (const OrvoException& e) {
         RIGPORT_LOG(debug) << e.what();
     }
-    rpc_client_->setRequestTimeout(kRequestTimeoutMs);
+    rpc_client_->setRequestTimeout(request_timeout_ms_);
 }
 
 // ---- selection, writes of the proxy, track recorder ----

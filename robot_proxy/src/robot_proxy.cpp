@@ -345,6 +345,11 @@ RpcClientPtr RobotProxy::getRpcClient() { return rpc_client_; }
 RtdeClientPtr RobotProxy::getRtdeClient() { return rtde_client_; }
 ScriptClientPtr RobotProxy::getScriptClient() { return script_client_; }
 RealtimeRobotStatePtr RobotProxy::getRealTimeState() { return rt_state_; }
+
+void RobotProxy::setRequestTimeout(int ms) {
+    rpc_client_->setRequestTimeout(ms);
+    rt_state_->setRequestTimeout(ms);
+}
 common_interface::SystemInfoPtr RobotProxy::getSystemInfo() { return rpc_client_->getSystemInfo(); }
 common_interface::RuntimeMachinePtr RobotProxy::getRuntimeMachine() {
     return rpc_client_->getRuntimeMachine();

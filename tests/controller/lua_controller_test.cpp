@@ -296,6 +296,72 @@ TEST_F(LuaControllerTest, EveryEndingRunsTheAfterStopHandler) {
   }
 }
 
+// Scripts that the interpreter cannot interrupt (Lua runs finalisers without
+// hooks, and one C call runs to its end): the run still ends at its limit.
+TEST_F(LuaControllerTest, ScriptsBeyondTheHooksReachEndAtTheirLimit) {
+  constexpr char kLoopingFinaliser[] = "setmetatable({}, {__gc = function() while true do end end}) collectgarbage()";
+  const struct {
+    const char* name;
+    std::string script;
+  } cases[] = {
+      {"looping finaliser", kLoopingFinaliser},
+      {"backtracking find", "string.rep('a', 300):find(string.rep('a-', 4) .. 'b')"},
+  };
+  options_.time_limit = milliseconds(500);
+  // The limit, a second to end by itself, and the start of a process on a busy machine.
+  const auto bound = options_.time_limit + milliseconds(1000 + 1500);
+  for (const auto& c : cases) {
+    const auto started = std::chrono::steady_clock::now();
+    const LuaRunResult result = run("textmsg('body')\n" + c.script + "\ntextmsg('never')");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, bound) << c.name;
+    EXPECT_EQ(result.outcome, LuaOutcome::TimedOut) << c.name << ": " << result.error;
+    EXPECT_EQ(result.texts, std::vector<std::string>{"body"}) << c.name;
+    EXPECT_EQ(runtimeState(), "Stopped") << c.name;
+  }
+
+  // The after-stop handler has its own limit, held the same way.
+  options_.after_stop_time_limit = milliseconds(300);
+  const auto started = std::chrono::steady_clock::now();
+  const LuaRunResult result = run(std::string("function app:call_after_stop(name) ") + kLoopingFinaliser + " end");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, options_.after_stop_time_limit + milliseconds(1000 + 1500));
+  EXPECT_EQ(result.outcome, LuaOutcome::Finished);
+  EXPECT_TRUE(result.after_stop_ran);
+  EXPECT_EQ(result.after_stop_error, "timed out");
+
+  EXPECT_EQ(run("textmsg('next')").outcome, LuaOutcome::Finished);
+}
+
+TEST_F(LuaControllerTest, StopRequestEndsAScriptBeyondTheHooksReach) {
+  auto running = start("setmetatable({}, {__gc = function() while true do end end}) collectgarbage()");
+  ASSERT_TRUE(lua_->waitUntilRunning(milliseconds(5000)));
+  const auto asked = std::chrono::steady_clock::now();
+  lua_->requestStop();
+  ASSERT_EQ(running.wait_for(milliseconds(1000 + 1500)), std::future_status::ready);
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, milliseconds(1000 + 1500));
+  EXPECT_EQ(running.get().outcome, LuaOutcome::Stopped);
+}
+
+// Numbers that have no integer (NaN, the infinities, beyond 64 bits) are refused
+// where a runtime function takes an integer; a whole float still counts.
+TEST_F(LuaControllerTest, NumbersWithoutAnIntegerAreRefused) {
+  for (const std::string call : {"popup(TraceLevel.INFO, 'T', 'x', 0/0)", "popup(TraceLevel.INFO, 'T', 'x', math.huge)",
+                                 "popup(TraceLevel.INFO, 'T', 'x', -math.huge)", "popup(TraceLevel.INFO, 'T', 'x', 2^63)",
+                                 "getInt32('n', 0/0)", "variableUpdated('n', -math.huge)"}) {
+    const LuaRunResult result = run(call);
+    EXPECT_EQ(result.outcome, LuaOutcome::Error) << call;
+    EXPECT_NE(result.error.find("number has no integer representation"), std::string::npos) << call << ": "
+                                                                                            << result.error;
+    EXPECT_TRUE(result.popups.empty()) << call;
+  }
+  const LuaRunResult result =
+      run("popup(TraceLevel.INFO, 'T', 'x', 1001.0) popup(TraceLevel.INFO, 'T', 'x', 2.5) textmsg(getInt32('n', -3.0))");
+  ASSERT_EQ(result.outcome, LuaOutcome::Finished) << result.error;
+  ASSERT_EQ(result.popups.size(), 2U);
+  EXPECT_EQ(result.popups[0].mode, 1001);
+  EXPECT_EQ(result.popups[1].mode, 2);
+  EXPECT_EQ(result.texts, std::vector<std::string>{"-3"});
+}
+
 TEST_F(LuaControllerTest, ScriptRunningOutOfMemoryIsAnError) {
   options_.memory_limit = std::size_t{8} << 20;
   const LuaRunResult result = run("local t = {} for i = 1, 1e9 do t[i] = string.rep('x', 1000) .. i end");

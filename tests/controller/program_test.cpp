@@ -219,30 +219,45 @@ TEST(ProgramOptions, BasePortServesScriptsAndTakesControlCommands) {
 }
 
 #ifdef TELM_SIM_LUA
-TEST(ProgramOptions, RunScriptsRunsWhatTheScriptPortReceives) {
-  Program program({"--rpc-port", "0", "--script-port", "0", "--run-scripts"});
+// A sim-controller that runs scripts, and `script` sent to it; true once the
+// script has begun (it clears the named variable "probe" first).
+bool startScript(Program& program, const std::string& script) {
   const std::string ready = program.readyLine();
   const std::size_t script_at = ready.find(" script=");
-  ASSERT_NE(script_at, std::string::npos) << ready;
+  if (script_at == std::string::npos) return false;
   RawRpcClient client;
-  ASSERT_TRUE(client.connectTcp(portOf(ready)));
-  EXPECT_EQ(client.login("orvo", "739048"), "__login__\nSUCCEED");
-  ASSERT_TRUE(client.call("RegisterControl.setInt32", {{"key", "probe"}, {"value", 1}}));
-
-  RawRpcClient script_client;
-  ASSERT_TRUE(script_client.connectTcp(std::stoi(ready.substr(script_at + 8))));
-  ASSERT_TRUE(script_client.sendBytes("clearNamedVariable(\"probe\")\r\n\r\n"));
-  const auto deadline = std::chrono::steady_clock::now() + milliseconds(5000);
-  bool cleared = false;
-  while (!cleared && std::chrono::steady_clock::now() < deadline) {
-    const auto has = client.call("RegisterControl.hasNamedVariable", {{"key", "probe"}});
-    cleared = has && (*has)["result"] == false;
-    if (!cleared) std::this_thread::sleep_for(milliseconds(10));
+  if (!client.connectTcp(portOf(ready)) || client.login("orvo", "739048") != "__login__\nSUCCEED" ||
+      !client.call("RegisterControl.setInt32", {{"key", "probe"}, {"value", 1}})) {
+    return false;
   }
-  EXPECT_TRUE(cleared);
+  RawRpcClient script_client;
+  if (!script_client.connectTcp(std::stoi(ready.substr(script_at + 8))) ||
+      !script_client.sendBytes("clearNamedVariable(\"probe\")\n" + script + "\r\n\r\n")) {
+    return false;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + milliseconds(5000);
+  while (std::chrono::steady_clock::now() < deadline) {
+    const auto has = client.call("RegisterControl.hasNamedVariable", {{"key", "probe"}});
+    if (has && (*has)["result"] == false) return true;
+    std::this_thread::sleep_for(milliseconds(10));
+  }
+  return false;
+}
+
+TEST(ProgramOptions, RunScriptsRunsWhatTheScriptPortReceives) {
+  Program program({"--rpc-port", "0", "--script-port", "0", "--run-scripts"});
+  ASSERT_TRUE(startScript(program, ""));
   EXPECT_EQ(program.stopWith(SIGTERM), 0);
   const std::string log = program.errorOutput();
   EXPECT_NE(log.find("script run finished"), std::string::npos) << log;
+}
+
+// A script that no hook can end (a finaliser that loops, under an hour's limit)
+// does not keep the controller from stopping.
+TEST(ProgramOptions, SigtermEndsTheControllerWithinASecondWhateverTheScript) {
+  Program program({"--rpc-port", "0", "--script-port", "0", "--run-scripts"});
+  ASSERT_TRUE(startScript(program, "setmetatable({}, {__gc = function() while true do end end}) collectgarbage()"));
+  EXPECT_EQ(program.stopWith(SIGTERM, milliseconds(1000)), 0);
 }
 #endif
 

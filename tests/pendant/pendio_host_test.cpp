@@ -38,7 +38,7 @@ TEST(PendioHost, ScreenshotOfEveryPageAtThePageAreaSize) {
   for (const char* name : {"TestPageA", "TestPageB", "TestNode"}) {
     const QImage image(host.dir() + "/shots/" + name + ".png");
     ASSERT_FALSE(image.isNull()) << name;
-    EXPECT_EQ(image.size(), QSize(1024, 600)) << name;
+    EXPECT_EQ(image.size(), telm::test::pageAreaSize()) << name;
     bool twoColours = false;
     const QRgb first = image.pixel(0, 0);
     for (int y = 0; y < image.height() && !twoColours; y += 7)

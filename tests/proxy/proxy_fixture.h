@@ -100,7 +100,7 @@ protected:
     // Connects the fixture's proxy (see connectWithRetry) and gives its link a longer time-out.
     int connectProxy() {
         const int result = connectWithRetry(*proxy_, base_);
-        proxy_->getRpcClient()->setRequestTimeout(kTestRequestTimeoutMs);
+        proxy_->setRequestTimeout(kTestRequestTimeoutMs);
         return result;
     }
 

@@ -615,18 +615,47 @@ TEST_P(TcpConnectTest, AddressMustBeNumeric) {
   EXPECT_EQ(transport_->connect("::1", port_), -telm::common_interface::ORVO_CONN_REFUSED);
 }
 
-// Unix socket only: the arguments of connect do not choose the socket.
+// Unix socket only: a named socket is the one connected to; without a name,
+// the socket the transport was made for.
 class UdsConnectTest : public RpcTransportTest {};
 INSTANTIATE_TEST_SUITE_P(Uds, UdsConnectTest, testing::Values(Transport::Uds), transportName);
 
-TEST_P(UdsConnectTest, AnyAddressReachesTheSocketPath) {
-  for (const auto& [ip, port] : std::vector<std::pair<std::string, int>>{{"", 0}, {"127.0.0.1", 30004}, {"x", -3}}) {
+TEST_P(UdsConnectTest, ANamedSocketIsTheOneConnected) {
+  telm::sim::ControllerOptions options;
+  options.user = kUser;
+  options.password = kPassword;
+  telm::sim::SimController other(options);
+  const std::string other_path = dir_ + "/other.socket";
+  other.startRpcUnix(other_path);
+  const struct {
+    std::string ip;
+    int port;
+    telm::sim::SimController* reached;  // null: nothing is connected
+  } cases[] = {
+      {"", 0, controller_.get()},
+      {"", 30004, controller_.get()},
+      {other_path, 0, &other},
+      {other_path, 30004, &other},
+      {dir_ + "/missing.socket", 0, nullptr},
+      {"127.0.0.1", 30004, nullptr},
+  };
+  for (const auto& c : cases) {
     transport_ = makeTransport();
-    EXPECT_EQ(transport_->connect(ip, port), 0) << ip;
+    const std::size_t here = controller_->requests("__login__").size();
+    const std::size_t there = other.requests("__login__").size();
+    if (c.reached == nullptr) {
+      EXPECT_EQ(transport_->connect(c.ip, c.port), -telm::common_interface::ORVO_CONN_REFUSED) << c.ip;
+      EXPECT_FALSE(transport_->hasConnected()) << c.ip;
+      EXPECT_EQ(recorder_.count(telm::LOGLEVEL_ERROR, "Connect to " + c.ip + " FAILED: "), 1) << c.ip;
+      continue;
+    }
+    ASSERT_EQ(transport_->connect(c.ip, c.port), 0) << c.ip;
+    ASSERT_EQ(transport_->login(kUser, kPassword), 0) << c.ip;
+    EXPECT_EQ(controller_->requests("__login__").size(), here + (c.reached == controller_.get() ? 1 : 0)) << c.ip;
+    EXPECT_EQ(other.requests("__login__").size(), there + (c.reached == &other ? 1 : 0)) << c.ip;
     EXPECT_EQ(transport_->disconnect(), 0);
   }
-  EXPECT_EQ(recorder_.count(telm::LOGLEVEL_INFO, "connecting to x"), 1);
-  EXPECT_EQ(recorder_.count(telm::LOGLEVEL_INFO, "Connect to Uds successed"), 3);
+  EXPECT_EQ(recorder_.count(telm::LOGLEVEL_INFO, "Connect to Uds successed"), 4);
   EXPECT_EQ(telm::orvo_sdk::ConnectorAsioUds().socketPath(), "/run/telm/rpc.socket");
 }
 

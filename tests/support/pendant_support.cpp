@@ -6,8 +6,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QEventLoop>
 #include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include "pendio/host/gui_thread.h"
 
@@ -22,6 +28,36 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
     QThread::msleep(2);
   }
   return true;
+}
+
+std::vector<double> eventLoopWaits(int durationMs) {
+  std::vector<double> waits;  // touched on this thread only
+  std::atomic<bool> done{false};
+  QObject receiver;
+  std::thread poster([&] {
+    while (!done) {
+      const auto posted = std::chrono::steady_clock::now();
+      QMetaObject::invokeMethod(
+          &receiver,
+          [&waits, posted] {
+            waits.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - posted).count());
+          },
+          Qt::QueuedConnection);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  QEventLoop loop;
+  QTimer::singleShot(durationMs, &loop, &QEventLoop::quit);
+  loop.exec();
+  done = true;
+  poster.join();
+  return waits;  // what is still queued goes with the receiver
+}
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 1e9;
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+  return values[values.size() / 2];
 }
 
 void failTestsOnOffThreadKitCalls() {

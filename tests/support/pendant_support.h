@@ -7,11 +7,29 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "pendio/host/host.h"
 
 namespace telm::test {
 
+// pendio-host's page area: every page picture has its size.
+inline QSize pageAreaSize() {
+  return {telm::pendio::host::Host::kPageWidth, telm::pendio::host::Host::kPageHeight};
+}
+// The pendant screen that pendio-host models; its window has this size.
+inline QSize screenSize() {
+  return {telm::pendio::host::Host::kScreenWidth, telm::pendio::host::Host::kScreenHeight};
+}
+
 // Runs the event loop until the condition holds or the time is up; returns the condition.
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+
+// How long events posted to the GUI thread wait before they run, in milliseconds: another thread
+// posts one every 10 ms while the event loop runs for `durationMs`.
+std::vector<double> eventLoopWaits(int durationMs);
+// The middle value (the upper one of an even count); a huge value for none.
+double median(std::vector<double> values);
 
 // A kit call off the GUI thread fails the running test (installed for the test binary's life).
 void failTestsOnOffThreadKitCalls();

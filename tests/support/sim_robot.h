@@ -8,6 +8,8 @@
 
 #include "pendio/host/rigport_io_backend.h"
 #include "sim_controller/sim_controller.h"
+// After the controller: the proxy brings in Qt.
+#include "rigport/robot_proxy.h"
 
 namespace telm::test {
 
@@ -16,7 +18,10 @@ struct SimRobot {
     std::string error;
     proxy = pendio::host::connectRobot("127.0.0.1:" + std::to_string(base), "orvo", "739048", error);
     if (!proxy) throw std::runtime_error("robot link: " + error);
+    // The controller shares a busy test machine: its answers may take longer than a real one's.
+    proxy->setRequestTimeout(kTestRequestTimeoutMs);
   }
+  static constexpr int kTestRequestTimeoutMs = 1000;
   // Runs f on robot R1's IO under the controller's lock.
   template <class F>
   auto io(F&& f) {

@@ -131,6 +131,10 @@ void FramelessWidget::setupUi() {
     has_mask_layer_ = false;
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
     setAttribute(Qt::WA_TranslucentBackground);
+    // The container is a window of its own over the pendant's main window, which carries no sheet of
+    // the plug-in, and the form inside styles only itself: the card's frames around the form get
+    // their look from the sheet on the container.
+    FuncGlobal::setStyleSheet(this, QStringLiteral(":/style.qss"));
     connect(this, &FramelessWidget::sig_has_title_bar_changed, this,
             &FramelessWidget::slotHasTitleBarChanged);
     connect(this, &FramelessWidget::sig_has_mask_layer_changed, this,

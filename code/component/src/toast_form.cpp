@@ -63,6 +63,8 @@ void ToastForm::setText(const QString& text) {
   adjustSize();
 }
 
+QString ToastForm::text() const { return ui->lbl_text->text(); }
+
 void ToastForm::setTimeout(int msec) { timer_delete_->setInterval(msec); }
 
 void ToastForm::showAnimation(int msec) {
@@ -77,6 +79,10 @@ void ToastForm::showAnimation(int msec) {
 }
 
 void ToastForm::showTip(Type type, const QString& text, int timeout, QWidget* parent) {
+  if (ToastForm* shown = toastStack()->find(parent, type, text)) {
+    shown->showAnimation(timeout);
+    return;
+  }
   auto* toast = new ToastForm(parent);
   toast->setAttribute(Qt::WA_DeleteOnClose);
   toast->setType(type);

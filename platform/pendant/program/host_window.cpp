@@ -1,7 +1,9 @@
 #include "host_window.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QScreen>
 
 #include "pendio/host/host.h"
 
@@ -15,13 +17,23 @@ HostWindow::HostWindow(Host& host) : host_(host) {
   row->setSpacing(0);
   navigation_ = new QListWidget(central);
   navigation_->setObjectName("pendio_navigation");
-  navigation_->setFixedWidth(200);
+  navigation_->setFixedWidth(Host::kPageListWidth);
+  // Long page titles wrap inside the list rather than scroll it sideways.
+  navigation_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  navigation_->setWordWrap(true);
   row->addWidget(navigation_);
   row->addWidget(host.pageArea());
   setCentralWidget(central);
+  // The whole pendant screen, at its top-left corner.
+  setFixedSize(Host::kScreenWidth, Host::kScreenHeight);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().topLeft());
   for (int i = 0; i < static_cast<int>(host.pages().size()); ++i) addPageItem(i);
   connect(&host, &Host::pageAdded, this, &HostWindow::addPageItem);
   connect(navigation_, &QListWidget::currentRowChanged, this, [this](int row) { host_.showPage(row); });
+  connect(&host, &Host::pageShown, navigation_, [this](int index) {
+    const QSignalBlocker blocker(navigation_);
+    navigation_->setCurrentRow(index);
+  });
   host.setMainWindow(this);
 }
 

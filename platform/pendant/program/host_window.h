@@ -1,5 +1,6 @@
 #pragma once
-// The pendant window: page list on the left, the host's page area on the right.
+// The pendant window, the size of the modelled screen: page list on the left, the host's page
+// area on the right.
 #include <QMainWindow>
 
 class QListWidget;

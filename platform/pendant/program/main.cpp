@@ -16,6 +16,7 @@
 #include "screenshot_walk.h"
 #include "pendio/host/host.h"
 #include "pendio/host/rigport_io_backend.h"
+#include "pendio/host/robot_link.h"
 
 using namespace telm::pendio::host;
 
@@ -62,17 +63,8 @@ int screenshots(Host& host, const std::string& dir) {
   return failures ? 1 : 0;
 }
 
-int run(QApplication& app, const ProgramOptions& options) {
-  HostOptions hostOptions = options.host;
-  if (!options.controller.empty()) {
-    std::string error;
-    auto robot = connectRobot(options.controller, options.user, options.password, error);
-    if (!robot) {
-      std::cerr << "pendio-host: " << error << "\n";
-      return 2;
-    }
-    hostOptions.robotProxy = robot;
-  }
+// Runs the host until it is done; every object of the host and of the plug-in is gone on return.
+int serve(QApplication& app, const ProgramOptions& options, const HostOptions& hostOptions) {
   Host host(hostOptions);
   if (hostOptions.robotProxy) {
     host.io().setBackend(std::make_shared<RigportIoBackend>(hostOptions.robotProxy));
@@ -93,6 +85,9 @@ int run(QApplication& app, const ProgramOptions& options) {
       std::cout << "dashboard: " << command.toStdString() << std::endl;
     });
   }
+  // The window exists before the pages: a page's top-level window is the pendant's, as on the pendant
+  // (its dialogs cover the whole screen).
+  HostWindow window(host);
   for (const std::string& bundle : options.bundles) {
     try {
       host.loadBundle(bundle);
@@ -103,7 +98,6 @@ int run(QApplication& app, const ProgramOptions& options) {
   }
   if (options.listServices) return listServices(host);
 
-  HostWindow window(host);
   window.show();
   if (!options.screenshotDir.empty()) {
     const int failed = screenshots(host, options.screenshotDir);
@@ -124,6 +118,32 @@ int run(QApplication& app, const ProgramOptions& options) {
   host.showPage(-1);
   const bool saved = host.data().flush();
   return saved ? 0 : 1;
+}
+
+// Widgets that the plug-in released with deleteLater() after the event loop ended still hold its
+// nodes, and through them the robot proxy: they go before the robot link ends, on every way out.
+struct DeferredDeletes {
+  ~DeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
+
+int run(QApplication& app, const ProgramOptions& options) {
+  HostOptions hostOptions = options.host;
+  // Ends after the host (declared first): the proxy's clients and their threads stop before main
+  // returns and the libraries' static objects go.
+  std::unique_ptr<RobotLink> robot;
+  if (!options.controller.empty()) {
+    std::string error;
+    robot = RobotLink::open(options.controller, options.user, options.password, error);
+    if (!robot) {
+      std::cerr << "pendio-host: " << error << "\n";
+      return 2;
+    }
+    hostOptions.robotProxy = robot->proxy();
+  }
+  DeferredDeletes deferred;
+  const int status = serve(app, options, hostOptions);
+  hostOptions.robotProxy.reset();
+  return status;
 }
 
 }  // namespace

@@ -33,12 +33,15 @@ QWidget* findNamed(QWidget* root, const QString& name, int& remaining) {
   return nullptr;
 }
 
-// The main window first, then the other windows (menus, popups, dialogs) in their order.
+// The visible windows bottom to top: the main window, the dialogs, the menus and popups.
 QList<QWidget*> windows(QWidget* main) {
-  QList<QWidget*> list{main};
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w != main && w->isVisible()) list << w;
-  return list;
+  QList<QWidget*> dialogs;
+  QList<QWidget*> popups;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w == main || !w->isVisible()) continue;
+    (w->windowType() == Qt::Popup ? popups : dialogs) << w;
+  }
+  return QList<QWidget*>{main} + dialogs + popups;
 }
 
 QWidget* findWidget(QWidget* main, const QString& name, int index) {
@@ -54,20 +57,10 @@ void sendMouse(QWidget* target, QEvent::Type type, const QPoint& local, Qt::Mous
   QApplication::sendEvent(target, &event);
 }
 
-// The main window with every other visible window painted over it at its place.
-QImage windowPicture(QWidget* main) {
-  QImage picture = main->grab().toImage();
-  QPainter painter(&picture);
-  for (QWidget* w : windows(main)) {
-    if (w == main) continue;
-    painter.drawPixmap(main->mapFromGlobal(w->mapToGlobal(QPoint(0, 0))), w->grab());
-  }
-  return picture;
-}
-
 class Walk {
  public:
-  Walk(Host& host, QJsonArray steps, QString dir) : host_(host), steps_(std::move(steps)), dir_(std::move(dir)) {}
+  Walk(Host& host, QJsonArray steps, QString dir, GrabObserver observer)
+      : host_(host), steps_(std::move(steps)), dir_(std::move(dir)), observer_(std::move(observer)) {}
 
   int run() {
     QTimer::singleShot(0, &loop_, [this] { step(0); });
@@ -97,6 +90,12 @@ class Walk {
     const std::string where = "step " + std::to_string(i + 1);
     if (s.contains("wait")) {
       QTimer::singleShot(std::max(0, s.value("wait").toInt()), &loop_, [this, i] { step(i + 1); });
+    } else if (s.contains("teach")) {
+      host_.interaction().answerDelayMs = std::max(0, s.value("teach").toInt());
+      QTimer::singleShot(0, &loop_, [this, i] { step(i + 1); });
+    } else if (s.contains("page")) {
+      showPage(s.value("page").toString().toStdString(), where);
+      QTimer::singleShot(kClickSettleMs, &loop_, [this, i] { step(i + 1); });
     } else if (s.contains("grab")) {
       grab(s, where);
       QTimer::singleShot(0, &loop_, [this, i] { step(i + 1); });
@@ -105,7 +104,7 @@ class Walk {
       QTimer::singleShot(kClickSettleMs, &loop_, [this, i] { step(i + 1); });
       click(s, where);
     } else {
-      fail(where + ": expected \"click\", \"wait\" or \"grab\"");
+      fail(where + ": expected \"click\", \"wait\", \"page\", \"teach\" or \"grab\"");
     }
   }
 
@@ -117,6 +116,15 @@ class Walk {
     const QString path = dir_ + "/" + QString::fromStdString(pictureFileName(name)) + ".png";
     if (!picture.save(path, "PNG")) return fail("cannot write " + path.toStdString());
     std::cout << "screenshot " << path.toStdString() << std::endl;
+    if (observer_) observer_(name, what.toStdString());
+  }
+
+  void showPage(const std::string& name, const std::string& where) {
+    for (int i = 0; i < static_cast<int>(host_.pages().size()); ++i) {
+      const HostPage& page = host_.pages()[i];
+      if (page.name == name || page.title == name) return host_.showPage(i);
+    }
+    fail(where + ": no page \"" + name + "\"");
   }
 
   void click(const QJsonObject& s, const std::string& where) {
@@ -143,11 +151,22 @@ class Walk {
   Host& host_;
   QJsonArray steps_;
   QString dir_;
+  GrabObserver observer_;
   QEventLoop loop_;
   bool done_ = false;
 };
 
 }  // namespace
+
+QImage windowPicture(QWidget* main) {
+  QImage picture = main->grab().toImage();
+  QPainter painter(&picture);
+  for (QWidget* w : windows(main)) {
+    if (w == main) continue;
+    painter.drawPixmap(main->mapFromGlobal(w->mapToGlobal(QPoint(0, 0))), w->grab());
+  }
+  return picture;
+}
 
 std::string pictureFileName(std::string name) {
   for (char& c : name)
@@ -155,7 +174,7 @@ std::string pictureFileName(std::string name) {
   return name;
 }
 
-int screenshotWalk(Host& host, const std::string& walkFile, const std::string& dir) {
+int screenshotWalk(Host& host, const std::string& walkFile, const std::string& dir, const GrabObserver& observer) {
   QFile file(QString::fromStdString(walkFile));
   if (!file.open(QIODevice::ReadOnly)) {
     std::cerr << "pendio-host: cannot read " << walkFile << "\n";
@@ -180,7 +199,7 @@ int screenshotWalk(Host& host, const std::string& walkFile, const std::string& d
     }
   }
   if (!host.pages().empty()) host.showPage(start);
-  Walk walk(host, doc.array(), QString::fromStdString(dir));
+  Walk walk(host, doc.array(), QString::fromStdString(dir), observer);
   const int code = walk.run();
   host.showPage(-1);
   return code;

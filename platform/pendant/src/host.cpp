@@ -13,6 +13,7 @@
 #include "pendio/host/gui_thread.h"
 #include "pendio/host/host_icon_font.h"
 #include "pendio/host/host_resources.h"
+#include "pendio/host/host_screen.h"
 
 namespace telm::pendio::host {
 
@@ -185,6 +186,7 @@ bool guarded(const std::string& what, F&& f) {
 Host::Host(HostOptions options) : options_(std::move(options)) {
   checkGuiThread("Host");
   initHostResources();
+  modelPendantScreen(QSize(kScreenWidth, kScreenHeight));
   io_ = std::make_shared<HostIoModel>();
   data_ = std::make_unique<DataStore>(options_.dataFile,
                                       [io = io_](const std::string& name) { return io->getIo(name); });
@@ -379,9 +381,11 @@ void Host::showPage(int index) {
   checkGuiThread("Host::showPage");
   if (shown_ >= 0 && shown_ < static_cast<int>(pages_.size())) callView(pages_[shown_], false);
   shown_ = (index >= 0 && index < static_cast<int>(pages_.size())) ? index : -1;
-  if (shown_ < 0) return;
-  pageArea_->setCurrentWidget(pages_[shown_].widget);
-  callView(pages_[shown_], true);
+  if (shown_ >= 0) {
+    pageArea_->setCurrentWidget(pages_[shown_].widget);
+    callView(pages_[shown_], true);
+  }
+  emit pageShown(shown_);
 }
 
 void Host::showProgramNode(HostPage& page, int index) {

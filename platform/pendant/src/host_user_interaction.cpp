@@ -42,7 +42,7 @@ void HostUserInteraction::getUserDefinedRobotPosition(PositionCallback callback)
   } else {
     answer = currentPose();
   }
-  QTimer::singleShot(0, this, [this, callback = std::move(callback), answer] {
+  QTimer::singleShot(answerDelayMs, this, [this, callback = std::move(callback), answer] {
     ++answersDelivered;
     if (callback) callback(answer.accepted, answer.tcpPose, answer.q, answer.tcpOffset);
   });
@@ -66,7 +66,7 @@ void HostUserInteraction::answerMove(const char* kind, const std::vector<double>
     answer = moves_.front();
     moves_.pop_front();
   }
-  QTimer::singleShot(0, this, [this, callback = std::move(callback), answer] {
+  QTimer::singleShot(answerDelayMs, this, [this, callback = std::move(callback), answer] {
     ++answersDelivered;
     if (callback) callback(answer.done, answer.code);
   });

@@ -15,6 +15,7 @@
 
 #include <QObject>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -146,6 +147,9 @@ public:
     int updateIsLinkModeEnabled(int index);
     int updateGravity(int index);
     void updateModbusSignalNames();
+    // The link's usual request time-out, put back after the longer wait of the
+    // signal-name read.
+    void setRequestTimeout(int ms) { request_timeout_ms_ = ms; }
 
     // The three realtime groups; returns 0.
     int configSubscribe();
@@ -310,6 +314,7 @@ Q_SIGNALS:
 private:
     struct Impl;
     RpcClientPtr rpc_client_;
+    std::atomic<int> request_timeout_ms_{100};  // RobotProxy::kRequestTimeoutMs
     RtdeClientPtr rtde_client_;
     std::mutex rtde_mtx_;
     std::vector<std::string> names_;

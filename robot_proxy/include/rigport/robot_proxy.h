@@ -54,6 +54,8 @@ public:
     // 0 when all three are connected; otherwise the first failure (later steps
     // still run). Emits connected(ip, port) only when all three are connected.
     int connect(const QString& ip, int port);
+    // How long an RPC request waits for its answer (kRequestTimeoutMs unless set).
+    void setRequestTimeout(int ms);
     // Runs connect on a thread of its own and returns 0; the callback (may be
     // empty) gets true when connect returned 0, on that thread.
     int nonblock_connect(const std::string& ip, int port, std::function<void(bool)> callback);

@@ -29,12 +29,28 @@ inline void setErrorNumber(int code) { jsonrpc_client::IClientConnector::error_n
 
 constexpr int kInvalid = common_interface::EC_INVALID;
 
+/// Thrown by objectOf() for a NULL handle, before anything is dereferenced.
+struct NullHandle {};
+
+/// The object behind a handle; a NULL handle throws NullHandle, which
+/// guarded() turns into a refusal.
+template <typename T>
+T& objectOf(void* handle) {
+  if (handle == nullptr) throw NullHandle{};
+  return *static_cast<T*>(handle);
+}
+
 /// Runs `body`; an exception becomes `failure` with its error number (-14 for
-/// anything that is not an SDK exception).
+/// anything that is not an SDK exception). A NULL handle is refused with -14:
+/// an int result is -14 itself, any other result the failure value.
 template <typename Result, typename Body>
 Result guarded(Result failure, Body&& body) noexcept {
   try {
     return body();
+  } catch (const NullHandle&) {
+    setErrorNumber(kInvalid);
+    if constexpr (std::is_same_v<Result, int>) return kInvalid;
+    return failure;
   } catch (const common_interface::OrvoException& e) {
     setErrorNumber(e.code());
   } catch (...) {
@@ -494,12 +510,13 @@ typename Out::template c_type<R> forward(R (Cls::*method)(const P&...), void* ha
   using CR = typename Out::template c_type<R>;
   const CR failure = Out::template failure<R>();
   return guarded<CR>(failure, [&]() -> CR {
+    Cls& object = objectOf<Cls>(handle);
     if (!out.present()) {
       if constexpr (out::absentAnswers<Out>()) return Out::kAbsent;
       return refused(failure);
     }
     if (!(args.valid() && ...)) return refused(failure);
-    return out.deliver((static_cast<Cls*>(handle)->*method)(args.template as<P>()...));
+    return out.deliver((object.*method)(args.template as<P>()...));
   });
 }
 

@@ -19,7 +19,7 @@
 char* getWorkObjectHold(MOTION_CONTROL_HANDLER h) {
   using namespace telm::c_binding;
   return guarded<char*>(nullptr, [&]() -> char* {
-    const std::string text = std::get<0>(static_cast<ORVO_C_CLASS*>(h)->getWorkObjectHold());
+    const std::string text = std::get<0>(objectOf<ORVO_C_CLASS>(h).getWorkObjectHold());
     auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
     if (copy != nullptr) std::memcpy(copy, text.c_str(), text.size() + 1);
     return copy;

@@ -21,7 +21,7 @@ namespace {
 
 using KinematicsMap = std::unordered_map<std::string, std::vector<double>>;
 
-ORVO_C_CLASS* config(ROBOT_CONFIG_HANDLER h) { return static_cast<ORVO_C_CLASS*>(h); }
+ORVO_C_CLASS* config(ROBOT_CONFIG_HANDLER h) { return &telm::c_binding::objectOf<ORVO_C_CLASS>(h); }
 
 // A malloc'ed record (released by the caller with free()) from the map the
 // request answers; NULL, nothing allocated, when the request failed (its error

@@ -23,7 +23,7 @@ inline int setKinematicsCompensate(ROBOT_CONFIG_HANDLER h, const DHComp_C* comp)
                                                                    {"d_comp", row(comp->d_comp)},
                                                                    {"a_comp", row(comp->a_comp)},
                                                                    {"alpha_comp", row(comp->alpha_comp)}};
-    return static_cast<common_interface::RobotConfig*>(h)->setKinematicsCompensate(map);
+    return objectOf<common_interface::RobotConfig>(h).setKinematicsCompensate(map);
   });
 }
 

@@ -6,12 +6,21 @@
 #include "c_csharp/c_forward.h"
 #include "orvo/robot_interface.h"
 
-#define ORVO_C_ROBOT_GETTER(Name)                                                               \
-  void* robot_get##Name(ROBOT_HANDLER robot) {                                                  \
-    return telm::c_binding::guarded<void*>(nullptr, [&] {                                      \
-      return static_cast<void*>(static_cast<telm::common_interface::RobotInterface*>(robot)->get##Name().get()); \
-    });                                                                                         \
-  }
+namespace {
+
+using telm::common_interface::RobotInterface;
+
+// The member object `get` gives of the robot behind the handle; NULL for a NULL robot.
+template <typename Getter>
+void* memberOf(ROBOT_HANDLER robot, Getter get) noexcept {
+  using namespace telm::c_binding;
+  return guarded<void*>(nullptr, [&] { return static_cast<void*>((objectOf<RobotInterface>(robot).*get)().get()); });
+}
+
+}  // namespace
+
+#define ORVO_C_ROBOT_GETTER(Name) \
+  void* robot_get##Name(ROBOT_HANDLER robot) { return memberOf(robot, &RobotInterface::get##Name); }
 
 ORVO_C_ROBOT_GETTER(RobotConfig)
 ORVO_C_ROBOT_GETTER(MotionControl)

@@ -39,15 +39,17 @@ int ConnectorAsioUds::connect(const std::string& ip, int port) {
   } else {
     TELM_LOG(logHandler(), LOGLEVEL_INFO) << "connecting to " << ip;
   }
+  // A caller naming a socket gets that socket; no name: the one given at construction.
+  const std::string& path = ip.empty() ? socket_path_ : ip;
   std::error_code ec;
   try {
-    const asio::local::stream_protocol::endpoint endpoint(socket_path_);
+    const asio::local::stream_protocol::endpoint endpoint(path);
     ec = openAndConnect(endpoint.data(), endpoint.size(), AF_UNIX, 0);
   } catch (const std::system_error& e) {
     ec = e.code();  // a path too long for a socket address
   }
   if (ec) {
-    TELM_LOG(logHandler(), LOGLEVEL_ERROR) << "Connect to " << socket_path_ << " FAILED: " << ec.message();
+    TELM_LOG(logHandler(), LOGLEVEL_ERROR) << "Connect to " << path << " FAILED: " << ec.message();
     return -common_interface::ORVO_CONN_REFUSED;
   }
   TELM_LOG(logHandler(), LOGLEVEL_INFO) << "Connect to Uds successed";

@@ -16,8 +16,9 @@ class ORVO_API ConnectorAsioUds : public StreamConnector {
  public:
   explicit ConnectorAsioUds(std::string socket_path = kDefaultRpcSocketPath);
 
-  /// Connects to the socket path; `ip` appears only in log lines and `port`
-  /// is not used. 0 connected, 1 already connected (nothing done), -8 failed.
+  /// Connects to the socket at `ip`, or at the construction's path when `ip`
+  /// is empty; `port` is not used. 0 connected, 1 already connected (nothing
+  /// done), -8 failed.
   int connect(const std::string& ip, int port) override;
 
   const std::string& socketPath() const { return socket_path_; }

@@ -46,7 +46,7 @@ class CClient {
   std::unordered_map<void*, std::shared_ptr<void>> handed_out_;
 };
 
-CClient& self(RPC_HANDLER cli) { return *static_cast<CClient*>(cli); }
+CClient& self(RPC_HANDLER cli) { return telm::c_binding::objectOf<CClient>(cli); }
 
 // A failed request of the client itself: its SDK number, also as the error number.
 template <typename Body>
@@ -152,9 +152,8 @@ int rpc_setEventHandler(RPC_HANDLER cli, EVENT_CALLBACK cb) {
   return clientCall([&] { return self(cli).client().setEventHandler([cb](int event) { cb(event); }); });
 }
 
-int rpc_errorCode(RPC_HANDLER cli) {
-  return guarded<int>(kInvalid, [&] { return self(cli).client().errorCode(); });
-}
+// The number is the thread's, not the client's: a NULL client reads it too.
+int rpc_errorCode(RPC_HANDLER) { return telm::jsonrpc_client::IClientConnector::error_no; }
 
 int rpc_shutdown(RPC_HANDLER cli) {
   return clientCall([&] { return self(cli).client().shutdown(); });

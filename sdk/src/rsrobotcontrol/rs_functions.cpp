@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
@@ -10,6 +11,7 @@
 #include "orvo/orvo_exception.h"
 #include "rsrobotcontrol.h"
 #include "rsrobotcontrol/contexts.h"
+#include "serviceinterface/error_texts.h"
 #include "serviceinterface/legacy_call.h"
 
 using namespace orvo_robot_namespace;
@@ -257,11 +259,16 @@ int rs_parse_file_as_roadpoint_collection(RSHD rshd, const char* filePath, POSIT
 const char* rs_get_error_information_by_errcode(RSHD /*rshd: no context needed*/, RobotErrorCode err_code) {
   static std::mutex mutex;
   static auto* texts = new std::map<int, std::string>;  // codes with a text only; node addresses stay valid
+  // A C caller passes any int; read as an enumeration, a number outside the
+  // enumeration's range would be undefined behaviour, so it is read as the int it is.
+  static_assert(sizeof(RobotErrorCode) == sizeof(int), "the C caller passes an int");
+  int code = 0;
+  std::memcpy(&code, &err_code, sizeof code);
   try {
-    std::string text = ServiceInterface::getErrDescByCode(err_code);
+    std::string text = telm::legacy::errorText(code);
     if (text.empty()) return "";
     std::lock_guard<std::mutex> lock(mutex);
-    return texts->emplace(err_code, std::move(text)).first->second.c_str();
+    return texts->emplace(code, std::move(text)).first->second.c_str();
   } catch (...) {
     return "";
   }

@@ -1,12 +1,14 @@
 // Texts of the legacy result codes.
 
+#include "serviceinterface/error_texts.h"
+
 #include <map>
 
 #include "serviceinterface.h"
 
 using namespace orvo_robot_namespace;
 
-std::string ServiceInterface::getErrDescByCode(RobotErrorCode code) {
+std::string telm::legacy::errorText(int code) {
   // Built once, before the first lookup returns (thread-safe static initialisation).
   static const std::map<int, const char*> texts = {
       {ErrnoSucc, "Success."},
@@ -40,6 +42,8 @@ std::string ServiceInterface::getErrDescByCode(RobotErrorCode code) {
       {ErrCode_moveControlPauseFailed, "call pause return error."},
       {ErrCode_moveControlContinueFailed, "call continue return error."},
   };
-  const auto found = texts.find(static_cast<int>(code));
+  const auto found = texts.find(code);
   return found == texts.end() ? std::string() : std::string(found->second);
 }
+
+std::string ServiceInterface::getErrDescByCode(RobotErrorCode code) { return telm::legacy::errorText(code); }

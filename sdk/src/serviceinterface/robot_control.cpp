@@ -79,6 +79,42 @@ void writeDecimal(char* field, std::size_t width, int number) {
   std::snprintf(field, width, "%d", number);
 }
 
+int sendToolDynamics(RobotInterface& robot, const ToolDynamicsParam& p) {
+  const ToolInertia& i = p.toolInertia;
+  return robot.getRobotConfig()->setPayload(p.payload, {p.positionX, p.positionY, p.positionZ}, Vec(3, 0.0),
+                                            {i.xx, i.xy, i.xz, i.yy, i.yz, i.zz});
+}
+
+void sendCollisionClass(RobotInterface& robot, int grade) { robot.getRobotConfig()->setCollisionLevel(grade); }
+
+// The link to the controller failed, as opposed to the controller refusing the call.
+bool linkLost(int sdk_code) {
+  switch (sdk_code) {
+    case telm::common_interface::EC_DISCONNECTED:
+    case telm::common_interface::EC_NOT_LOGINED:
+    case telm::common_interface::EC_INVAL_SOCKET:
+    case telm::common_interface::EC_SEND_FAILED:
+    case telm::common_interface::EC_RECV_TIMEOUT:
+    case telm::common_interface::EC_RECV_ERROR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A start-up step whose answer is not examined. A refusal is reported and start-up goes on; a
+// lost link ends start-up there, so that a robot whose tool or collision setting never arrived
+// is not powered on and started.
+template <typename Call>
+void startupStep(Call&& call) {
+  try {
+    call();
+  } catch (const telm::common_interface::OrvoException& e) {
+    if (linkLost(e.code())) throw;
+    telm::legacy::reportSdkFailure(e);
+  }
+}
+
 }  // namespace
 
 // ---- Power, brakes, start-up, shutdown ----
@@ -146,9 +182,11 @@ int ServiceInterface::rootServiceRobotStartup(const ToolDynamicsParam& toolDynam
                                               ROBOT_SERVICE_STATE& result, bool /*IsBolck: always waits*/) {
   PrivateData& pd = *pd_;
   return legacyRobotCall(pd, [&](RobotInterface& robot) {
-    robotServiceSetToolDynamicsParam(toolDynamicsParam);
-    robotServiceSetRobotCollisionClass(collisionClass);
-    robotServicePowerControl(true);
+    pd.tool_dynamics_param_ = toolDynamicsParam;
+    startupStep([&] { sendToolDynamics(robot, toolDynamicsParam); });
+    pd.collisionGrade_ = collisionClass;
+    startupStep([&] { sendCollisionClass(robot, collisionClass); });
+    startupStep([&] { robot.getRobotManage()->poweron(); });
     int ret = robot.getRobotManage()->startup() == 0 ? ErrnoSucc : ErrCode_Failed;
     if (ret == ErrnoSucc) {
       ret = ErrCode_Failed;
@@ -202,11 +240,7 @@ int ServiceInterface::robotServiceSetNoneToolDynamicsParam() {
 
 int ServiceInterface::robotServiceSetToolDynamicsParam(const ToolDynamicsParam& p) {
   pd_->tool_dynamics_param_ = p;
-  return legacyRobotCall(*pd_, [&](RobotInterface& robot) {
-    const ToolInertia& i = p.toolInertia;
-    return robot.getRobotConfig()->setPayload(p.payload, {p.positionX, p.positionY, p.positionZ}, Vec(3, 0.0),
-                                              {i.xx, i.xy, i.xz, i.yy, i.yz, i.zz});
-  });
+  return legacyRobotCall(*pd_, [&](RobotInterface& robot) { return sendToolDynamics(robot, p); });
 }
 
 int ServiceInterface::robotServiceGetToolDynamicsParam(ToolDynamicsParam& p) {
@@ -264,7 +298,7 @@ int ServiceInterface::robotServiceGetRobotCollisionCurrentService(int& collision
 
 int ServiceInterface::robotServiceSetRobotCollisionClass(int grade) {
   pd_->collisionGrade_ = grade;
-  return legacyRobotCall(*pd_, [&](RobotInterface& robot) { robot.getRobotConfig()->setCollisionLevel(grade); });
+  return legacyRobotCall(*pd_, [&](RobotInterface& robot) { sendCollisionClass(robot, grade); });
 }
 
 int ServiceInterface::robotServiceCollisionRecover() {

@@ -40,15 +40,6 @@ protected:
     T* part(FramelessWidget* c, const char* name) {
         return c->findChild<T*>(QLatin1String(name));
     }
-    // The look a page's sheet gives the container's frames (for the pictures).
-    static void dress(FramelessWidget* c) {
-        c->setStyleSheet(
-            "QFrame#frm_nav { background: #54575B; border-top-left-radius: 19px; "
-            "border-top-right-radius: 19px; }"
-            "QLabel#lbl_title { color: white; font-size: 16px; }"
-            "QFrame#frm_central { background: #FDFDFD; border-bottom-left-radius: 19px;"
-            " border-bottom-right-radius: 19px; }");
-    }
     static int alphaAt(const QImage& image, int x, int y) { return qAlpha(image.pixel(x, y)); }
 
     std::unique_ptr<QWidget> window_;
@@ -57,7 +48,6 @@ protected:
 TEST_F(FramelessTest, TitleBarFormAndShadow) {
     QWidget* form = makeForm(window_.get());
     FramelessWidget* c = FramelessWidget::embed(form, QStringLiteral("Edit skill"), false);
-    dress(c);
     EXPECT_EQ(c->parentWidget(), window_.get());
     EXPECT_EQ(form->parentWidget(), part<QFrame>(c, "frm_central"));
     EXPECT_EQ(c->objectName(), "frmless_SkillParamEditForm");
@@ -116,7 +106,6 @@ TEST_F(FramelessTest, WithoutTitleTheTopCornersAreRound) {
 TEST_F(FramelessTest, MaskCoversTheParentAndCannotBeDragged) {
     QWidget* form = makeForm(window_.get());
     FramelessWidget* c = FramelessWidget::embed(form, QStringLiteral("Pass"), true);
-    dress(c);
     form->show();
     ASSERT_TRUE(c->isVisible());
     EXPECT_EQ(c->geometry(), QRect(window_->mapToGlobal(QPoint(0, 0)), window_->size()));
@@ -134,6 +123,20 @@ TEST_F(FramelessTest, MaskCoversTheParentAndCannotBeDragged) {
     mouse(c, QEvent::MouseMove, {55, 45}, Qt::NoButton, Qt::LeftButton);
     mouse(c, QEvent::MouseButtonRelease, {55, 45}, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(c->pos(), start);
+}
+
+TEST_F(FramelessTest, TheCardIsOpaqueUnderAWindowWithoutThePlugInsSheet) {
+    // As on the pendant: the window under the dialog carries no sheet of the plug-in, and the form
+    // itself paints no background; the card behind it must still hide what lies under the mask.
+    QWidget* form = makeForm(window_.get());
+    FramelessWidget* c = FramelessWidget::embed(form, QStringLiteral("Pass"), true);
+    form->show();
+    const QImage image = widget_test::snapshot(c, "frameless_card");
+    const QRect card = part<QFrame>(c, "frm_frameless")->geometry().adjusted(19, 19, -19, -19);  // less the corners
+    int see_through = 0;
+    for (int y = card.top(); y <= card.bottom(); ++y)
+        for (int x = card.left(); x <= card.right(); ++x) see_through += alphaAt(image, x, y) < 255;
+    EXPECT_EQ(see_through, 0) << "of " << card.width() * card.height() << " pixels of the card";
 }
 
 TEST_F(FramelessTest, DrawerWithMaskSitsAtTheRightEdge) {
@@ -157,7 +160,7 @@ TEST_F(FramelessTest, FollowsTheParentWindowsMoves) {
     c->move(200, 200);
     const QPoint before = c->pos();
     window_->move(window_->pos() + QPoint(30, -10));
-    QTest::qWaitFor([&] { return c->pos() == before + QPoint(30, -10); }, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c->pos() == before + QPoint(30, -10); }, 2000));
     EXPECT_EQ(c->pos(), before + QPoint(30, -10));
 }
 

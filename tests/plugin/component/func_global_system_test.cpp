@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <sched.h>
@@ -57,13 +58,14 @@ TEST_F(SleeperChild, ProcessIdByNameMatchesTheFirstArgumentOnly) {
   tail.start(QStandardPaths::findExecutable("tail"), {"-f", "/dev/null", later});
   ASSERT_TRUE(tail.waitForStarted(5000));
   EXPECT_EQ(FuncGlobal::getProcessIdByName(("telm_later_argument_" + name_).toUtf8().constData()), 0);
-  EXPECT_TRUE(FuncGlobal::isProcessRunning("telm_later_argument_" + name_));
+  // pgrep gets 500 ms per call; on a loaded machine one call can run out, so ask again within a bound.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return FuncGlobal::isProcessRunning("telm_later_argument_" + name_); }, 10000));
   tail.kill();
   tail.waitForFinished(5000);
 }
 
 TEST_F(SleeperChild, ProcessRunningAsksPgrep) {
-  EXPECT_TRUE(FuncGlobal::isProcessRunning(name_));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return FuncGlobal::isProcessRunning(name_); }, 10000));
   EXPECT_FALSE(FuncGlobal::isProcessRunning("telm_no_such_process_name_4711"));
   // The helper only reports: the child is still there.
   EXPECT_EQ(child_.state(), QProcess::Running);

@@ -8,6 +8,8 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextStream>
@@ -113,6 +115,29 @@ TEST(Resources, PicturesHaveTheirSizes) {
   }
 }
 
+// The layer page shows sketch 1 for a fillet joint and sketch 2 for a V-groove butt joint: places
+// of each picture (as fractions of its size) where the plates' grey must or must not be. A fillet
+// has an upright plate standing at the left end of a base plate; a V groove two plates side by side
+// with the groove and its passes between them.
+TEST(Resources, EachJointSketchShowsItsJoint) {
+  const QColor plate("#E5E6EB");
+  const struct {
+    const char* picture;
+    double x, y;
+    bool plate;
+  } places[] = {{"sketch_map_1.png", 0.20, 0.40, true},  {"sketch_map_1.png", 0.85, 0.80, true},
+                {"sketch_map_1.png", 0.85, 0.40, false}, {"sketch_map_1.png", 0.50, 0.20, false},
+                {"sketch_map_2.png", 0.10, 0.65, true},  {"sketch_map_2.png", 0.90, 0.65, true},
+                {"sketch_map_2.png", 0.50, 0.74, false}, {"sketch_map_2.png", 0.20, 0.40, false}};
+  for (const auto& p : places) {
+    const QImage picture(QString(":/images/") + p.picture);
+    ASSERT_FALSE(picture.isNull()) << p.picture;
+    const QColor seen = picture.pixelColor(int(p.x * picture.width()), int(p.y * picture.height()));
+    EXPECT_EQ(seen == plate, p.plate) << p.picture << " at " << p.x << ", " << p.y << ": "
+                                      << seen.name().toStdString();
+  }
+}
+
 TEST(Resources, EveryPictureTheSheetNamesIsThere) {
   const QSet<QString> host_pictures{
       "icon:info_normal.png",        "icon:notice_normal.png",          "icon:fatal_normal.png",
@@ -207,6 +232,32 @@ TEST_F(StyledPage, InvalidComboTurnsOrangeAtOnce) {
   EXPECT_EQ(background(), QColor(255, 203, 150));
   FuncGlobal::setPropertyPlus("cbx_valid", "valid", combo_, false);
   EXPECT_EQ(background(), plain);
+}
+
+// Check boxes and radio buttons of a styled page get indicators a finger can hit; the switches
+// keep their own pictures' size.
+TEST_F(StyledPage, IndicatorsAreFingerSized) {
+  auto* box = new QCheckBox("Mode", &page_);
+  auto* radio = new QRadioButton("Fast Simulation", &page_);
+  auto* toggle = new QCheckBox(&page_);
+  toggle->setProperty("type", "switch");
+  const struct {
+    QAbstractButton* button;
+    QStyle::SubElement indicator;
+    QSize least;
+  } rows[] = {{box, QStyle::SE_CheckBoxIndicator, {36, 36}},
+              {radio, QStyle::SE_RadioButtonIndicator, {36, 36}},
+              {toggle, QStyle::SE_CheckBoxIndicator, {52, 48}}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.button->text().toStdString());
+    row.button->show();
+    row.button->ensurePolished();
+    QStyleOptionButton option;
+    option.initFrom(row.button);
+    const QRect indicator = row.button->style()->subElementRect(row.indicator, &option, row.button);
+    EXPECT_GE(indicator.width(), row.least.width());
+    EXPECT_GE(indicator.height(), row.least.height());
+  }
 }
 
 TEST_F(StyledPage, ToastBackground) {

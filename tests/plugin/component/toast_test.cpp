@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -205,6 +207,68 @@ TEST_F(Toasts, PageDeletedUnderItsToast) {
   delete survivor;
   delete next;
   EXPECT_EQ(stack().count(), 0);
+}
+
+
+// A tip repeated while it is still shown restarts that toast; only another kind, text or parent
+// makes a second toast.
+TEST_F(Toasts, OneToastPerMessage) {
+  QWidget other;
+  other.resize(800, 600);
+  other.show();
+  ToastForm::showTip(ToastForm::Warning, "Check the seam", 10000, &page_);
+  ToastForm* first = page_.findChild<ToastForm*>();
+  ASSERT_NE(first, nullptr);
+  auto* timer = first->findChild<QTimer*>();
+  const struct {
+    ToastForm::Type type;
+    const char* text;
+    QWidget* parent;
+    int listed;
+  } rows[] = {{ToastForm::Warning, "Check the seam", &page_, 1},
+              {ToastForm::Warning, "Check the seam", &page_, 1},
+              {ToastForm::Error, "Check the seam", &page_, 2},
+              {ToastForm::Warning, "Check the node", &page_, 3},
+              {ToastForm::Warning, "Check the seam", &other, 4}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.text);
+    timer->stop();
+    ToastForm::showTip(row.type, row.text, 20000, row.parent);
+    EXPECT_EQ(stack().count(), row.listed);
+    EXPECT_EQ(timer->isActive(), row.listed == 1) << "the repeated tip restarts the shown toast";
+  }
+  EXPECT_EQ(timer->interval(), 20000);
+  EXPECT_EQ(page_.findChildren<ToastForm*>().size(), 3);
+  for (ToastForm* t : page_.findChildren<ToastForm*>() + other.findChildren<ToastForm*>()) delete t;
+  EXPECT_EQ(stack().count(), 0);
+}
+
+// Toasts stack below the page's top row of buttons and fields instead of covering them, and move
+// on below any control further down; closing one closes the gap as far as the controls allow.
+TEST_F(Toasts, ToastsStayClearOfThePageControls) {
+  auto* confirm = new QPushButton("Confirm", &page_);
+  confirm->setGeometry(240, 10, 120, 40);
+  auto* name = new QLineEdit(&page_);
+  name->setGeometry(420, 12, 150, 36);
+  auto* lower = new QPushButton("New Seam", &page_);
+  lower->setGeometry(300, 100, 120, 40);
+  auto* hidden = new QPushButton("hidden", &page_);
+  hidden->setGeometry(250, 60, 300, 200);
+  hidden->hide();
+  for (QWidget* w : {static_cast<QWidget*>(confirm), static_cast<QWidget*>(name), static_cast<QWidget*>(lower)})
+    w->show();
+  ToastForm* a = toast();
+  ToastForm* b = toast();
+  a->show();
+  b->show();
+  EXPECT_EQ(a->y(), 60);
+  EXPECT_EQ(b->y(), 150);  // below the second button, not over it at 110
+  for (ToastForm* t : {a, b})
+    for (QWidget* control : {static_cast<QWidget*>(confirm), static_cast<QWidget*>(name), static_cast<QWidget*>(lower)})
+      EXPECT_FALSE(t->geometry().intersects(control->geometry())) << control->objectName().toStdString();
+  delete a;
+  EXPECT_EQ(b->y(), 60);
+  delete b;
 }
 
 }  // namespace

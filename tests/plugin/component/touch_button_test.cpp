@@ -96,8 +96,8 @@ protected:
                 dialog.show();
                 QTest::qWait(20);
                 dialog.close();
-                QTest::qWaitFor(
-                    [this] { return !signals_.isEmpty() && signals_.last() != "pressed0"; }, 2000);
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [this] { return !signals_.isEmpty() && signals_.last() != "pressed0"; }, 2000));
                 break;
             }
             case Ending::Hide:
@@ -117,14 +117,17 @@ protected:
         QElapsedTimer held;
         held.start();
         press();
-        if (c.interval < 1) EXPECT_EQ(signals_, QStringList{"pressed0"}) << "pressed0 at once";
+        if (c.interval < 1) {
+            EXPECT_EQ(signals_, QStringList{"pressed0"}) << "pressed0 at once";
+        }
         QTest::qWait(c.hold_ms);
         // A stalled machine can stretch a short hold past the interval; the timing then says
         // nothing.
         if (c.hold_ms < c.interval && held.elapsed() >= c.interval - 20)
             GTEST_SKIP() << "hold took " << held.elapsed() << " ms";
-        if (c.hold_ms >= c.interval && c.interval >= 1 && !c.step)
+        if (c.hold_ms >= c.interval && c.interval >= 1 && !c.step) {
             EXPECT_EQ(signals_, QStringList{"pressed0"}) << "pressed0 once the interval has passed";
+        }
         end(c);
         EXPECT_EQ(signals_, c.expected);
         release();  // a second release after a forced one emits nothing more

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -15,10 +14,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
-#include "client/weld_client.h"
+#include "host_run.h"
 #include "pendio/host/bundle_loader.h"
 #include "service_process.h"
 
@@ -28,51 +26,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using namespace frame_test;
 using welding_service::testing::ServiceProcess;
 
-std::string readText(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-template <typename Condition>
-bool eventually(Condition condition, std::chrono::milliseconds timeout = 20s) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
-
-fs::path exeOf(pid_t pid) {
-    std::error_code ec;
-    return fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec);
-}
-
-bool runsTorchd(pid_t pid) { return pid > 0 && exeOf(pid) == fs::canonical(TORCHD_PATH); }
-
-// Spawns `argv` in `cwd` with `env`, output to `log`.
-pid_t spawn(const std::vector<std::string>& args, const fs::path& cwd, const std::vector<std::string>& env,
-            const fs::path& log) {
-    std::vector<std::string> a = args, e = env;
-    std::vector<char*> argv, envp;
-    for (auto& s : a) argv.push_back(s.data());
-    argv.push_back(nullptr);
-    for (auto& s : e) envp.push_back(s.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = -1;
-    const int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return error == 0 ? pid : -1;
-}
+bool runsTorchd(pid_t pid) { return runs(pid, TORCHD_PATH); }
 
 class HostLaunchTest : public ::testing::Test {
 protected:
@@ -120,12 +77,6 @@ protected:
         if (ended) children_.erase(std::find(children_.begin(), children_.end(), pid));
         return ended;
     }
-    bool serviceAnswers() {
-        WeldClient::Options options;
-        options.connect_dashboard = false;
-        WeldClient client("127.0.0.1", welding_service::testing::kFixedPort, options);
-        return eventually([&] { return client.tryGetAllWeldingMachineModel().ok(); });
-    }
     pid_t spawnSleeper(const std::string& arg0) {
         std::vector<std::string> args = {arg0, "120"};
         std::vector<char*> argv = {args[0].data(), args[1].data(), nullptr};
@@ -166,9 +117,12 @@ TEST_F(HostLaunchTest, StartReplaceAndOutliveTheHost) {
         << readText(workDir() / "host2.log");
     EXPECT_TRUE(eventually([&] { return !runsTorchd(first); }, 5s));
     EXPECT_TRUE(serviceAnswers());
-    const std::string host_log = readText(workDir() / "host2.log");
-    EXPECT_NE(host_log.find("pendio-host ready: dashboard 127.0.0.1:29999"), std::string::npos) << host_log;
-    EXPECT_NE(host_log.find("Stopped torchd, pid: " + std::to_string(first)), std::string::npos) << host_log;
+    // The host writes its ready line once its pages are built, which may be after the new service runs.
+    const auto host_log_has = [&](const std::string& line) {
+        return eventually([&] { return readText(workDir() / "host2.log").find(line) != std::string::npos; });
+    };
+    EXPECT_TRUE(host_log_has("pendio-host ready: dashboard 127.0.0.1:29999")) << readText(workDir() / "host2.log");
+    EXPECT_TRUE(host_log_has("Stopped torchd, pid: " + std::to_string(first))) << readText(workDir() / "host2.log");
     EXPECT_EQ(::kill(decoy, 0), 0);
     EXPECT_TRUE(stopHost(second_host));
 }

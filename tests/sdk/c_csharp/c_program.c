@@ -1,6 +1,6 @@
 /* A C program over liborvosdk, run by c_program_test against a simulated
- * controller: `c_program <port> <case>` runs one case and prints key=value
- * lines for the test to check. */
+ * controller: `c_program <port> <case> [socket path]` runs one case and prints
+ * key=value lines for the test to check. */
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -24,6 +24,7 @@
 #include "record_layout_checks.h"
 
 static int g_port;
+static const char* g_socket_path = "";
 static int g_saw_version_line;
 static int g_last_event = -1;
 
@@ -92,6 +93,34 @@ static int caseLoginRefused(void) {
 static int caseMode7(void) {
   printf("client=%s\n", rpc_create_client(7) == NULL ? "null" : "made");
   rpc_destroy_client(NULL);
+  return 0;
+}
+
+/* What a caller naturally does after asking for a robot that is not there:
+ * every call on the NULL handles is refused, none crashes. */
+static int caseUnknownRobot(void) {
+  RPC_HANDLER cli = loggedIn();
+  ROBOT_HANDLER robot = rpc_getRobotInterface(cli, "no-such-robot");
+  printf("robot=%s\n", robot == NULL ? "null" : "handle");
+  IO_CONTROL_HANDLER io = robot_getIoControl(robot);
+  printf("io=%s\n", io == NULL ? "null" : "handle");
+  printf("inputs=%d\n", getStandardDigitalInputNum(io));
+  printf("error=%d\n", rpc_errorCode(cli));
+  double pose[6] = {0}, result[6] = {0};
+  printf("pose_add=%d\n", poseAdd(NULL, pose, pose, result));
+  printf("connect=%d\n", rpc_connect(NULL, "127.0.0.1", g_port));
+  rpc_destroy_client(cli);
+  return 0;
+}
+
+/* Mode 1 connects to the socket path given as the address. */
+static int caseUnixSocket(void) {
+  RPC_HANDLER cli = rpc_create_client(1);
+  rpc_setRequestTimeout(cli, 2000);
+  printf("connect=%d\n", rpc_connect(cli, g_socket_path, 0));
+  printf("login=%d\n", rpc_login(cli, "orvo", "739048"));
+  printf("robots=%d\n", rpc_getRobotNames(cli, NULL));
+  rpc_destroy_client(cli);
   return 0;
 }
 
@@ -485,6 +514,8 @@ static const struct Case kCases[] = {
     {"names_stop_at_null", caseNamesStopAtNull},
     {"login_refused", caseLoginRefused},
     {"mode7", caseMode7},
+    {"unknown_robot", caseUnknownRobot},
+    {"unix_socket", caseUnixSocket},
     {"logout_keeps_axes", caseLogoutKeepsAxes},
     {"sync_move_by_name", caseSyncMoveByName},
     {"old_handle", caseOldHandle},
@@ -508,11 +539,12 @@ static const struct Case kCases[] = {
 };
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    fprintf(stderr, "usage: c_program <port> <case>\n");
+  if (argc != 3 && argc != 4) {
+    fprintf(stderr, "usage: c_program <port> <case> [socket path]\n");
     return 2;
   }
   g_port = atoi(argv[1]);
+  if (argc == 4) g_socket_path = argv[3];
   for (size_t i = 0; i < sizeof kCases / sizeof kCases[0]; ++i) {
     if (strcmp(kCases[i].name, argv[2]) == 0) {
       const int rc = kCases[i].run();

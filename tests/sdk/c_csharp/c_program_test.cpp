@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -76,6 +78,37 @@ TEST_F(CProgram, ARefusedLoginIsNegativeAndLeavesNoRobots) {
 
 TEST_F(CProgram, AnUnknownModeGivesNoClient) {
   EXPECT_EQ(run("mode7")["client"], "null");
+}
+
+TEST_F(CProgram, CallsOnTheHandlesOfAnUnknownRobotAreRefused) {
+  EXPECT_EQ(run("unknown_robot"), (std::map<std::string, std::string>{{"login", "0"},
+                                                                      {"robot", "null"},
+                                                                      {"io", "null"},
+                                                                      {"inputs", "-14"},
+                                                                      {"error", "-14"},
+                                                                      {"pose_add", "-14"},
+                                                                      {"connect", "-14"}}));
+}
+
+// The socket named as the address is the one connected to: a controller of
+// three robots there, none at the default path.
+TEST(CProgramUnixSocket, TheNamedSocketIsUsed) {
+  char dir[] = "/tmp/orvo-c-uds-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
+  const std::string path = std::string(dir) + "/rpc.socket";
+  telm::sim::ControllerOptions options;
+  options.robots = 3;
+  {
+    SimController sim(options);
+    sim.startRpcUnix(path);
+    const auto r = telm::testing::runChild({C_PROGRAM_PATH, "0", "unix_socket", path});
+    ASSERT_EQ(r.exit_code, 0) << r.output << r.errors;
+    auto v = telm::testing::keyValues(r.output);
+    EXPECT_EQ(v["connect"], "0");
+    EXPECT_EQ(v["login"], "0");
+    EXPECT_EQ(v["robots"], "3");
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(CProgram, LogoutDropsTheRobotsAndKeepsTheAxes) {

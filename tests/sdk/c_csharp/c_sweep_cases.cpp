@@ -1,6 +1,7 @@
 #include "c_sweep_cases.h"
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -14,8 +15,10 @@
 #include "orvo_c/register_control_c.h"
 #include "orvo_c/robot_algorithm_c.h"
 #include "orvo_c/robot_config_c.h"
+#include "orvo_c/robot_interface_c.h"
 #include "orvo_c/robot_manage_c.h"
 #include "orvo_c/robot_state_c.h"
+#include "orvo_c/rpc_c.h"
 #include "orvo_c/serial_c.h"
 #include "orvo_c/socket_c.h"
 #include "orvo_c/sync_move_c.h"
@@ -198,6 +201,13 @@ struct Outputs {
                             text_rows[4], text_rows[5], text_rows[6], text_rows[7], nullptr};
 };
 
+// The result of a function returning int; nothing for any other result.
+std::optional<int> intResult(int result) { return result; }
+template <typename Result>
+std::optional<int> intResult(const Result&) {
+  return std::nullopt;
+}
+
 }  // namespace
 
 #define ORVO_T_STR(x) ORVO_T_STR_I(x)
@@ -232,8 +242,8 @@ struct Outputs {
                      Tagger tag(expected);                                                         \
                      Outputs out;                                                                  \
                      ORVO_C_EACH(ORVO_T_LOCAL, __VA_ARGS__)                                        \
-                     ORVO_C_LINE_NAME(__VA_ARGS__, ~)(handles.ORVO_T_HANDLE ORVO_C_EACH(ORVO_T_USE, __VA_ARGS__) \
-                         ORVO_PP_CAT(ORVO_T_OUT_, ORVO_C_LINE_RESULT(__VA_ARGS__, ~)));            \
+                     return intResult(ORVO_C_LINE_NAME(__VA_ARGS__, ~)(handles.ORVO_T_HANDLE ORVO_C_EACH(ORVO_T_USE, __VA_ARGS__) \
+                         ORVO_PP_CAT(ORVO_T_OUT_, ORVO_C_LINE_RESULT(__VA_ARGS__, ~))));           \
                    }});
 
 std::vector<SweepCase> sweepCases() {
@@ -315,6 +325,81 @@ std::vector<SweepCase> sweepCases() {
 #undef ORVO_T_PER_ROBOT
 #undef ORVO_C
   return cases;
+}
+
+namespace {
+
+std::string text(int v) { return std::to_string(v); }
+std::string text(double v) { return std::to_string(static_cast<int>(v)); }
+std::string text(BOOL v) { return std::to_string(v); }
+std::string text(const void* p) { return p == nullptr ? "null" : "handle"; }
+// A record the caller frees.
+template <typename Record>
+std::string owned(Record* record) {
+  const std::string result = text(static_cast<const void*>(record));
+  std::free(record);
+  return result;
+}
+
+void ignoreLog(int, const char*, int, const char*) {}
+void ignoreEvent(int) {}
+
+}  // namespace
+
+std::vector<HandWrittenCall> handWrittenCalls() {
+  using H = const SweepHandles&;
+  return {
+      {"rpc_setLogHandler", "", [](H h) { return rpc_setLogHandler(h.client, ignoreLog), std::string(); }},
+      {"rpc_connect", "-14", [](H h) { return text(rpc_connect(h.client, "127.0.0.1", 1)); }},
+      {"rpc_disconnect", "-14", [](H h) { return text(rpc_disconnect(h.client)); }},
+      {"rpc_hasConnected", "0", [](H h) { return text(rpc_hasConnected(h.client)); }},
+      {"rpc_login", "-14", [](H h) { return text(rpc_login(h.client, "u", "p")); }},
+      {"rpc_logout", "-14", [](H h) { return text(rpc_logout(h.client)); }},
+      {"rpc_hasLogined", "0", [](H h) { return text(rpc_hasLogined(h.client)); }},
+      {"rpc_setRequestTimeout", "-14", [](H h) { return text(rpc_setRequestTimeout(h.client, 100)); }},
+      {"rpc_setEventHandler", "-14", [](H h) { return text(rpc_setEventHandler(h.client, ignoreEvent)); }},
+      {"rpc_shutdown", "-14", [](H h) { return text(rpc_shutdown(h.client)); }},
+      {"rpc_getMath", "null", [](H h) { return text(rpc_getMath(h.client)); }},
+      {"rpc_getSystemInfo", "null", [](H h) { return text(rpc_getSystemInfo(h.client)); }},
+      {"rpc_getRuntimeMachine", "null", [](H h) { return text(rpc_getRuntimeMachine(h.client)); }},
+      {"rpc_getRegisterControl", "null", [](H h) { return text(rpc_getRegisterControl(h.client)); }},
+      {"rpc_getSocket", "null", [](H h) { return text(rpc_getSocket(h.client)); }},
+      {"rpc_getSerial", "null", [](H h) { return text(rpc_getSerial(h.client)); }},
+      {"rpc_getRobotNames", "-14", [](H h) { return text(rpc_getRobotNames(h.client, nullptr)); }},
+      {"rpc_getAxisNames", "-14", [](H h) { return text(rpc_getAxisNames(h.client, nullptr)); }},
+      {"rpc_getRobotInterface", "null", [](H h) { return text(rpc_getRobotInterface(h.client, "R1")); }},
+      {"rpc_getAxisInterface", "null", [](H h) { return text(rpc_getAxisInterface(h.client, "A1")); }},
+      {"rpc_getSyncMove", "null", [](H h) { return text(rpc_getSyncMove(h.client, "R1")); }},
+      {"rpc_getTrace", "null", [](H h) { return text(rpc_getTrace(h.client, "R1")); }},
+      {"robot_getRobotConfig", "null", [](H h) { return text(robot_getRobotConfig(h.robot)); }},
+      {"robot_getMotionControl", "null", [](H h) { return text(robot_getMotionControl(h.robot)); }},
+      {"robot_getForceControl", "null", [](H h) { return text(robot_getForceControl(h.robot)); }},
+      {"robot_getIoControl", "null", [](H h) { return text(robot_getIoControl(h.robot)); }},
+      {"robot_getSyncMove", "null", [](H h) { return text(robot_getSyncMove(h.robot)); }},
+      {"robot_getRobotAlgorithm", "null", [](H h) { return text(robot_getRobotAlgorithm(h.robot)); }},
+      {"robot_getRobotManage", "null", [](H h) { return text(robot_getRobotManage(h.robot)); }},
+      {"robot_getRobotState", "null", [](H h) { return text(robot_getRobotState(h.robot)); }},
+      {"robot_getTrace", "null", [](H h) { return text(robot_getTrace(h.robot)); }},
+      {"getVecChar", "-14", [](H h) {
+         char result[4] = {};
+         return text(getVecChar(h.register_control, "k", "ab", result, 2));
+       }},
+      {"setVecChar", "-14", [](H h) { return text(setVecChar(h.register_control, "k", "ab", 2)); }},
+      {"modbusSendCustomCommand", "-14", [](H h) {
+         uint8_t data[2] = {1, 2};
+         return text(modbusSendCustomCommand(h.register_control, "127.0.0.1", 1, 3, data, 2));
+       }},
+      {"peek", "-14", [](H h) {
+         RobotMsg_C messages[2] = {};
+         return text(peek(h.trace, 2, 0, messages));
+       }},
+      {"serialSendAllString", "-14", [](H h) { return text(serialSendAllString(h.serial, 1, "x", "s")); }},
+      {"socketSendAllString", "-14", [](H h) { return text(socketSendAllString(h.socket, 1, "x", "s")); }},
+      {"getWorkObjectHold", "null", [](H h) { return owned(getWorkObjectHold(h.motion_control)); }},
+      {"getKinematicsParam", "null", [](H h) { return owned(getKinematicsParam(h.robot_config, 1)); }},
+      {"getKinematicsCompensate", "null", [](H h) { return owned(getKinematicsCompensate(h.robot_config, 20.0)); }},
+      {"getFirmwareUpdateProcess", "0", [](H h) { return text(getFirmwareUpdateProcess(h.robot_config)); }},
+  };
 }
 
 }  // namespace telm::testing

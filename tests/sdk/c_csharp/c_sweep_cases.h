@@ -5,6 +5,7 @@
 // nowhere else.)
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,15 +28,29 @@ struct SweepHandles {
   void* robot_algorithm;
   void* motion_control;
   void* robot_config;
+  void* client;  // RPC_HANDLER
+  void* robot;   // ROBOT_HANDLER
 };
 
 struct SweepCase {
   std::string wire_name;  // without the robot prefix for per-robot families
   bool per_robot;
   // Calls the function; fills the expected parameters (sets compared unordered).
-  std::function<void(const SweepHandles&, nlohmann::json& expected)> call;
+  // The function's result when it returns int.
+  std::function<std::optional<int>(const SweepHandles&, nlohmann::json& expected)> call;
 };
 
 std::vector<SweepCase> sweepCases();
+
+// One flat function written by hand (not from a table), called with harmless
+// arguments; its result as text: the number, "null" or "handle" for a pointer,
+// "" for none.
+struct HandWrittenCall {
+  std::string name;
+  std::string null_result;  // the result for a NULL handle
+  std::function<std::string(const SweepHandles&)> call;
+};
+
+std::vector<HandWrittenCall> handWrittenCalls();
 
 }  // namespace telm::testing

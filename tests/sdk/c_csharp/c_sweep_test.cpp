@@ -36,7 +36,8 @@ TEST(CBindingSweep, EveryGeneratedFunctionSendsItsArgumentsInPlace) {
                                             robot_getTrace(robot),  robot_getIoControl(robot),
                                             robot_getRobotManage(robot), robot_getRobotState(robot),
                                             robot_getForceControl(robot),  robot_getRobotAlgorithm(robot),
-                                            robot_getMotionControl(robot), robot_getRobotConfig(robot)};
+                                            robot_getMotionControl(robot), robot_getRobotConfig(robot),
+                                            cli,                    robot};
   const auto cases = telm::testing::sweepCases();
   EXPECT_EQ(cases.size(), 20u + 9u + 11u + 6u + 50u + 8u + 4u + 75u + 24u + 59u + 35u + 24u + 75u + 63u);
   for (const auto& c : cases) {
@@ -51,6 +52,32 @@ TEST(CBindingSweep, EveryGeneratedFunctionSendsItsArgumentsInPlace) {
     EXPECT_EQ(params, expected) << wire;
   }
   rpc_destroy_client(cli);
+}
+
+// A NULL handle (an unknown robot's, or never set) is refused before it is
+// used: the error number -14, and -14 from each function returning int.
+TEST(CBindingNullHandles, EveryGeneratedFunctionRefusesIt) {
+  const telm::testing::SweepHandles none{};
+  for (const auto& c : telm::testing::sweepCases()) {
+    telm::c_binding::setErrorNumber(0);
+    json ignored;
+    const std::optional<int> result = c.call(none, ignored);
+    EXPECT_EQ(rpc_errorCode(nullptr), -14) << c.wire_name;
+    if (result) {
+      EXPECT_EQ(*result, -14) << c.wire_name;
+    }
+  }
+}
+
+TEST(CBindingNullHandles, EveryFunctionWrittenByHandRefusesIt) {
+  const telm::testing::SweepHandles none{};
+  for (const auto& c : telm::testing::handWrittenCalls()) {
+    telm::c_binding::setErrorNumber(0);
+    EXPECT_EQ(c.call(none), c.null_result) << c.name;
+    EXPECT_EQ(rpc_errorCode(nullptr), -14) << c.name;
+  }
+  DHComp_C comp{};
+  EXPECT_EQ(telm::c_binding::setKinematicsCompensate(nullptr, &comp), -14);
 }
 
 // The kinematics compensation setter is internal (no flat export); it is

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -123,6 +124,48 @@ TEST_F(ControlTest, RefusedStartupDoesNotPollButStoresTheFlags) {
   EXPECT_FALSE(pd().read_pose_);
   EXPECT_FALSE(pd().static_collision_detect_);
   EXPECT_EQ(pd().board_bax_acc_, 4);
+}
+
+// A step whose reply is lost ends start-up there with the link's code; a refused step does not.
+TEST_F(ControlTest, StartupEndsAtTheStepThatLosesTheLink) {
+  const std::vector<std::string> steps = {"RobotConfig.setPayload", "RobotConfig.setCollisionLevel",
+                                          "RobotManage.poweron", "RobotManage.startup"};
+  struct Case {
+    std::size_t step;  // index in `steps`
+    bool lost;         // the reply never comes; else the controller answers an error
+    int result;
+  };
+  const Case cases[] = {{0, true, ErrCode_RequestTimeout},
+                        {1, true, ErrCode_RequestTimeout},
+                        {2, true, ErrCode_RequestTimeout},
+                        {0, false, ErrnoSucc},
+                        {2, false, ErrnoSucc}};
+  pd().rpc_client_->setRequestTimeout(300);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(steps[c.step] + (c.lost ? " lost" : " refused"));
+    controller_.clearScripts();
+    controller_.clearRequests();
+    const std::string method = "R1." + steps[c.step];
+    if (c.lost)
+      controller_.setFault(method, telm::sim::ReplyFault::NoReply, 1);
+    else
+      controller_.setError(method, -32000, "refused", std::nullopt, 1);
+    ROBOT_SERVICE_STATE state = ROBOT_SERVICE_CLOSING;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int result = si_.rootServiceRobotStartup(ToolDynamicsParam{}, 6, false, false, 4, state, true);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    for (std::size_t i = 0; i < steps.size(); ++i)
+      EXPECT_EQ(count("R1." + steps[i]), c.lost && i > c.step ? 0u : 1u) << steps[i];
+    if (c.lost) {
+      EXPECT_EQ(count("R1.RobotState.getRobotModeType"), 0u);
+      EXPECT_EQ(out, "");
+      EXPECT_EQ(state, ROBOT_SERVICE_CLOSING);
+    }
+  }
 }
 
 TEST_F(ControlTest, ShutdownStopsAndPowersOff) {

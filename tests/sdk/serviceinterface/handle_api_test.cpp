@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -146,6 +147,17 @@ TEST_F(HandleApiTest, ErrorTextNeedsNoContext) {
   EXPECT_STREQ(text, "Request timeout.");
   EXPECT_STREQ(rs_get_error_information_by_errcode(kNeverMade, ErrCodeInterfaceNotImpleted), "");
   EXPECT_EQ(rs_get_error_information_by_errcode(0, static_cast<RobotErrorCode>(10007)), text);
+}
+
+// A C caller passes any int as the code: numbers outside the enumeration's
+// range have no text (and, under the sanitizer build, no undefined behaviour).
+TEST_F(HandleApiTest, ErrorTextOfAnyIntFromACaller) {
+  using CallWithInt = const char* (*)(RSHD, int);
+  const auto errorText = reinterpret_cast<CallWithInt>(&rs_get_error_information_by_errcode);
+  for (const int code : {-1, -10007, 32768, 65536 + 10007, 100000, INT_MIN, INT_MAX}) {
+    EXPECT_STREQ(errorText(kNeverMade, code), "") << code;
+  }
+  EXPECT_STREQ(errorText(kNeverMade, 10007), "Request timeout.");
 }
 
 TEST_F(HandleApiTest, UserFrameOfAContext) {

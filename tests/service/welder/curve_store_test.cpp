@@ -325,6 +325,47 @@ TEST_F(CurveStoreWrites, FolderThatCannotBeCreatedFailsTheStore) {
     EXPECT_TRUE(store.getExternalWeldingCurve().empty());
 }
 
+// ---- an unreadable user file -----------------------------------------------
+
+// The operator's file that does not read is kept as "<file>.bad" at start-up, before any
+// store may write over it.
+TEST_F(CurveStoreWrites, AnUnreadableUserFileIsKeptAsABadCopyBeforeAStore) {
+    const std::string good = nlohmann::json(sampledCurves({"A", "B"}, EXTERNAL_FILE)).dump(4);
+    for (const std::string& damaged : {good.substr(0, good.size() / 2), std::string("{\"A\": 1}"), std::string("\x01")}) {
+        SCOPED_TRACE(damaged.substr(0, 20));
+        std::filesystem::remove_all(std::filesystem::path(user).parent_path());
+        writeText(user, damaged);
+        auto store = open();
+        EXPECT_EQ(readText(user + ".bad"), damaged);
+        EXPECT_EQ(readText(user), damaged);
+        ASSERT_TRUE(store.addWeldingCurve(sampledCurve("C")));
+        EXPECT_EQ(fileNames(), std::vector<std::string>{"C"});
+        EXPECT_EQ(readText(user + ".bad"), damaged);
+    }
+}
+
+TEST_F(CurveStoreWrites, AnEarlierBadCopyOfAnotherTextStays) {
+    writeText(user + ".bad", "older damage");
+    writeText(user, "[{");
+    open();
+    open();  // the same damage is kept once
+    EXPECT_EQ(readText(user + ".bad"), "older damage");
+    EXPECT_EQ(readText(user + ".1.bad"), "[{");
+    EXPECT_EQ(fileCount(std::filesystem::path(user).parent_path()), 3u);
+}
+
+TEST_F(CurveStoreWrites, AnUnreadableFileThatCannotBeKeptIsNotWrittenOver) {
+    writeText(user, "[{");
+    atomic_file::setFaultHookForTesting([](const std::string&) { return false; });
+    auto store = open();
+    EXPECT_FALSE(store.addWeldingCurve(sampledCurve("C")));
+    EXPECT_EQ(readText(user), "[{");
+    atomic_file::setFaultHookForTesting({});
+    EXPECT_TRUE(store.addWeldingCurve(sampledCurve("C")));
+    EXPECT_EQ(readText(user + ".bad"), "[{");
+    EXPECT_EQ(fileNames(), std::vector<std::string>{"C"});
+}
+
 // ---- the shipped built-in file --------------------------------------------
 
 TEST(BuiltInCurveFileTest, HoldsOneConsistentCurvePerModel) {

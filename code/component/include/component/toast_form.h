@@ -24,6 +24,7 @@ class ToastForm : public QWidget {
   void setType(Type type);
   Type getType() const { return type_; }
   void setText(const QString& text);
+  QString text() const;
   // The close timer's interval; 0 or less keeps the toast until something closes it.
   void setTimeout(int msec);
   // A manually managed toast is neither stacked nor moved by the toast stack.
@@ -32,7 +33,8 @@ class ToastForm : public QWidget {
   // Shows the toast, or restarts the countdown of a visible one.
   void showAnimation(int msec);
 
-  // The pages' one-call notice: a toast deleted once it closes.
+  // The pages' one-call notice: a toast deleted once it closes. While the same notice is still
+  // shown over the same parent, that toast only starts its time again: one toast per message.
   static void showTip(Type type, const QString& text, int timeout = 3000, QWidget* parent = nullptr);
 
  protected:

@@ -53,6 +53,7 @@ public:
         lb_bold5 = label(frame_3, ctx, "lb_bold5", "State:");
         lbl_connect_status = lamp(frame_3, "lbl_connect_status");
         lb_bold12 = label(frame_3, ctx, "lb_bold12", "Identification Point:");
+        lb_bold12->setWordWrap(true);  // the form is 200 px wide: the caption takes two lines beside its lamp
         lbl_identification_state = lamp(frame_3, "lbl_identification_state");
         lamps->addWidget(lb_bold5, 0, 0);
         lamps->addWidget(lbl_connect_status, 0, 1);

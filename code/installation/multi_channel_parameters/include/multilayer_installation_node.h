@@ -13,6 +13,7 @@
 
 #include "common/metatype/craft_param.h"
 #include "common/metatype/weld_flow.h"
+#include "component/unreadable_text.h"
 #include "weld_manager/weld_model.h"
 
 class MultilayerInstallationNodeView;
@@ -26,7 +27,8 @@ public:
                                telm::pendio::InstallationCreationContextPtr context, WeldModelPtr weld_model);
     ~MultilayerInstallationNode() override;
 
-    // Refreshes the page from the node.
+    // Refreshes the page from the node; the first time after an unreadable library was loaded
+    // it also says so.
     void openView() override;
     void closeView() override {}
     void generateScript(telm::pendio::ScriptWriterPtr) override {}
@@ -38,8 +40,9 @@ public:
     std::shared_ptr<LayersParameter> getLayerByUuid(const std::string& uuid) const;
     bool containsLayer(const std::string& uuid) const { return getLayerByUuid(uuid) != nullptr; }
 
-    // Each change below announces the layout through the weld model and saves; an operation
-    // naming a layout or pass that does not exist changes, announces and saves nothing.
+    // Each change below announces the layout through the weld model and saves (every save flips
+    // "flag"); an operation naming a layout or pass that does not exist changes and announces
+    // nothing but still saves.
     void addLayer(const LayersParameter& layout);
     void removeLayer(const std::string& name);
     void renameLayer(const std::string& old_name, const std::string& new_name);
@@ -61,6 +64,8 @@ public:
     QVector<std::shared_ptr<CraftParam>> getAllSkillParams();
     std::shared_ptr<WeldParameterInstallationNode> getWeldParamNodePtr() const;
 
+    // A stored text that does not read as layouts (in whole or in part) is kept beside the key
+    // ("multilayer_parameters_unreadable") before the list replaces it.
     void parseLayersParams();
     void saveLayersParams();
 
@@ -70,6 +75,8 @@ public:
 
 private:
     LayersParameter* findLayer(const std::string& name) const;
+    // The first pass of that number in the first layout of that name.
+    ChannelParameter* findPass(const std::string& name, std::size_t bead) const;
     void notify(const std::string& name);
     // Binds the loaded passes to the skill library once it can be found.
     void bindSkillsIfPending();
@@ -81,6 +88,7 @@ private:
     WeldModelPtr weld_model_;
     std::vector<std::shared_ptr<LayersParameter>> layers_param_;
     bool skills_pending_ = false;
+    welding::UnreadableText unreadable_;
 };
 
 using MultilayerInstallationNodePtr = std::shared_ptr<MultilayerInstallationNode>;

@@ -93,7 +93,9 @@ MultilayerInstallationNode::~MultilayerInstallationNode() { qDebug().noquote() <
 
 void MultilayerInstallationNode::openView() {
     bindSkillsIfPending();
-    if (view_) view_->openView();
+    if (!view_) return;
+    unreadable_.tellOnce();
+    view_->openView();
 }
 
 QStringList MultilayerInstallationNode::getAllLayerNames() const {
@@ -116,6 +118,14 @@ std::shared_ptr<LayersParameter> MultilayerInstallationNode::getLayerByUuid(cons
 
 LayersParameter* MultilayerInstallationNode::findLayer(const std::string& name) const { return getLayer(name).get(); }
 
+ChannelParameter* MultilayerInstallationNode::findPass(const std::string& name, std::size_t bead) const {
+    auto* layout = findLayer(name);
+    if (!layout) return nullptr;
+    auto& passes = layout->channel_parameter;
+    const auto found = std::find_if(passes.begin(), passes.end(), [&](const auto& p) { return p.bead == bead; });
+    return found == passes.end() ? nullptr : &*found;
+}
+
 void MultilayerInstallationNode::notify(const std::string& name) {
     if (weld_model_) weld_model_->notifyInsMpChanged(QString::fromStdString(name));
 }
@@ -132,37 +142,38 @@ void MultilayerInstallationNode::addLayer(const LayersParameter& layout) {
 void MultilayerInstallationNode::removeLayer(const std::string& name) {
     const auto found = std::find_if(layers_param_.begin(), layers_param_.end(),
                                     [&](const auto& layout) { return layout->name == name; });
-    if (found == layers_param_.end()) return;
-    layers_param_.erase(found);
-    notify(name);
+    if (found != layers_param_.end()) {
+        layers_param_.erase(found);
+        notify(name);
+    }
     if (get_default_layer_name() == name && !layers_param_.empty())
         set_default_layer_name(layers_param_.front()->name);
     saveLayersParams();
 }
 
 void MultilayerInstallationNode::renameLayer(const std::string& old_name, const std::string& new_name) {
-    auto* layout = findLayer(old_name);
-    if (!layout) return;
-    if (get_default_layer_name() == old_name) set_default_layer_name(new_name);
-    layout->name = new_name;
-    notify(old_name);
+    if (auto* layout = findLayer(old_name)) {
+        if (get_default_layer_name() == old_name) set_default_layer_name(new_name);
+        layout->name = new_name;
+        notify(old_name);
+    }
     qDebug().noquote() << kWeldingLog << Q_FUNC_INFO;
     saveLayersParams();
 }
 
 void MultilayerInstallationNode::setFilletRadius(const std::string& name, double radius) {
-    auto* layout = findLayer(name);
-    if (!layout || layout->transition_radius == radius) return;
-    layout->transition_radius = radius;
-    notify(name);
+    if (auto* layout = findLayer(name)) {
+        layout->transition_radius = radius;
+        notify(name);
+    }
     saveLayersParams();
 }
 
 void MultilayerInstallationNode::setWeldType(const std::string& name, int type) {
-    auto* layout = findLayer(name);
-    if (!layout || layout->path_weldtype == type) return;
-    layout->path_weldtype = type;
-    notify(name);
+    if (auto* layout = findLayer(name)) {
+        layout->path_weldtype = type;
+        notify(name);
+    }
     saveLayersParams();
 }
 
@@ -181,45 +192,38 @@ ChannelParameter MultilayerInstallationNode::getChannel(const std::string& name,
 }
 
 void MultilayerInstallationNode::addChannel(const std::string& name, const ChannelParameter& pass) {
-    auto* layout = findLayer(name);
-    if (!layout) return;
-    layout->channel_parameter.push_back(pass);
-    notify(name);
+    if (auto* layout = findLayer(name)) {
+        layout->channel_parameter.push_back(pass);
+        notify(name);
+    }
     saveLayersParams();
 }
 
 void MultilayerInstallationNode::removeChannel(const std::string& name, std::size_t bead) {
-    auto* layout = findLayer(name);
-    if (!layout) return;
-    auto& passes = layout->channel_parameter;
-    const auto removed = std::count_if(passes.begin(), passes.end(), [&](const auto& p) { return p.bead == bead; });
-    if (removed == 0) return;
-    passes.erase(std::remove_if(passes.begin(), passes.end(), [&](const auto& p) { return p.bead == bead; }),
-                 passes.end());
-    for (auto& pass : passes)
-        if (pass.bead > bead) --pass.bead;
-    for (long i = 0; i < removed; ++i) notify(name);
+    if (auto* layout = findLayer(name)) {
+        // Numbers above the removed one move down, also when no pass had that number.
+        auto& passes = layout->channel_parameter;
+        const auto removed =
+            std::count_if(passes.begin(), passes.end(), [&](const auto& p) { return p.bead == bead; });
+        passes.erase(std::remove_if(passes.begin(), passes.end(), [&](const auto& p) { return p.bead == bead; }),
+                     passes.end());
+        for (auto& pass : passes)
+            if (pass.bead > bead) --pass.bead;
+        for (long i = 0; i < removed; ++i) notify(name);
+    }
     saveLayersParams();
 }
 
 void MultilayerInstallationNode::editChannel(const std::string& name, std::size_t bead, const ChannelParameter& pass) {
-    auto* layout = findLayer(name);
-    if (!layout) return;
-    auto& passes = layout->channel_parameter;
-    const auto found = std::find_if(passes.begin(), passes.end(), [&](const auto& p) { return p.bead == bead; });
-    if (found == passes.end()) return;
-    *found = pass;
+    if (auto* found = findPass(name, bead)) *found = pass;
     saveLayersParams();
 }
 
 void MultilayerInstallationNode::setSeamEnable(const std::string& name, std::size_t bead, bool enable) {
-    auto* layout = findLayer(name);
-    if (!layout) return;
-    auto& passes = layout->channel_parameter;
-    const auto found = std::find_if(passes.begin(), passes.end(), [&](const auto& p) { return p.bead == bead; });
-    if (found == passes.end() || found->enable == enable) return;
-    found->enable = enable;
-    notify(name);
+    if (auto* found = findPass(name, bead)) {
+        found->enable = enable;
+        notify(name);
+    }
     saveLayersParams();
 }
 
@@ -274,24 +278,31 @@ void MultilayerInstallationNode::parseLayersParams() {
     layers_param_.clear();
     const std::string text = get_multilayer_parameters();
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) return;
+    const auto keep = [&] {
+        unreadable_.keep(model_.get(), multilayer_parameters_.key(), text,
+                         QCoreApplication::translate("QObject", "The stored layer library could not be read. Its text "
+                                                                "is kept unchanged beside the installation."));
+    };
     json document;
     try {
         document = json::parse(text);
     } catch (const json::exception& e) {
         qWarning().noquote() << kWeldingLog << Q_FUNC_INFO << "Failed to parse JSON: " << e.what();
-        // Warning level, so that the text the default layout replaces can still be recovered.
-        qWarning().noquote() << kWeldingLog << Q_FUNC_INFO << "multilayer_parameters:" << QString::fromStdString(text);
+        qDebug().noquote() << kWeldingLog << Q_FUNC_INFO << "multilayer_parameters:" << QString::fromStdString(text);
+        keep();
         return;
     }
     if (!document.is_array() && !document.is_object() && !document.is_null()) {
         qWarning().noquote() << kWeldingLog << Q_FUNC_INFO << "stored layouts are not a list:"
                              << QString::fromStdString(compact(document));
+        keep();
         return;
     }
     for (auto& entry : document) {
         if (!entry.is_object()) {
             qWarning().noquote() << kWeldingLog << Q_FUNC_INFO
                                  << "skipped an entry that is not a layout:" << QString::fromStdString(compact(entry));
+            keep();
             continue;
         }
         completeStoredLayout(entry);

@@ -34,7 +34,8 @@ constexpr char kOperationColumn[] = "tbw_freeze_last_column";
 constexpr char kErrorIcon[] = ":/icons/error.png";
 constexpr double kInch = 0.0254;
 constexpr int kRowHeight = 40;
-constexpr int kMinSkillWidth = 120;
+// Beside its header text, the least room the skill names keep when the page is narrow.
+constexpr int kSkillPadding = 10;
 
 QString pageText(const char* text) { return QCoreApplication::translate("MultilayerInstallationNodeView", text); }
 QString lengthSuffix(UnitType unit) {
@@ -66,6 +67,11 @@ const JointTexts kJointTexts[] = {
      "A: Rotate around the X-axis and approach the vertical plate",
      "B: Rotate around the Y-axis and approach the forward direction", ":/images/sketch_map_1.png"},
 };
+
+// The narrowest the skill column gets: its header text whole.
+int minimumSkillWidth(const QTableWidget* table, const QStringList& headers) {
+    return QFontMetrics(table->font()).horizontalAdvance(headers[SkillName]) + kSkillPadding;
+}
 
 // The wider of "Delete" and "Edit" in a font.
 int operationTextWidth(const QFontMetrics& metrics) {
@@ -206,6 +212,13 @@ void MultilayerInstallationNodeView::initPassParam() {
     follow(table, operations);
     follow(operations, table);
     operations->show();
+    // The table claims the room of all its columns (the skill names at their narrowest) and of a
+    // vertical scroll bar, so that the operation column laid over its right edge covers none of
+    // them: the settings beside it give way first.
+    int columns = minimumSkillWidth(table, pass_header_labels_);
+    for (int column = 0; column < ColumnCount; ++column)
+        if (column != SkillName) columns += table->columnWidth(column);
+    table->setMinimumWidth(columns + 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width());
 }
 
 QTableWidget* MultilayerInstallationNodeView::operationColumn() const {
@@ -226,13 +239,15 @@ void MultilayerInstallationNodeView::updateFreezeLastColumnPos() {
     auto* table = ui->tbw_pass;
     const int h_bar = table->horizontalScrollBar()->isVisible() ? table->horizontalScrollBar()->height() : 0;
     const int v_bar = table->verticalScrollBar()->isVisible() ? table->verticalScrollBar()->width() : 0;
-    // The skill names take the room the other columns leave, but never less than a readable width:
+    // The skill names take the room the other columns leave, but never less than their header:
     // below that the table scrolls sideways under the operation column.
     int others = 0;
     for (int column = 0; column < ColumnCount; ++column)
         if (column != SkillName) others += table->columnWidth(column);
-    table->setColumnWidth(SkillName, std::max(kMinSkillWidth, table->viewport()->width() - others));
-    operations->setFixedHeight(table->height() - 2 - h_bar);
+    table->setColumnWidth(SkillName,
+                          std::max(minimumSkillWidth(table, pass_header_labels_), table->viewport()->width() - others));
+    // Not below 0: the timer can fire before the page has ever been shown (and has a height).
+    operations->setFixedHeight(std::max(0, table->height() - 2 - h_bar));
     operations->move(table->width() - operations->width() - v_bar - 1, 1);
 }
 

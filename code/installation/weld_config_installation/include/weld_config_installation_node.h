@@ -13,6 +13,7 @@
 #include <pendio/kit.h>
 
 #include "common/metatype/weld_flow.h"
+#include "component/unreadable_text.h"
 #include "weld_manager/weld_model.h"
 
 class WeldConfigInstallationNodeView;
@@ -27,6 +28,7 @@ public:
                                telm::pendio::InstallationCreationContextPtr context, WeldModelPtr weld_model);
     ~WeldConfigInstallationNode() override;
 
+    // Refreshes the page; the first time after unreadable points were loaded it also says so.
     void openView() override;
     void closeView() override {}
     void generateScript(telm::pendio::ScriptWriterPtr) override {}
@@ -56,6 +58,8 @@ public:
     telm::pendio::InstallationApiProviderPtr getApiProvider() const { return api_provider_; }
     WeldModelPtr getWeldModel() const { return weld_model_; }
 
+    // A stored text that does not read as points (in whole or in part) is kept beside the key
+    // ("config_data_unreadable") before the store replaces it.
     void readDataModel();
     void writeDataModel();
 
@@ -73,6 +77,7 @@ private:
     telm::pendio::IoModelPtr io_model_;
     std::vector<RoadPointSimple> cfg_data_;
     bool is_new_ = true;
+    welding::UnreadableText unreadable_;
 
 public:
     PENDIO_ATTRIBUTE(std::string, config_data)

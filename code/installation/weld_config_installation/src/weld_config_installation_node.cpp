@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "client/welding_log.h"
+#include "common/metatype/read_check.h"
 #include "common/metatype/weld_flow_json.h"
 #include "external_control_sender.h"
 #include "weld_config_installation_node_view.h"
@@ -86,7 +87,9 @@ void WeldConfigInstallationNode::start() {
 }
 
 void WeldConfigInstallationNode::openView() {
-    if (view_) view_->updateDisplay();
+    if (!view_) return;
+    unreadable_.tellOnce();
+    view_->updateDisplay();
 }
 
 int WeldConfigInstallationNode::portIndex(int stored, int count, const char* key) const {
@@ -200,29 +203,34 @@ telm::pendio::IoPtr WeldConfigInstallationNode::getIo(const QString& display_nam
 
 void WeldConfigInstallationNode::readDataModel() {
     cfg_data_.clear();
-    const auto parsed = nlohmann::json::parse(get_config_data(), nullptr, false);
-    if (parsed.is_discarded()) {
-        // The parser's own message names the failing position.
-        try {
-            (void)nlohmann::json::parse(get_config_data());
-        } catch (const std::exception& e) {
-            qWarning().noquote() << welding::logLine(
-                QStringLiteral("void WeldConfigInstallationNode::readDataModel() JSON parsing error: %1")
-                    .arg(QString::fromUtf8(e.what())));
-        }
-        return;
+    const std::string text = get_config_data();
+    const auto unreadable = [&](const QString& why) {
+        qWarning().noquote() << welding::logLine(
+            QStringLiteral("void WeldConfigInstallationNode::readDataModel() %1").arg(why));
+        unreadable_.keep(model_.get(), config_data_.key(), text,
+                         QCoreApplication::translate("QObject", "The stored reference points could not be read. "
+                                                                "Their text is kept unchanged beside the installation."));
+    };
+    nlohmann::json parsed;
+    try {
+        parsed = nlohmann::json::parse(text);
+    } catch (const std::exception& e) {
+        return unreadable(QStringLiteral("JSON parsing error: %1").arg(QString::fromUtf8(e.what())));
     }
-    if (!parsed.is_array()) return;
+    if (parsed.is_null()) return;
+    if (!parsed.is_array()) return unreadable(QStringLiteral("stored points are not a list"));
     for (const auto& element : parsed) {
-        try {
-            RoadPointSimple point = element.get<RoadPointSimple>();
-            point.type = Intersection_OutPut_Global_Point;
-            cfg_data_.push_back(point);
-        } catch (const std::exception& e) {
-            qWarning().noquote() << welding::logLine(
-                QStringLiteral("void WeldConfigInstallationNode::readDataModel() point skipped: %1")
-                    .arg(QString::fromUtf8(e.what())));
+        if (!element.is_object()) {
+            unreadable(QStringLiteral("point skipped: not an object"));
+            continue;
         }
+        // The reader keeps what it can (a pose it cannot read becomes zeros); the text keeps the rest.
+        ReadCheck check;
+        RoadPointSimple point = element.get<RoadPointSimple>();
+        if (!check.ok())
+            unreadable(QStringLiteral("point read in part: %1").arg(QString::fromStdString(check.problems().front())));
+        point.type = Intersection_OutPut_Global_Point;
+        cfg_data_.push_back(point);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <pendio/installation_node.h>
 
 #include "common/metatype/craft_param.h"
+#include "component/unreadable_text.h"
 #include "weld_manager/weld_model.h"
 
 class WeldParameterInstallationNodeView;
@@ -23,7 +24,8 @@ public:
                                   telm::pendio::InstallationCreationContextPtr context, WeldModelPtr weld_model);
     ~WeldParameterInstallationNode() override;
 
-    // Pushes unit, motion values, skills and the default name into the page.
+    // Pushes unit, motion values, skills and the default name into the page; the first time
+    // after an unreadable library was loaded it also says so.
     void openView() override;
     void closeView() override {}
     void generateScript(telm::pendio::ScriptWriterPtr) override {}
@@ -46,7 +48,10 @@ public:
     void updateSkillParam(int index, const CraftParam& skill);
     void removeSkillParam(const CraftParam& skill);
 
+    // An empty table is stored as "null".
     void saveWeldingParams();
+    // A stored text that does not read as skills (in whole or in part) is kept beside the key
+    // ("skill_parameters_unreadable") before the table replaces it.
     void parseSkillParams();
 
     PENDIO_ATTRIBUTE(float, joint_speed)
@@ -67,6 +72,7 @@ private:
     telm::pendio::InstallationCreationContextPtr context_;
     WeldModelPtr weld_model_;
     std::vector<std::shared_ptr<CraftParam>> skill_params_;
+    welding::UnreadableText unreadable_;
 };
 
 using WeldParameterInstallationNodePtr = std::shared_ptr<WeldParameterInstallationNode>;

@@ -150,12 +150,11 @@ void SkillParamEditForm::keyboardInit() {
     for (const char* name : {"le_welding_current", "le_welding_voltage", "le_arc_current", "le_arc_vol", "le_arc_time",
                              "le_crater_current", "le_crater_voltage", "le_crater_time", "le_gas_pre_post_flow_time"})
         keyboard->registerPositiveDoubleKeyboard(edit(name), {}, fixedReal());
-    // Whole-number bounds, decimals inside them (1.5 Hz, 2.5 mm are real settings).
     keyboard->registerPositiveDoubleKeyboard(edit("le_weaving_frequency"), {},
-                                             std::make_shared<DoubleRangeValidator>(0.0, 15.0));
+                                             std::make_shared<IntegerRangeValidator>(0, 15));
     keyboard->registerPositiveDoubleKeyboard(
-        edit("le_weaving_amplitude"), {}, std::make_shared<DoubleRangeValidator>([unitNow] {
-            return DoubleRangeValidator::Range{0.0, unitNow() == telm::pendio::IMPERIAL ? 19.0 : 500.0};
+        edit("le_weaving_amplitude"), {}, std::make_shared<IntegerRangeValidator>([unitNow] {
+            return std::make_pair(0, unitNow() == telm::pendio::IMPERIAL ? 19 : 500);
         }));
     for (const char* name : {"le_dwell_time_left", "le_dwell_time_right"})
         keyboard->registerPositiveIntegerKeyboard(edit(name), {}, std::make_shared<IntegerRangeValidator>(0, 10000));

@@ -75,6 +75,7 @@ WeldParameterInstallationNode::~WeldParameterInstallationNode() {
 
 void WeldParameterInstallationNode::openView() {
     if (!view_) return;
+    unreadable_.tellOnce();
     view_->updateViewUnit();
     view_->updateJointSpeed(get_joint_speed());
     view_->updateJointAcc(get_joint_acc());
@@ -166,7 +167,7 @@ void WeldParameterInstallationNode::removeSkillParam(const CraftParam& skill) {
 }
 
 void WeldParameterInstallationNode::saveWeldingParams() {
-    json table = json::array();
+    json table;  // the first element makes it an array; no skill leaves "null"
     for (const auto& skill : skill_params_) {
         json element;
         try {
@@ -188,13 +189,18 @@ void WeldParameterInstallationNode::parseSkillParams() {
     skill_params_.clear();
     const std::string text = get_skill_parameters();
     if (isEmptyTableText(text)) return;
+    const auto keep = [&] {
+        unreadable_.keep(data_model_.get(), skill_parameters_.key(), text,
+                         QCoreApplication::translate("QObject", "The stored skill library could not be read. Its text "
+                                                                "is kept unchanged beside the installation."));
+    };
     json document;
     try {
         document = json::parse(text);
     } catch (const json::exception& e) {
         qWarning().noquote() << kWeldingLog << Q_FUNC_INFO << "Failed to parse JSON: " << e.what();
-        // Warning level, so that the text the default skill replaces can still be recovered.
-        qWarning().noquote() << "skill_parameters:" << QString::fromStdString(text);
+        qDebug().noquote() << kWeldingLog << Q_FUNC_INFO << "skill_parameters:" << QString::fromStdString(text);
+        keep();
         return;
     }
     logTable(document);
@@ -209,6 +215,7 @@ void WeldParameterInstallationNode::parseSkillParams() {
         if (!element.is_object()) {
             qWarning().noquote() << kWeldingLog << Q_FUNC_INFO
                                  << "skipped an entry that is not a skill:" << QString::fromStdString(compact(element));
+            keep();
             continue;
         }
         welding::fillMissingSkillKeys(element);

@@ -70,6 +70,9 @@ SimulationCurveForm::SimulationCurveForm(telm::pendio::ViewApiProviderPtr system
     ui->cmb_welder_type->lineEdit()->setReadOnly(true);
     ui->cmb_welder_type->lineEdit()->installEventFilter(this);
     ui->cmb_welder_type->lineEdit()->setPlaceholderText(dialogText("Select welder type"));
+    // A read-only field shows a name from its first letter, not scrolled to its end.
+    connect(ui->cmb_welder_type->lineEdit(), &QLineEdit::textChanged, ui->cmb_welder_type->lineEdit(),
+            [edit = ui->cmb_welder_type->lineEdit()] { edit->setCursorPosition(0); });
 
     for (const CurvePage& page : kPages) {
         auto* form = new FittingForm(system_api_, ui->tb_curve->widget(page.id));
@@ -120,6 +123,7 @@ QStringList SimulationCurveForm::getUserWelderNames() const {
 QUuid SimulationCurveForm::currentUuid() const { return ui->cmb_welder_type->currentData(Qt::UserRole).toUuid(); }
 
 void SimulationCurveForm::showEvent(QShowEvent* event) {
+    ui->fitToFonts();
     QWidget::showEvent(event);
     welding::guarded("SimulationCurveForm load", [this] { loadCurves(); });
 }

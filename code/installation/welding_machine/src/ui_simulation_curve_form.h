@@ -1,6 +1,7 @@
 #pragma once
 // The conversion-curve dialog's widgets, laid out in code. Object names are the style sheet's hooks.
 
+#include <algorithm>
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -71,7 +72,7 @@ public:
         pbn_set_v = pageButton("pbn_set_v", "Set Voltage", 2);
         pbn_set_c = pageButton("pbn_set_c", "Set Current", 3);
         pbn_feedback_v->setChecked(true);
-        gly_welder_type->setColumnStretch(4, 1);
+        gly_welder_type->setColumnStretch(5, 1);  // the room left in the row goes to the welder names
 
         cmb_welder_type = new ComboBox(wd_welder_type);
         cmb_welder_type->setObjectName("cmb_welder_type");
@@ -101,6 +102,21 @@ public:
         vly_bg->addLayout(hly_buttons);
     }
 
+    // Widths from the fonts the style sheet gives (known only once the widgets are polished): the
+    // checked page's caption is bold, and a welder name may have the 24 characters the rename
+    // keyboard accepts (the list's arrow and padding beside it).
+    void fitToFonts() {
+        for (QPushButton* b : {pbn_feedback_v, pbn_feedback_c, pbn_set_v, pbn_set_c}) {
+            b->ensurePolished();
+            QFont bold = b->font();
+            bold.setBold(true);
+            b->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(b->text()) + 16);
+        }
+        cmb_welder_type->ensurePolished();
+        cmb_welder_type->setMinimumWidth(
+            std::max(195, cmb_welder_type->fontMetrics().horizontalAdvance(QString(24, QLatin1Char('x'))) + 48));
+    }
+
 private:
     static QString text(const char* source) { return QCoreApplication::translate("SimulationCurveForm", source); }
 
@@ -109,9 +125,8 @@ private:
         b->setObjectName(name);
         b->setText(text(label));
         b->setCheckable(true);
-        QFont bold = b->font();  // the checked page's text is bold: keep room for it
-        bold.setBold(true);
-        b->setMinimumSize(QFontMetrics(bold).horizontalAdvance(b->text()) + 16, 36);
+        b->setMinimumHeight(36);
+        b->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);  // the free room goes to the names
         gly_welder_type->addWidget(b, 0, column);
         bg_curve->addButton(b, column);
         return b;

@@ -135,8 +135,9 @@ struct Ui_WeldingMachineInstallationNodeView {
         config_grid->addWidget(lbl_communication, 1, 2);
         config_grid->addWidget(cmb_communication, 1, 3);
         config_grid->addWidget(lbl_welder_type, 2, 0);
-        config_grid->addWidget(cmb_welder_type, 2, 1);
-        config_grid->addWidget(pbn_comm_config, 2, 2, 1, 2);
+        // Welder names run up to 24 characters: the list reaches under "Communication:".
+        config_grid->addWidget(cmb_welder_type, 2, 1, 1, 2);
+        config_grid->addWidget(pbn_comm_config, 2, 3);
         config_grid->addWidget(lbl_working_mode, 3, 0);
         config_grid->addWidget(cmb_working_mode, 3, 1);
         config_grid->addWidget(pbn_simulation_curve, 3, 2, 1, 2);

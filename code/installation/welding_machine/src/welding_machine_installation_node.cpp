@@ -109,10 +109,6 @@ void WeldingMachineInstallationNode::generateScript(ScriptWriterPtr) {}
 
 int WeldingMachineInstallationNode::sendWeldingMachineType(const std::string& name) {
     const WeldReply<int> reply = weld_model_->getWeldClientPtr()->trySetWeldingMachineType(name);
-    if (reply.ok() && *reply.value == kTypeAccepted && !name.empty())
-        type_confirmed_ = name;
-    else
-        type_confirmed_.clear();
     if (!reply.ok())
         qWarning().noquote() << welding::logLine(QStringLiteral("Welder.setWeldingMachineType failed: %1")
                                                      .arg(QString::fromStdString(reply.failure.text)));
@@ -121,9 +117,7 @@ int WeldingMachineInstallationNode::sendWeldingMachineType(const std::string& na
 
 bool WeldingMachineInstallationNode::ensureWeldingMachineType() {
     const std::string name = get_welder_type();
-    if (name.empty()) return false;
-    if (type_confirmed_ == name) return true;
-    return sendWeldingMachineType(name) == kTypeAccepted;
+    return !name.empty() && sendWeldingMachineType(name) == kTypeAccepted;
 }
 
 IoPtr WeldingMachineInstallationNode::getIo(const QString& name) const {
@@ -243,8 +237,7 @@ SetValueResult WeldingMachineInstallationNode::outputSetValue(Attribute<IoPtr>& 
     ensureWeldingMachineType();
     WeldReply<double> reply = (client.*convert)(value);
     if (classify(reply) == SetValueResult::NoCurve) {
-        // The service may have restarted or missed the model: tell it once more and ask again.
-        forgetWeldingMachineTypeConfirmation();
+        // The service may have restarted since the model was told: tell it once more and ask again.
         ensureWeldingMachineType();
         reply = (client.*convert)(value);
     }

@@ -418,30 +418,30 @@ void WeldingMachineInstallationNodeView::updateCommState() {
         showCommState(false, false, false, 0.0f, 0.0f);
         return;
     }
-    try {
-        const auto digital = [](const IoPtr& io) {
-            const auto d = std::dynamic_pointer_cast<DigitalIo>(io);
-            return d && d->getValue();
-        };
-        // Readings are held in single precision from here on.
-        const auto analog = [](const IoPtr& io) {
-            const auto a = std::dynamic_pointer_cast<AnalogIo>(io);
-            return a ? static_cast<float>(a->getValue()) : 0.0f;
-        };
-        const bool ready = digital(node->get__welder_ready());
-        const bool arc_ok = digital(node->get__arc_ok());
-        const float current = analog(node->get__feedback_current());
-        const float voltage = analog(node->get__feedback_voltage());
-        if (refresh_failing_) qInfo().noquote() << welding::logLine(QStringLiteral("welder state readable again"));
-        refresh_failing_ = false;
+    const auto digital = [](const IoPtr& io) {
+        const auto d = std::dynamic_pointer_cast<DigitalIo>(io);
+        return d && d->getValue();
+    };
+    // Readings are held in single precision from here on.
+    const auto analog = [](const IoPtr& io) {
+        const auto a = std::dynamic_pointer_cast<AnalogIo>(io);
+        return a ? static_cast<float>(a->getValue()) : 0.0f;
+    };
+    bool ready = false;
+    bool arc_ok = false;
+    float current = 0.0f;
+    float voltage = 0.0f;
+    const bool read = refresh_.run([&] {
+        ready = digital(node->get__welder_ready());
+        arc_ok = digital(node->get__arc_ok());
+        current = analog(node->get__feedback_current());
+        voltage = analog(node->get__feedback_voltage());
+    });
+    // A failed or resting read shows the link as down until a read works again.
+    if (read)
         showCommState(true, ready, arc_ok, current, voltage);
-    } catch (const std::exception& e) {
-        if (!refresh_failing_)
-            qWarning().noquote() << welding::logLine(QStringLiteral("reading the welder state failed: %1")
-                                                         .arg(QString::fromUtf8(e.what())));
-        refresh_failing_ = true;
+    else
         showCommState(false, false, false, 0.0f, 0.0f);
-    }
 }
 
 void WeldingMachineInstallationNodeView::showCommState(bool connected, bool ready, bool arc_ok, float current_volts,

@@ -162,7 +162,10 @@ QSize AttributePanel::sizeHint() const {
 
 QSize AttributePanel::minimumSizeHint() const {
     QWidget* page = ui->stackedWidget ? ui->stackedWidget->currentWidget() : nullptr;
-    return page ? page->minimumSizeHint() : QWidget::minimumSizeHint();
+    if (page == nullptr) return QWidget::minimumSizeHint();
+    // As wide as the widest page needs (the stack's own minimum), so that the editor's column
+    // keeps one width whichever node is shown.
+    return QSize(ui->stackedWidget->minimumSizeHint().width(), page->minimumSizeHint().height());
 }
 
 UnitType AttributePanel::unitNow() const {

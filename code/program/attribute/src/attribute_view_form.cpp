@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "attribute/attribute_panel.h"
@@ -18,14 +19,23 @@ AttributeViewForm::AttributeViewForm(WeldingProgramNodeView* view, WeldTreeView*
     wd_attr_ = new AttributePanel(view, host, wd_container_);
     layout->addWidget(wd_attr_);
     setWidget(wd_container_);
-    // The container fills the column and never shrinks below what the page wants (then it scrolls).
+    // The container fills the column and never shrinks below what the page wants (then it scrolls
+    // down). The column is as wide as the widest page: nothing is ever reached by scrolling sideways.
     setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     init();
 }
 
 AttributeViewForm::~AttributeViewForm() = default;
 
 void AttributeViewForm::init() { setProperty("qproperty", QStringLiteral("common_display")); }
+
+QSize AttributeViewForm::minimumSizeHint() const {
+    // Room for the widest page beside the vertical scroll bar that a tall page brings.
+    const int width = wd_attr_->minimumSizeHint().width() + 2 * frameWidth() +
+                      verticalScrollBar()->sizeHint().width();
+    return QSize(width, QScrollArea::minimumSizeHint().height());
+}
 
 void AttributeViewForm::slot_node_clicked(WeldTreeItem* node) {
     wd_attr_->nodeClicked(node);
@@ -49,6 +59,7 @@ void AttributeViewForm::updateLayout() {
                 container->setMinimumSize(wd_attr_->minimumSizeHint().width(),
                                           wd_attr_->sizeHint().height());
                 container->adjustSize();
+                updateGeometry();  // the editor's column follows the widest page (longer names)
             });
         },
         Qt::QueuedConnection);

@@ -19,6 +19,7 @@
 #include <algorithm>
 
 struct Ui_AttributePanel {
+
     QStackedWidget* stackedWidget;
     // page 0: nothing to edit
     QWidget* pg_null;
@@ -171,7 +172,7 @@ private:
     QLabel* text(QWidget* parent, const char* name, const char* t) {
         return form_ui::label(parent, "AttributePanel", name, t);
     }
-    // A list that may narrow below its longest entry (the editor's column is narrow).
+    // A list of point names ("T1", "G2"): it may narrow below its longest entry.
     template <typename W>
     W* combo(QWidget* parent, const char* name) {
         W* box = form_ui::named<W>(parent, name);
@@ -179,26 +180,29 @@ private:
         box->setMinimumContentsLength(3);
         return box;
     }
-    // A caption and a list side by side in a row widget of their own.
-    QHBoxLayout* listRow(QWidget* parent, QWidget*& row, const char* row_name, QLabel*& caption,
-                         const char* caption_name, const char* caption_text, ComboBox*& box,
-                         const char* box_name) {
+    // A caption and a list in a row widget of their own, side by side. The name rows at the top of
+    // a page put the caption (at least 100 px wide) over a list as wide as its longest skill or
+    // layout name, so that names show whole: side by side they would not fit the editor's column.
+    void listRow(QWidget* parent, QWidget*& row, const char* row_name, QLabel*& caption,
+                 const char* caption_name, const char* caption_text, ComboBox*& box,
+                 const char* box_name, bool name_row = false) {
         row = form_ui::named<QWidget>(parent, row_name);
-        auto* layout = new QHBoxLayout(row);
+        QBoxLayout* layout = name_row ? static_cast<QBoxLayout*>(new QVBoxLayout(row))
+                                      : static_cast<QBoxLayout*>(new QHBoxLayout(row));
         caption = text(row, caption_name, caption_text);
         box = combo<ComboBox>(row, box_name);
-        layout->addWidget(caption);
+        if (name_row) {
+            caption->setMinimumWidth(100);
+            box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            box->setMinimumHeight(36);
+        }
+        layout->addWidget(caption, 0, name_row ? Qt::AlignLeft : Qt::Alignment());
         layout->addWidget(box, 1);
-        return layout;
     }
-    // The name row at the top of a page: fixed height, the caption at least 100 px wide.
     void nameRow(QWidget* parent, QWidget*& row, const char* row_name, QLabel*& caption,
                  const char* caption_name, const char* caption_text, ComboBox*& box,
                  const char* box_name) {
-        listRow(parent, row, row_name, caption, caption_name, caption_text, box, box_name)
-            ->setContentsMargins(9, 0, 9, 0);
-        row->setFixedHeight(40);
-        caption->setMinimumWidth(100);
+        listRow(parent, row, row_name, caption, caption_name, caption_text, box, box_name, true);
     }
     // A caption, a value and a unit label in one row of a grid.
     void valueRow(QGridLayout* grid, int row, QLabel*& caption, const char* caption_name,
@@ -250,10 +254,8 @@ private:
     void setupSkillPage() {
         QVBoxLayout* l;
         pg_skill_param = page("pg_skill_param", &l);
-        listRow(pg_skill_param, wd_top, "wd_top", lb_skill_name, "lb_skill_name", "Skill Name:",
+        nameRow(pg_skill_param, wd_top, "wd_top", lb_skill_name, "lb_skill_name", "Skill Name:",
                 cbx_skills, "cbx_skills");
-        lb_skill_name->setMinimumWidth(100);
-        cbx_skills->setMinimumHeight(30);
         l->addWidget(wd_top);
 
         listRow(pg_skill_param, wd_select_laser, "wd_select_laser", lb_t2, "lb_t2", "RoadPoint:",
@@ -462,6 +464,7 @@ private:
         wd_1 = form_ui::named<QWidget>(page_Intersection, "wd_1");
         auto* save = new QHBoxLayout(wd_1);
         label_6 = text(wd_1, "label_6", "Save to global reference points:");
+        label_6->setWordWrap(true);  // on two lines rather than widening the editor's column
         cbx_save_global = form_ui::named<QCheckBox>(wd_1, "cbx_save_global");
         save->addWidget(label_6, 1);
         save->addWidget(cbx_save_global);
@@ -489,10 +492,11 @@ private:
         lbl_l2 = text(wd_offset, "lbl_l2", "Reference point2:");
         cmb_ref2 = combo<ComboBox>(wd_offset, "cmb_ref2");
         cmb_ref2->setFixedSize(200, 30);
+        // Each caption over its list: side by side they would not fit the editor's column.
         grid->addWidget(lbl_l1, 0, 0);
-        grid->addWidget(cmb_ref1, 0, 1);
-        grid->addWidget(lbl_l2, 1, 0);
-        grid->addWidget(cmb_ref2, 1, 1);
+        grid->addWidget(cmb_ref1, 1, 0);
+        grid->addWidget(lbl_l2, 2, 0);
+        grid->addWidget(cmb_ref2, 3, 0);
         l->addWidget(wd_offset);
         l->addStretch();
     }

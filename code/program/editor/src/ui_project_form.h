@@ -58,10 +58,11 @@ struct Ui_ProjectForm {
     widget_title = named<QWidget>(frame_left, "widget_title");
     widget_title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     widget_title->setMinimumHeight(50);
-    horizontalLayout_2 = new QHBoxLayout(widget_title);
-    horizontalLayout_2->setObjectName("horizontalLayout_2");
-    horizontalLayout_2->setContentsMargins(1, -1, 1, -1);
-    horizontalLayout_2->setSpacing(2);
+    // Two rows: the name whole above the four buttons. Beside them in the tree's column the name
+    // would keep room for about nine characters.
+    auto* rows = new QVBoxLayout(widget_title);
+    rows->setContentsMargins(1, 0, 1, 0);
+    rows->setSpacing(4);
     wd_container = named<QWidget>(widget_title, "wd_container");
     wd_container->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     horizontalLayout_3 = new QHBoxLayout(wd_container);
@@ -71,12 +72,14 @@ struct Ui_ProjectForm {
     lb_name = named<QLabel>(wd_container, "lb_name");
     lb_name->setText(tr("Name:"));
     le_project_name = named<QLineEdit>(wd_container, "le_project_name");
+    le_project_name->setMinimumHeight(36);
     horizontalLayout_3->addWidget(lb_name);
-    horizontalLayout_3->addWidget(le_project_name);
-    // The name gets the room the pendant's node area leaves beside the four buttons.
-    le_project_name->setMinimumWidth(90);
-    horizontalLayout_2->addWidget(wd_container, 1);
-    horizontalLayout_2->addItem(new QSpacerItem(6, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    horizontalLayout_3->addWidget(le_project_name, 1);
+    rows->addWidget(wd_container);
+    horizontalLayout_2 = new QHBoxLayout;
+    horizontalLayout_2->setObjectName("horizontalLayout_2");
+    horizontalLayout_2->setSpacing(2);
+    rows->addLayout(horizontalLayout_2);
     const struct {
       QPushButton** button;
       const char* name;
@@ -88,7 +91,7 @@ struct Ui_ProjectForm {
                    {&pbn_delete, "pbn_delete", "Delete"}};
     for (const auto& b : buttons) {
       if (!b.button) {
-        horizontalLayout_2->addItem(new QSpacerItem(6, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+        horizontalLayout_2->addItem(new QSpacerItem(6, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
         continue;
       }
       *b.button = named<QPushButton>(widget_title, b.name);
@@ -108,9 +111,6 @@ struct Ui_ProjectForm {
 
     frame_right = named<QFrame>(form, "frame_right");
     frame_right->setFrameShape(QFrame::NoFrame);
-    // Room for the palette's entries and the attribute fields
-    // on the pendant's node area, where the tree alone would take nearly all the width.
-    frame_right->setMinimumWidth(220);
     verticalLayout_3 = new QVBoxLayout(frame_right);
     verticalLayout_3->setObjectName("verticalLayout_3");
     verticalLayout_3->setContentsMargins(0, 0, 0, 0);

@@ -25,7 +25,6 @@ ExecForm::~ExecForm() { delete ui; }
 void ExecForm::initUi() {
   wd_frmless_ = FramelessWidget::embed(this, tr("Run Program"), true);
   FuncGlobal::setStyleSheet(this, ":/style.qss");
-  FuncGlobal::setStyleSheet(wd_frmless_, ":/style.qss");  // the panel behind the form
   FuncGlobal::setPropertyPlus("qproperty", "pbn_11", ui->pbn_confirm);
   FuncGlobal::setPropertyPlus("qproperty", "pbn_9", ui->pbn_cancel);
   wd_frmless_->setTitle(tr("Run Program"));

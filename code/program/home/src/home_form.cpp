@@ -65,12 +65,10 @@ void HomeForm::initUi() {
 
   wtree_view_ = new WeldTreeView(WTree::eOnlyView, inter_view_, this);
   ui->glay_tree->addWidget(wtree_view_, 0, 0);
-  // The preview opens on the tree's left edge, where its nodes stand, whenever a seam or the
-  // view's size changes the room it scrolls in (by default the view would keep the middle of the
-  // wide rows in sight).
-  wtree_view_->setTransformationAnchor(QGraphicsView::NoAnchor);
-  QScrollBar* sideways = wtree_view_->horizontalScrollBar();
-  connect(sideways, &QScrollBar::rangeChanged, this, [sideways](int minimum, int) { sideways->setValue(minimum); });
+  // The preview shows its rows whole, drawn smaller where they are wider than it (fitPreview): it
+  // never scrolls sideways.
+  wtree_view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  wtree_view_->installEventFilter(this);
 
   ui->lb_retract_unit->setText(unitSuffix());
   registerRetractKeyboard();
@@ -206,6 +204,7 @@ void HomeForm::onViewProject(QString project_name) {
       return;
     }
     wtree_view_->openProject(project);
+    fitPreview();
     if (!inter_view_->getInstallationWeldParamNode() || !inter_view_->getInstallationMpNode()) return;
     project = wtree_view_->getProject();
     const auto [ok, index, message] = WeldTreeRule::checkAll(project, inter_view_->getWeldModel());
@@ -215,6 +214,23 @@ void HomeForm::onViewProject(QString project_name) {
     qWarning().noquote() << kWeldingLog << Q_FUNC_INFO << message;
     wtree_view_->setState(index, WTree::Error, true);
   });
+}
+
+bool HomeForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == wtree_view_ && event->type() == QEvent::Resize) fitPreview();
+  return QWidget::eventFilter(watched, event);
+}
+
+void HomeForm::fitPreview() {
+  const QRectF rows = wtree_view_->sceneRect();
+  if (rows.width() <= 0) return;
+  const double frame = 2.0 * wtree_view_->frameWidth();
+  const double width = wtree_view_->width() - frame;
+  double scale = std::min(1.0, width / rows.width());
+  // A seam taller than the preview brings the vertical scroll bar, which takes its room.
+  if (rows.height() * scale > wtree_view_->height() - frame)
+    scale = std::min(1.0, (width - wtree_view_->verticalScrollBar()->sizeHint().width()) / rows.width());
+  wtree_view_->setTransform(QTransform::fromScale(scale, scale));
 }
 
 void HomeForm::updateUi(const QList<ProjectData>& projects) {

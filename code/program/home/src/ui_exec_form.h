@@ -10,6 +10,15 @@
 
 #include <component/form_builders.h>
 
+// A choice that a tap anywhere on its row selects, not only on its indicator and text.
+class RowRadioButton : public QRadioButton {
+ public:
+  using QRadioButton::QRadioButton;
+
+ protected:
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 struct Ui_ExecForm {
   QVBoxLayout* verticalLayout_2;
   QWidget* widget;
@@ -64,10 +73,10 @@ struct Ui_ExecForm {
     verticalLayout->setObjectName("verticalLayout");
     verticalLayout->setSpacing(20);
     verticalLayout->setContentsMargins(60, -1, -1, -1);
-    rbn_sim_origin = named<QRadioButton>(widget_sim, "rbn_sim_origin");
+    rbn_sim_origin = named<RowRadioButton>(widget_sim, "rbn_sim_origin");
     rbn_sim_origin->setText(tr("Original Trajectory"));
     rbn_sim_origin->setChecked(true);
-    rbn_sim_fast = named<QRadioButton>(widget_sim, "rbn_sim_fast");
+    rbn_sim_fast = named<RowRadioButton>(widget_sim, "rbn_sim_fast");
     rbn_sim_fast->setText(tr("Fast Simulation"));
     verticalLayout->addWidget(rbn_sim_origin);
     verticalLayout->addWidget(rbn_sim_fast);

@@ -89,7 +89,8 @@ struct Ui_HomeForm {
     glay_tree->setContentsMargins(1, 1, 1, 1);
     gridLayout->addWidget(widget_table, 1, 0);
     gridLayout->addWidget(widget_flow, 1, 1);
-    gridLayout->setColumnStretch(0, 3);  // the table's names need the room more than the preview
-    gridLayout->setColumnStretch(1, 2);
+    // Halves: the preview's rows stay readable when drawn to its width, the table's names too.
+    gridLayout->setColumnStretch(0, 1);
+    gridLayout->setColumnStretch(1, 1);
   }
 };

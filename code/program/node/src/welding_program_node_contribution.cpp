@@ -19,6 +19,7 @@
 #include "line_laser_installation_node.h"
 #include "multilayer_installation_node.h"
 #include "program/welding_program_node_view.h"
+#include "stored_projects.h"
 #include "tree/wtree_rule.h"
 #include "weld_config_installation_node.h"
 #include "weld_parameter_installation_node.h"
@@ -29,6 +30,8 @@ using program_node::logText;
 namespace {
 
 constexpr const char* kRunModeTexts[] = {"Common", "Sim", "Sim and No Weave"};
+
+QString tr(const char* text) { return QCoreApplication::translate("WeldingProgramNodeContribution", text); }
 
 }  // namespace
 
@@ -86,6 +89,7 @@ void WeldingProgramNodeContribution::openView() {
     view_->updateUi();
     view_->updateUnit();
     view_->updateRunMode(getWelderState());
+    unreadable_.tellOnce();
 }
 
 void WeldingProgramNodeContribution::closeView() {
@@ -102,37 +106,47 @@ void WeldingProgramNodeContribution::parseProjects() {
     error_projects_.clear();
     list_project_selected_.clear();
 
-    std::set<QString> stored;
-    try {
-        const nlohmann::json all = nlohmann::json::parse(projects_.get());
-        if (!all.is_object()) {
-            qWarning().noquote() << logText(QStringLiteral("parseProjects Input JSON is not an object"));
-        } else {
-            // Seam by seam: one that does not read is kept verbatim and listed as an error seam.
-            for (auto it = all.begin(); it != all.end(); ++it) {
-                const QString key = QString::fromStdString(it.key());
-                stored.insert(key);
-                try {
-                    // The reader is lenient; the check names what it had to skip or guess.
-                    ReadCheck check;
-                    WeldFlowInfo flow = it.value().get<WeldFlowInfo>();
-                    if (!check.ok()) throw std::runtime_error(check.problems().front());
-                    if (flow.name != it.key()) {
-                        qWarning().noquote() << logText(QStringLiteral("parseProjects seam \"%1\" stored as \"%2\"")
-                                                            .arg(QString::fromStdString(flow.name), key));
-                        flow.name = it.key();
-                    }
-                    map_weld_infos_[key] = std::move(flow);
-                } catch (const std::exception& e) {
-                    qWarning().noquote() << logText(QStringLiteral("parseProjects [Json parsing error]: %1 (seam %2)")
-                                                        .arg(QString::fromUtf8(e.what()), key));
-                    error_projects_[key] = it.value().dump();
-                }
-            }
+    // Seam by seam: one that does not read is kept verbatim and listed as an error seam. A text
+    // that does not split into seams as a whole is also kept beside the key before any save.
+    const std::string text = projects_.get();
+    const program_node::SplitProjects split = program_node::splitProjects(text);
+    if (!split.whole) {
+        QString why = QStringLiteral("a seam is named twice");
+        try {
+            if (!nlohmann::json::parse(text).is_object()) why = QStringLiteral("Input JSON is not an object");
+        } catch (const std::exception& e) {
+            why = QStringLiteral("[Json parsing error]: %1").arg(QString::fromUtf8(e.what()));
         }
-    } catch (const std::exception& e) {
-        qWarning().noquote() << logText(QStringLiteral("parseProjects [Json parsing error]: %1").arg(e.what()));
+        qWarning().noquote() << logText(QStringLiteral("parseProjects %1").arg(why));
+        unreadable_.keep(model_.get(), projects_.key(), text,
+                         tr("The stored seams could not be read as a whole. Their text is kept unchanged beside "
+                            "the program; seams that could not be read are marked and cannot run."));
     }
+    std::set<QString> stored;
+    for (const program_node::StoredMember& member : split.members) {
+        const QString key = QString::fromStdString(member.name);
+        stored.insert(key);
+        try {
+            // The reader is lenient; the check names what it had to skip or guess.
+            ReadCheck check;
+            WeldFlowInfo flow = nlohmann::json::parse(member.value).get<WeldFlowInfo>();
+            if (!check.ok()) throw std::runtime_error(check.problems().front());
+            if (flow.name != member.name) {
+                qWarning().noquote() << logText(QStringLiteral("parseProjects seam \"%1\" stored as \"%2\"")
+                                                    .arg(QString::fromStdString(flow.name), key));
+                flow.name = member.name;
+            }
+            map_weld_infos_[key] = std::move(flow);
+            error_projects_.erase(key);
+        } catch (const std::exception& e) {
+            qWarning().noquote() << logText(QStringLiteral("parseProjects [Json parsing error]: %1 (seam %2)")
+                                                .arg(QString::fromUtf8(e.what()), key));
+            map_weld_infos_.erase(key);
+            error_projects_[key] = member.value;
+        }
+    }
+    if (!error_projects_.empty() && !unreadable_.pending())
+        unreadable_.remember(tr("Stored seams that could not be read are kept unchanged and marked; they cannot run."));
 
     // Order and flags as stored; seams the names miss are appended unselected, missing flags are false.
     const auto names = project_names_.get();
@@ -162,10 +176,12 @@ void WeldingProgramNodeContribution::saveProjects() {
         names.push_back(entry.second.toStdString());
         flags.push_back(entry.first);
     }
-    nlohmann::json all = nlohmann::json::object();
-    for (const auto& [name, flow] : map_weld_infos_) all[name.toStdString()] = flow;
-    for (const auto& [name, text] : error_projects_) all[name.toStdString()] = nlohmann::json::parse(text);
-    std::string text = all.dump();
+    std::map<std::string, std::string> members;
+    for (const auto& [name, flow] : map_weld_infos_)
+        members[name.toStdString()] =
+            nlohmann::json(flow).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    for (const auto& [name, value] : error_projects_) members[name.toStdString()] = value;
+    std::string text = program_node::joinProjects(members);
 
     auto model = model_;
     auto change = [model, text = std::move(text), names = std::move(names), flags = std::move(flags)] {
@@ -290,12 +306,16 @@ WeldConfigInstallationNodePtr WeldingProgramNodeContribution::getWeldConfigInsta
 
 QStringList WeldingProgramNodeContribution::getErrorProjectNames() const {
     QStringList names;
-    for (const auto& entry : error_projects_) names.append(entry.first);
+    for (const ProjectData& entry : list_project_selected_)
+        if (isErrorProject(entry.second)) names.append(entry.second);
     return names;
 }
 
 bool WeldingProgramNodeContribution::isErrorProject(const QString& name) const {
-    return error_projects_.count(name) != 0;
+    if (error_projects_.count(name) != 0) return true;
+    return map_weld_infos_.count(name) == 0 &&
+           std::any_of(list_project_selected_.begin(), list_project_selected_.end(),
+                       [&](const ProjectData& entry) { return entry.second == name; });
 }
 
 bool WeldingProgramNodeContribution::checkPreconditions() const {
@@ -323,7 +343,7 @@ bool WeldingProgramNodeContribution::selectedProjects(std::vector<WeldFlowInfo>&
         auto it = map_weld_infos_.find(entry.second);
         if (it == map_weld_infos_.end()) {
             qWarning().noquote() << logText(QStringLiteral("selected seam \"%1\" cannot run: %2")
-                                                .arg(entry.second, isErrorProject(entry.second)
+                                                .arg(entry.second, error_projects_.count(entry.second)
                                                                        ? QStringLiteral("it does not read")
                                                                        : QStringLiteral("no such seam")));
             out.clear();

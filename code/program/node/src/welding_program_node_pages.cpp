@@ -58,7 +58,11 @@ void WeldingProgramNodeView::projectAdjustInterData() {
 bool WeldingProgramNodeView::projectAddNode(WeldNodeType type) {
     return project_form_ && project_form_->addWeldNode(type, false);
 }
-bool WeldingProgramNodeView::projectConfirm() { return project_form_ && project_form_->confirmProject(); }
+bool WeldingProgramNodeView::projectConfirm() {
+    // Confirm hands the seam on by signal; the view may still refuse to store it.
+    edit_stored_ = false;
+    return project_form_ && project_form_->confirmProject() && edit_stored_;
+}
 void WeldingProgramNodeView::projectCancel() {
     if (project_form_) project_form_->on_pbn_project_cancel_clicked();
 }

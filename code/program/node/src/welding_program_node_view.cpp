@@ -9,6 +9,7 @@
 
 #include "component/touch_button.h"
 #include "global/func_global.h"
+#include "global/paced_read.h"
 #include "node_guard.h"
 #include "line_laser_installation_node.h"
 #include "multilayer_installation_node.h"
@@ -45,7 +46,9 @@ std::vector<double> sixOrZeros(std::vector<double> values) { return values.size(
 WeldingProgramNodeView::WeldingProgramNodeView(telm::pendio::ViewApiProviderPtr view_api, WeldModelPtr weld_model,
                                                QWidget* parent)
     : QWidget(parent), ui(new Ui_WeldingProgramNodeView), view_api_(std::move(view_api)),
-      weld_model_(std::move(weld_model)) {
+      weld_model_(std::move(weld_model)),
+      feedback_read_(std::make_unique<welding::PacedRead>(QStringLiteral("reading the feedback failed: %1"),
+                                                          QStringLiteral("feedback readable again"))) {
     tasker_.host_ = this;
     qRegisterMetaType<WeldNodeType>("WeldNodeType");
     telm::orvo_sdk::registerRigportMetaTypes();

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "common/metatype/type_conversion.h"
+#include "global/paced_read.h"
 #include "node_guard.h"
 #include "pose_text.h"
 #include "program/welding_program_node_contribution.h"
@@ -97,8 +98,12 @@ void WeldingProgramNodeView::onTimerUpdateTimeout() {
         float current = 0.0f;
         float voltage = 0.0f;
         if (machine->get_welder_comm_mode() == 1) {
-            current = analogReading(machine->get__feedback_current());
-            voltage = analogReading(machine->get__feedback_voltage());
+            // A failed or resting read leaves the display as it was.
+            const bool read = feedback_read_->run([&] {
+                current = analogReading(machine->get__feedback_current());
+                voltage = analogReading(machine->get__feedback_voltage());
+            });
+            if (!read) return;
         }
         ui->lbl_feedback_current->setText(QString::number(static_cast<double>(current) * 55.0, 'f', 2));
         ui->lbl_feedback_voltage->setText(QString::number(feedbackVoltage(voltage), 'f', 2));

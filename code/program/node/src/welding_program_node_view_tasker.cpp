@@ -52,10 +52,10 @@ void WeldingProgramNodeView::onEditProject(const QString& name) {
 }
 
 void WeldingProgramNodeView::onProjectEditDone(bool is_ok, const QString& name, const WeldFlowInfo& flow) {
-    welding::guarded("onProjectEditDone", [&] { finishProjectEdit(is_ok, name, flow); });
+    welding::guarded("onProjectEditDone", [&] { edit_stored_ = finishProjectEdit(is_ok, name, flow); });
 }
 
-void WeldingProgramNodeView::finishProjectEdit(bool is_ok, const QString&, const WeldFlowInfo& flow) {
+bool WeldingProgramNodeView::finishProjectEdit(bool is_ok, const QString&, const WeldFlowInfo& flow) {
     auto node = is_ok ? contribution() : nullptr;
     if (node) {
         // A seam confirmed under the name of another existing seam would overwrite that seam.
@@ -68,13 +68,14 @@ void WeldingProgramNodeView::finishProjectEdit(bool is_ok, const QString&, const
             ToastForm::showTip(ToastForm::Warning,
                                tr("A seam named \"%1\" already exists. Choose another name.").arg(name), 3000,
                                welding::mainWindow());
-            return;
+            return false;
         }
     }
     showPage(eHome);
-    if (!node) return;
+    if (!node) return false;
     node->addNewProject(flow);
     homeUpdateUi(node->getAllProjectNamesAndSelections());
+    return true;
 }
 
 bool WeldingProgramNodeView::Tasker::externalAddNode(WeldNodeType type, const QString&) {
@@ -122,7 +123,7 @@ bool WeldingProgramNodeView::Tasker::externalStartProgram() {
             if (!guard) return;
             // "play" only runs what was confirmed and stored.
             if (!guard->projectConfirm()) {
-                qWarning().noquote() << logText(QStringLiteral("externalStartProgram: the open seam was not confirmed"));
+                qWarning().noquote() << logText(QStringLiteral("externalStartProgram: the open seam was not stored"));
                 return;
             }
             QTimer::singleShot(300, guard.data(), play);

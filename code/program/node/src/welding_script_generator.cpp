@@ -15,10 +15,12 @@
 #include <pendio/script_writer.h>
 
 #include "bindings/jsonrpc/jsonrpc_client.h"
+#include "common/metatype/craft_param_json.h"
 #include "common/metatype/laser_device_config_json.h"
 #include "common/metatype/meta_instruction_json.h"
 #include "common/metatype/stop_parameters_json.h"
 #include "common/metatype/weld_flow_json.h"
+#include "finite_check.h"
 #include "home/home_form.h"
 #include "line_laser_installation_node.h"
 #include "node_guard.h"
@@ -68,6 +70,15 @@ bool isMove(WeldNodeType type) { return type == WeldNodeType::LineNode || type =
 
 std::vector<double> six(const std::array<double, 6>& values) { return {values.begin(), values.end()}; }
 
+// False, with a warning naming the value, when `value` holds a number that is not finite.
+bool allFinite(const nlohmann::json& value, const QString& what) {
+    const std::string place = program_node::firstNonFinite(value);
+    if (place.empty()) return true;
+    qWarning().noquote() << logText(QStringLiteral("generateScript %1: %2 is not a finite number; nothing is sent")
+                                        .arg(what, QString::fromStdString(place)));
+    return false;
+}
+
 }  // namespace
 
 QString WeldingProgramNodeContribution::scriptSeamName(int index) const {
@@ -92,8 +103,9 @@ void WeldingProgramNodeContribution::prepareSeam(WeldFlowInfo& flow) const {
             node.skill_param_ptr = std::make_shared<CraftParam>(*next.skill_param_ptr);
     }
     for (WeldNodeInfo& node : nodes) {
-        if (!node.skill_param_ptr) continue;
-        currentsToAmperes(*node.skill_param_ptr);
+        if (node.skill_param_ptr) currentsToAmperes(*node.skill_param_ptr);
+        // A layout's passes carry their own skills, also on a node without one (a multi-layer
+        // start never has a skill).
         if (const auto& layout = node.multi_channel_parameters.layers_parameter_ptr) {
             for (ChannelParameter& bead : layout->channel_parameter) {
                 if (bead.skill_ptr) currentsToAmperes(*bead.skill_ptr);
@@ -178,6 +190,7 @@ std::vector<WeldingProgramNodeContribution::SeamScript> WeldingProgramNodeContri
         const bool has_laser = std::any_of(flow.nodes.begin(), flow.nodes.end(),
                                            [](const WeldNodeInfo& node) { return isLaserType(node.node_type); });
         prepareSeam(flow);
+        if (!allFinite(nlohmann::json(flow), QStringLiteral("seam \"%1\"").arg(name))) return {};
         writeJsonToFile(nlohmann::json(flow), logFile("weld_after.json"));
         const StopParameters seam_stop = !stop_seam || *stop_seam == name ? stop : StopParameters{};
         const WeldSeamInstructions reply = getWeldSeamInstruction(flow, seam_stop, welder_model);
@@ -242,14 +255,20 @@ void WeldingProgramNodeContribution::generateScript(telm::pendio::ScriptWriterPt
                                                       1));
         return;
     }
+    // The service converts the seams' set values through the model's curve, and it forgets the
+    // model when it restarts.
+    machine->ensureWeldingMachineType();
 
     writer->appendLine("local program_success = false");
-    const QString motion = generateMotionParamJsonStr(skill->getMotionParam());
+    const SharedParameters motion_values = skill->getMotionParam();
+    const QString motion = generateMotionParamJsonStr(motion_values);
     debugLog(where, QStringLiteral("Motion Param: ") + motion);
 
     QElapsedTimer timer;
     timer.start();
-    std::vector<SeamScript> seams = generateMetas(welder_model, stop, stop_seam);
+    std::vector<SeamScript> seams;
+    if (allFinite(nlohmann::json(motion_values), QStringLiteral("motion values")))
+        seams = generateMetas(welder_model, stop, stop_seam);
     debugLog(where, QStringLiteral("generateMetas() cost: %1 ms").arg(timer.elapsed()));
     if (self.use_count() <= 1) {
         debugLog(where, QStringLiteral("the node was removed while waiting for the service"));

@@ -65,12 +65,14 @@ bool notMp(const WeldTreeItem* item) { return !WeldTreeRule::isMpNode(item); }
 
 int lineNo(const WeldNodeInfo& node) { return static_cast<int>(node.line_no); }
 
-// A global point the welding-config page has lost; true only when the page is present.
-bool pageLacks(const WeldConfigInstallationNodePtr& config, const std::string& id) {
-  return config && config->getPtByUuid(id).name.empty();
+// A global point the welding-config page has lost.
+bool pageLacks(const WeldConfigInstallationNode& config, const std::string& id) {
+  return config.getPtByUuid(id).name.empty();
 }
 
-RuleResult checkIntersection(const WeldNodeInfo& node, const WeldConfigInstallationNodePtr& config) {
+// Reference lines, global points and offset references are checked only against a present
+// welding-config page; without it they pass whatever they hold.
+RuleResult checkIntersection(const WeldNodeInfo& node, const WeldConfigInstallationNode& config) {
   const int line = lineNo(node);
   const auto refs = [&node](const char* key) {
     const auto found = node.intersection_ref_lines.find(key);
@@ -85,8 +87,7 @@ RuleResult checkIntersection(const WeldNodeInfo& node, const WeldConfigInstallat
   return pass();
 }
 
-RuleResult checkOffset(const WeldFlowInfo& flow, const WeldNodeInfo& node,
-                       const WeldConfigInstallationNodePtr& config) {
+RuleResult checkOffset(const WeldFlowInfo& flow, const WeldNodeInfo& node, const WeldConfigInstallationNode& config) {
   const int line = lineNo(node);
   for (int k = 1; k <= 2; ++k) {
     const auto found = node.offset_ref_pts.find("ref_pt" + std::to_string(k));
@@ -201,8 +202,12 @@ RuleResult checkParams(const WeldFlowInfo& flow, const std::shared_ptr<WeldModel
     RuleResult result = pass();
     switch (node.node_type) {
       case WeldNodeType::MultiLayerStartup: result = checkLayout(node, skills, layers); break;
-      case WeldNodeType::IntersectionNode: result = checkIntersection(node, config); break;
-      case WeldNodeType::OffsetNode: result = checkOffset(flow, node, config); break;
+      case WeldNodeType::IntersectionNode:
+        if (config) result = checkIntersection(node, *config);
+        break;
+      case WeldNodeType::OffsetNode:
+        if (config) result = checkOffset(flow, node, *config);
+        break;
       default: break;
     }
     if (!std::get<0>(result)) return result;

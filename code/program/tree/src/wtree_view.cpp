@@ -1,6 +1,7 @@
 #include "tree/wtree_view.h"
 
 #include <QDebug>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include "global/welding_log.h"
@@ -40,7 +41,11 @@ void WeldTreeView::goToItem(WeldTreeItem* item) {
 
 void WeldTreeView::goToItem(int line) { goToItem(weld_tree_engine_->at(line - 1)); }
 
-void WeldTreeView::openProject(const WeldFlowInfo& flow) { weld_tree_engine_->openProject(flow); }
+void WeldTreeView::openProject(const WeldFlowInfo& flow) {
+  weld_tree_engine_->openProject(flow);
+  // A seam opens at its first row and left edge, whatever the seam before it was scrolled to.
+  for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) bar->setValue(bar->minimum());
+}
 
 void WeldTreeView::clearProject() { weld_tree_engine_->clearProject(); }
 

@@ -36,9 +36,13 @@ std::optional<std::string> readWholeFile(const std::string& path) {
 }  // namespace
 
 std::vector<WeldingCurve> JsonConfigManager::readWeldingCurves() {
+    unreadable_ = false;
+    unreadable_text_.reset();
     const std::optional<std::string> text = readWholeFile(config_path_);
     if (!text) {
         LOG_ERROR("Config file not found,creating empty vector");
+        std::error_code ec;
+        unreadable_ = std::filesystem::exists(config_path_, ec);
         return {};
     }
     try {
@@ -48,11 +52,35 @@ std::vector<WeldingCurve> JsonConfigManager::readWeldingCurves() {
         return curves;
     } catch (const nlohmann::json::exception& e) {
         LOG_ERROR(" Parse error:{}", e.what());
+        unreadable_ = true;
+        unreadable_text_ = *text;
         return {};
     }
 }
 
+bool JsonConfigManager::keepUnreadableCopy() {
+    if (!unreadable_) return true;
+    // Earlier copies of other texts stay: each copy gets a name of its own.
+    constexpr int kMaxCopies = 100;
+    for (int n = 0; unreadable_text_ && n < kMaxCopies; ++n) {
+        const std::string copy = config_path_ + (n == 0 ? "" : "." + std::to_string(n)) + ".bad";
+        std::error_code ec;
+        if (std::filesystem::exists(copy, ec) || ec) {
+            if (readWholeFile(copy) != unreadable_text_) continue;
+        } else if (!atomic_file::writeFileAtomically(copy, *unreadable_text_)) {
+            break;
+        }
+        LOG_WARNING("Unreadable curve file {} kept as {}", config_path_, copy);
+        unreadable_ = false;
+        unreadable_text_.reset();
+        return true;
+    }
+    LOG_ERROR("Unreadable curve file {} could not be kept; it is not written over", config_path_);
+    return false;
+}
+
 bool JsonConfigManager::writeWeldingCurves(const std::vector<WeldingCurve>& curves) {
+    if (!keepUnreadableCopy()) return false;
     try {
         const std::string text = nlohmann::json(curves).dump(4);
         const std::filesystem::path parent = std::filesystem::path(config_path_).parent_path();

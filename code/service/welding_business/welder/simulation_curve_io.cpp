@@ -55,6 +55,8 @@ void SimulationCurveIo::initConfigurationFiles(const CurveFilePaths& paths) {
     built_in_json_config_.readWeldingCurves();
     external_json_config_.setPath(external_workspace_);
     external_json_config_.readWeldingCurves();
+    // The operator's file: an unreadable one is kept before any store may replace it.
+    external_json_config_.keepUnreadableCopy();
 }
 
 std::vector<WeldingCurve> SimulationCurveIo::getAllWeldingCurve() const {

@@ -1,43 +1,38 @@
 #pragma once
-// What one run of the Lua stand-in shares between its phases and the runtime
-// functions the script calls, and the bridge that keeps Lua errors and C++
-// exceptions on their own sides of every call into C.
+// The runner's side of one run: what its phases and the runtime functions the
+// script calls share, the relay of those calls to the controller, and the
+// bridge that keeps Lua errors and C++ exceptions on their own sides of every
+// call into C.
 
-#include <atomic>
-#include <chrono>
+#include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include <lua.hpp>
+#include <nlohmann/json.hpp>
 
-#include "sim_controller/lua_controller.h"
+#include "lua_link.h"
 
-namespace telm::sim {
+namespace telm::sim::lua_stand_in {
 
-class SimController;
-
-namespace lua_stand_in {
-
-using Clock = std::chrono::steady_clock;
-
-// Why a run ends before its script does.
-enum class Ending { None, Halt, Stop, TimeLimit };
+// Set by the stop signal; read by the count hook.
+extern volatile std::sig_atomic_t stop_signalled;
 
 struct RunContext {
-  RunContext(SimController& c, int r, const LuaRunOptions& o, std::atomic<bool>& stop)
-      : controller(c), robot(r), options(o), stop_requested(stop) {}
+  explicit RunContext(int link_fd) : fd(link_fd) {}
 
-  SimController& controller;
-  const int robot;
-  const LuaRunOptions& options;
-  std::atomic<bool>& stop_requested;
-  LuaRunResult result;
+  const int fd;  // the link to the controller
+  std::string module_folder;
+  std::optional<std::string> package_path;
+  std::string lang;
+  std::string chunk_name;
+  std::size_t memory_limit = 0;
   Clock::time_point deadline = Clock::time_point::max();
   Ending ending = Ending::None;
-  int generate_action_calls = 0;
   // The Lua state's memory. Inside a runtime function the limit does not
   // apply, so that no allocation fails while C++ objects are alive there.
   std::size_t memory_used = 0;
@@ -47,8 +42,8 @@ struct RunContext {
 RunContext& context(lua_State* L);
 void setContext(lua_State* L, RunContext* run);
 
-// True once the run has to end (halt, stop request, time limit); records why.
-// Plain data only: callable from a hook.
+// True once the run has to end (stop signal, time limit, or the controller
+// said so); records why. Plain data only: callable from a hook.
 bool mustEnd(RunContext& run);
 
 // The error value that ends a run; the runner tells it from script errors.
@@ -63,6 +58,14 @@ void openRuntime(lua_State* L);
 // end the run. Bad arguments and failures are thrown as C++ exceptions.
 constexpr int kEndRun = -1;
 using Body = int (*)(lua_State*, RunContext&);
+
+// Sends the runtime call `name` to the controller and pushes its results; the
+// number of results, or kEndRun. A failure the controller reports is thrown.
+int relay(lua_State* L, RunContext& run, const char* name, nlohmann::json args);
+
+// One message to the controller and its answer; the runner ends when the
+// controller is gone.
+nlohmann::json ask(RunContext& run, const nlohmann::json& message);
 
 // Calls a body so that no exception reaches Lua and no Lua error jumps over a
 // C++ object: the body's objects are gone before lua_error raises.
@@ -96,5 +99,4 @@ int bridge(lua_State* L) {
   return results;
 }
 
-}  // namespace lua_stand_in
-}  // namespace telm::sim
+}  // namespace telm::sim::lua_stand_in

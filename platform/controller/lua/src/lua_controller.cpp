@@ -77,6 +77,7 @@ struct LuaController::Impl {
   const int robot;
   std::mutex run_mutex;  // one run at a time
   std::atomic<bool> stop_requested{false};
+  std::atomic<bool> closing{false};  // the controller goes away: a run ends at once
 
   mutable std::mutex state_mutex;  // everything below
   mutable std::condition_variable state_changed;
@@ -98,7 +99,7 @@ LuaRunResult LuaController::Impl::runMarked(const std::string& script, const Lua
   state_changed.notify_all();
   LuaRunResult result;
   try {
-    result = lua_stand_in::runScript(controller, robot, script, options, stop_requested);
+    result = lua_stand_in::runScript(controller, robot, script, options, stop_requested, closing);
   } catch (const std::exception& e) {
     result.outcome = LuaOutcome::Error;
     result.error = e.what();
@@ -143,6 +144,7 @@ LuaController::LuaController(SimController& controller, int robot)
     : impl_(std::make_unique<Impl>(controller, robot)) {}
 
 LuaController::~LuaController() {
+  impl_->closing = true;
   if (impl_->queue) {
     impl_->controller.scriptEndpoint().setResponder({});
     impl_->queue->close();

@@ -1,243 +1,236 @@
 #include "lua_run.h"
 
-#include <cstdlib>
-#include <new>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include "lua_context.h"
+#include <cerrno>
+#include <cstring>
+
+#include "lua_calls.h"
+#include "lua_link.h"
 #include "sim_controller/sim_controller.h"
+
+extern char** environ;
 
 namespace telm::sim::lua_stand_in {
 namespace {
 
-constexpr int kHookInstructions = 1000;
-const char kEndToken = 0;
+using nlohmann::json;
 
-// Set up before every script: the trace levels, `app`, `lang`, textmsg, and a
-// module searcher that walks package.path as Lua's does, except that the
-// module folder's "welding.lua" is the stub. Native modules are not loaded,
-// and nothing a script does reaches a shell or ends the process.
-constexpr char kPrelude[] = R"lua(
-local stub_path, stub, record_text, record_load, lang_value = ...
-TraceLevel = {FATAL = "FATAL", ERROR = "ERROR", WARNING = "WARNING", INFO = "INFO", DEBUG = "DEBUG"}
-app = {}
-lang = lang_value
-function textmsg(...)
-  local parts = {}
-  for i = 1, select("#", ...) do parts[i] = tostring((select(i, ...))) end
-  record_text(table.concat(parts, " "))
-end
-os.exit, os.execute, io.popen, package.loadlib = nil, nil, nil, nil
-package.cpath = ""
-local open, load_file = io.open, loadfile
-package.searchers[3], package.searchers[4] = nil, nil
-package.searchers[2] = function(name)
-  local file = name:gsub("%.", "/")
-  local tried = {}
-  for template in package.path:gmatch("[^;]+") do
-    local candidate = template:gsub("%?", function() return file end)
-    if name == "welding" and candidate == stub_path then
-      return function() return stub end, candidate
-    end
-    local handle = open(candidate, "r")
-    if handle then
-      handle:close()
-      local chunk, message = load_file(candidate, "t")
-      if not chunk then error(message, 0) end
-      record_load(candidate)
-      return chunk, candidate
-    end
-    tried[#tried + 1] = "\n\tno file '" .. candidate .. "'"
-  end
-  return table.concat(tried)
-end
-)lua";
+// How long a runner may take to end by itself once its time is up or a stop
+// was asked for (the script's own hook ends it at once unless it is inside
+// one long C call or a finaliser); then it is killed.
+constexpr auto kKillGrace = std::chrono::seconds(1);
+// How often the run looks for a stop request while it waits for the runner.
+constexpr auto kWatchInterval = std::chrono::milliseconds(10);
+// The runner's end of the socket.
+constexpr int kRunnerFd = 3;
 
-void* allocate(void* data, void* block, std::size_t old_size, std::size_t new_size) {
-  auto* run = static_cast<RunContext*>(data);
-  const std::size_t old_bytes = block ? old_size : 0;
-  if (new_size == 0) {
-    std::free(block);
-    run->memory_used -= old_bytes;
-    return nullptr;
+// The runner process, started without a shell; killed and reaped at the end.
+class Runner {
+ public:
+  Runner() = default;
+  Runner(const Runner&) = delete;
+  Runner& operator=(const Runner&) = delete;
+  ~Runner() { end(); }
+
+  // Empty on success, else why the runner did not start.
+  std::string start() {
+    int fds[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return std::strerror(errno);
+    fd_ = fds[0];
+    // Kept above the descriptors the file actions set up.
+    const int child_end = ::fcntl(fds[1], F_DUPFD_CLOEXEC, 10);
+    ::close(fds[1]);
+    if (child_end < 0) return std::strerror(errno);
+
+    // Standard input and output are the controller's own (its control commands and answers);
+    // the runner keeps standard error and its socket, and nothing else of this process.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, child_end, kRunnerFd);
+    posix_spawn_file_actions_addclosefrom_np(&actions, kRunnerFd + 1);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    // The stop signal stays blocked until the runner's handler is in place;
+    // the signals a stand-in blocks or ignores are the runner's defaults again.
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR1);
+    posix_spawnattr_setsigmask(&attributes, &blocked);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int s : {SIGUSR1, SIGTERM, SIGINT, SIGPIPE}) sigaddset(&defaults, s);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    std::string program = TELM_LUA_RUNNER;
+    std::string parent = std::to_string(::getpid());
+    char* argv[] = {program.data(), parent.data(), nullptr};
+    const int rc = ::posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(child_end);
+    if (rc != 0) {
+      pid_ = -1;
+      return "cannot start " + program + ": " + std::strerror(rc);
+    }
+    return {};
   }
-  if (!run->in_native && new_size > old_bytes && run->memory_used - old_bytes + new_size > run->options.memory_limit) {
-    return nullptr;
+
+  int fd() const { return fd_; }
+  void askToStop() const {
+    if (pid_ > 0) ::kill(pid_, SIGUSR1);
   }
-  void* grown = std::realloc(block, new_size);
-  if (grown) run->memory_used = run->memory_used - old_bytes + new_size;
-  return grown;
-}
 
-// Once the run has to end, the hook fires at every instruction, so that a
-// script catching the end with pcall meets it again in its own code at once.
-void endOnHook(lua_State* L, lua_Debug*) {
-  if (mustEnd(context(L))) {
-    lua_sethook(L, endOnHook, LUA_MASKCOUNT, 1);
-    pushEndToken(L);
-    lua_error(L);
+  // Kills the runner if it still runs and reaps it; how it ended.
+  std::string end() {
+    std::string how;
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      int status = 0;
+      while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+      }
+      how = WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                : "exit status " + std::to_string(WEXITSTATUS(status));
+      pid_ = -1;
+    }
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    return how;
   }
-}
 
-// The message handler: a traceback for script errors, the end token as it is.
-int traceback(lua_State* L) {
-  if (isEndToken(L, 1)) return 1;
-  const char* message = lua_tostring(L, 1);
-  if (!message) message = lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1));
-  luaL_traceback(L, L, message, 1);
-  return 1;
-}
-
-// Calls the function below its `args` arguments on the stack with the message
-// handler; true when it returned, else the error stays on the stack.
-bool protectedCall(lua_State* L, int args) {
-  const int function = lua_gettop(L) - args;
-  lua_pushcfunction(L, traceback);
-  lua_insert(L, function);
-  const int status = lua_pcall(L, args, 0, function);
-  lua_remove(L, function);
-  return status == LUA_OK;
-}
-
-std::string errorText(lua_State* L) {
-  std::size_t size = 0;
-  const char* text = lua_tolstring(L, -1, &size);
-  std::string message = text ? std::string(text, size) : std::string("error without a message");
-  lua_pop(L, 1);
-  return message;
-}
-
-LuaOutcome outcomeOf(Ending ending) {
-  switch (ending) {
-    case Ending::Halt:
-      return LuaOutcome::Halted;
-    case Ending::Stop:
-      return LuaOutcome::Stopped;
-    case Ending::TimeLimit:
-      return LuaOutcome::TimedOut;
-    case Ending::None:
-      break;
-  }
-  return LuaOutcome::Error;
-}
-
-std::string stubPath(std::string folder) {
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return folder + "/welding.lua";
-}
-
-// Loads the libraries, the runtime and the prelude; false with the error on the stack.
-bool prepare(lua_State* L, RunContext& run) {
-  luaL_openlibs(L);
-  if (run.options.package_path) {
-    lua_getglobal(L, "package");
-    lua_pushlstring(L, run.options.package_path->data(), run.options.package_path->size());
-    lua_setfield(L, -2, "path");
-    lua_pop(L, 1);
-  }
-  if (luaL_loadbufferx(L, kPrelude, sizeof kPrelude - 1, "=prelude", "t") != LUA_OK) return false;
-  const std::string stub = stubPath(run.options.module_folder);
-  lua_pushlstring(L, stub.data(), stub.size());
-  openRuntime(L);  // the stub module and the two recorders
-  lua_pushlstring(L, run.options.lang.data(), run.options.lang.size());
-  return protectedCall(L, 5);
-}
-
-// The script itself; its outcome goes into the result.
-void runMain(lua_State* L, RunContext& run, const std::string& script) {
-  const std::string name = "=" + run.options.chunk_name;
-  if (luaL_loadbufferx(L, script.data(), script.size(), name.c_str(), "t") != LUA_OK) {
-    run.result.outcome = LuaOutcome::Error;
-    run.result.error = errorText(L);
-    return;
-  }
-  if (protectedCall(L, 0)) {
-    run.result.outcome = LuaOutcome::Finished;
-    return;
-  }
-  if (isEndToken(L, -1)) {
-    lua_pop(L, 1);
-    run.result.outcome = outcomeOf(run.ending);
-    return;
-  }
-  run.result.outcome = LuaOutcome::Error;
-  run.result.error = errorText(L);
-}
-
-// app:call_after_stop("rob1"), when the script defined it. Runs protected:
-// the script may have given the globals a metatable of its own.
-int callAfterStop(lua_State* L) {
-  lua_getglobal(L, "app");
-  if (!lua_istable(L, -1) || lua_getfield(L, -1, "call_after_stop") != LUA_TFUNCTION) return 0;
-  lua_insert(L, -2);  // function, app
-  lua_pushliteral(L, "rob1");
-  context(L).result.after_stop_ran = true;
-  lua_call(L, 2, 0);
-  return 0;
-}
-
-void runAfterStop(lua_State* L, RunContext& run) {
-  lua_pushcfunction(L, callAfterStop);
-  if (!protectedCall(L, 0)) {
-    run.result.after_stop_error = isEndToken(L, -1) ? luaOutcomeName(outcomeOf(run.ending)) : errorText(L);
-  }
-  lua_settop(L, 0);
-}
+ private:
+  pid_t pid_ = -1;
+  int fd_ = -1;
+};
 
 void setRuntimeState(SimController& controller, const char* state) {
   controller.model().with([state](ModelState& s) { s.runtime_state = state; });
 }
 
-}  // namespace
+json startMessage(const Run& run, const std::string& script) {
+  const LuaRunOptions& o = run.options;
+  return {{"script", script},
+          {"module_folder", o.module_folder},
+          {"package_path", o.package_path ? json(*o.package_path) : json()},
+          {"lang", o.lang},
+          {"chunk_name", o.chunk_name},
+          {"memory_limit", o.memory_limit},
+          {"deadline", toWire(run.deadline)}};
+}
 
-RunContext& context(lua_State* L) { return **static_cast<RunContext**>(lua_getextraspace(L)); }
+// The conversation with the runner: its runtime calls, the end of the script,
+// the after-stop handler, and the limits on both.
+class Conversation {
+ public:
+  Conversation(Run& run, Runner& runner) : run_(run), runner_(runner) {}
 
-void setContext(lua_State* L, RunContext* run) { *static_cast<RunContext**>(lua_getextraspace(L)) = run; }
-
-bool mustEnd(RunContext& run) {
-  if (run.ending == Ending::None) {
-    if (run.stop_requested.load()) {
-      run.ending = Ending::Stop;
-    } else if (Clock::now() >= run.deadline) {
-      run.ending = Ending::TimeLimit;
+  void hold(const std::string& script) {
+    if (!writeMessage(runner_.fd(), startMessage(run_, script))) return lost();
+    kill_at_ = run_.deadline + kKillGrace;
+    for (;;) {
+      if (run_.closing) return killed(Ending::Stop);
+      if (run_.stop_requested && !stop_sent_) {
+        runner_.askToStop();
+        stop_sent_ = true;
+        kill_at_ = std::min(kill_at_, Clock::now() + kKillGrace);
+      }
+      const Clock::time_point now = Clock::now();
+      if (now >= kill_at_) return killed(stop_sent_ ? Ending::Stop : Ending::TimeLimit);
+      json message;
+      const ReadStatus status = readMessage(runner_.fd(), message, std::min(kill_at_, now + kWatchInterval));
+      if (status == ReadStatus::TimedOut) continue;
+      if (status == ReadStatus::Closed || !answer(message)) return lost();
+      if (finished_) return;
     }
   }
-  return run.ending != Ending::None;
-}
 
-void pushEndToken(lua_State* L) { lua_pushlightuserdata(L, const_cast<char*>(&kEndToken)); }
+ private:
+  // Handles one message of the runner; false when it is not one.
+  bool answer(const json& message) {
+    if (!message.is_array() || message.empty() || !message[0].is_string()) return false;
+    const std::string kind = message[0].get<std::string>();
+    if (kind == "call" && message.size() == 3 && message[1].is_string()) {
+      return writeMessage(runner_.fd(), answerCall(run_, message[1].get<std::string>(), message[2]));
+    }
+    if (kind == "main_done" && message.size() == 4 && message[1].is_boolean() && message[2].is_number_integer() &&
+        message[3].is_string()) {
+      // Finished, ended (and why), or an error with its text.
+      const Ending why = endingOf(message[2].get<long long>());
+      run_.result.error = message[3].get<std::string>();
+      run_.result.outcome = message[1].get<bool>()         ? LuaOutcome::Finished
+                            : !run_.result.error.empty() ? LuaOutcome::Error
+                                                         : outcomeOf(why);
+      // The handler runs after every end of the program, with a time of its own.
+      after_stop_ = true;
+      run_.stop_requested = false;
+      stop_sent_ = false;
+      run_.ending = Ending::None;
+      run_.deadline = Clock::now() + run_.options.after_stop_time_limit;
+      kill_at_ = run_.deadline + kKillGrace;
+      return writeMessage(runner_.fd(), json{{"deadline", toWire(run_.deadline)}});
+    }
+    if (kind == "finished" && message.size() == 3 && message[1].is_string() && message[2].is_number_integer()) {
+      const Ending why = endingOf(message[2].get<long long>());
+      run_.result.after_stop_error = why == Ending::None ? message[1].get<std::string>() : luaOutcomeName(outcomeOf(why));
+      finished_ = true;
+      return true;
+    }
+    return false;
+  }
 
-bool isEndToken(lua_State* L, int index) {
-  return lua_islightuserdata(L, index) && lua_touserdata(L, index) == &kEndToken;
-}
+  // The runner did not end in time: killed, with the reason it had to end.
+  void killed(Ending why) {
+    runner_.end();
+    if (after_stop_) {
+      run_.result.after_stop_error = luaOutcomeName(outcomeOf(why));
+    } else {
+      run_.result.outcome = outcomeOf(why);
+    }
+  }
+
+  void lost() {
+    const std::string text = "the script runner ended unexpectedly (" + runner_.end() + ")";
+    if (after_stop_) {
+      run_.result.after_stop_error = text;
+    } else {
+      run_.result.outcome = LuaOutcome::Error;
+      run_.result.error = text;
+    }
+  }
+
+  Run& run_;
+  Runner& runner_;
+  Clock::time_point kill_at_;
+  bool stop_sent_ = false;
+  bool after_stop_ = false;
+  bool finished_ = false;
+};
+
+}  // namespace
 
 LuaRunResult runScript(SimController& controller, int robot, const std::string& script,
-                       const LuaRunOptions& options, std::atomic<bool>& stop_requested) {
-  RunContext run(controller, robot, options, stop_requested);
-  lua_State* L = lua_newstate(allocate, &run);
-  if (!L) {
-    run.result.error = "cannot create a Lua state";
-    return run.result;
-  }
-  setContext(L, &run);
-  lua_sethook(L, endOnHook, LUA_MASKCOUNT, kHookInstructions);
+                       const LuaRunOptions& options, std::atomic<bool>& stop_requested,
+                       const std::atomic<bool>& closing) {
+  Run run(controller, robot, options, stop_requested, closing);
   setRuntimeState(controller, "Running");
   run.deadline = Clock::now() + options.time_limit;
-  if (prepare(L, run)) {
-    runMain(L, run, script);
-    lua_settop(L, 0);
-    // The handler runs after every end of the program, with a time of its own.
-    stop_requested = false;
-    run.ending = Ending::None;
-    run.deadline = Clock::now() + options.after_stop_time_limit;
-    lua_sethook(L, endOnHook, LUA_MASKCOUNT, kHookInstructions);
-    runAfterStop(L, run);
+  Runner runner;
+  const std::string failure = runner.start();
+  if (failure.empty()) {
+    Conversation(run, runner).hold(script);
   } else {
-    run.result.error = errorText(L);
+    run.result.error = failure;
   }
+  runner.end();
   stop_requested = false;
-  run.ending = Ending::None;
-  run.deadline = Clock::now() + std::chrono::milliseconds(100);  // for finalizers the script left
-  lua_close(L);
   setRuntimeState(controller, "Stopped");
   return std::move(run.result);
 }

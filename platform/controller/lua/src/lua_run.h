@@ -1,5 +1,7 @@
 #pragma once
-// One run of a script under the Lua stand-in (see sim_controller/lua_controller.h).
+// One run of a script under the Lua stand-in (see sim_controller/lua_controller.h):
+// the script runs in a runner process of its own, so that its time limit holds
+// whatever it does; its runtime calls come back here and act on the model.
 
 #include <atomic>
 #include <string>
@@ -8,9 +10,11 @@
 
 namespace telm::sim::lua_stand_in {
 
-// Runs `script` on the calling thread; `stop_requested` is read while it runs
-// and cleared when the script has ended. Never throws for anything the script does.
+// Runs `script` from the calling thread until it ends. `stop_requested` is
+// read while it runs and cleared when it has ended; `closing` ends it at once.
+// Never throws for anything the script does.
 LuaRunResult runScript(SimController& controller, int robot, const std::string& script,
-                       const LuaRunOptions& options, std::atomic<bool>& stop_requested);
+                       const LuaRunOptions& options, std::atomic<bool>& stop_requested,
+                       const std::atomic<bool>& closing);
 
 }  // namespace telm::sim::lua_stand_in

@@ -1,6 +1,8 @@
 #pragma once
 // One lazily created, never deleted instance per type, shared by every module of the process.
+#include <QObject>
 #include <mutex>
+#include <type_traits>
 
 namespace telm::pendio {
 
@@ -9,6 +11,17 @@ template <typename T>
 struct DefaultSingletonTraits {
   static T* create() { return new T(); }
 };
+
+// The pendant application's set-up of shared objects: Singleton hands every QObject it makes to
+// `hook` (when set) before anyone uses it. This is how the host equips an object of a bundle's
+// class, such as the shared icon font, without carrying that class itself.
+template <typename Tag = void>
+struct __attribute__((visibility("default"))) SingletonSetUp {
+  static void (*hook)(QObject* object);
+};
+
+template <typename Tag>
+void (*SingletonSetUp<Tag>::hook)(QObject*) = nullptr;
 
 // The statics are template members with default visibility, so the toolchain gives them
 // one-per-process (unique) binding: a bundle and the host that instantiate Singleton<T> for the
@@ -20,7 +33,12 @@ class __attribute__((visibility("default"))) Singleton {
 
   static T* instance() {
     std::lock_guard<std::mutex> lock(mtx_);
-    if (instance_ == nullptr) instance_ = Traits::create();
+    if (instance_ == nullptr) {
+      instance_ = Traits::create();
+      if constexpr (std::is_base_of_v<QObject, T>) {
+        if (SingletonSetUp<>::hook != nullptr) SingletonSetUp<>::hook(instance_);
+      }
+    }
     return instance_;
   }
 

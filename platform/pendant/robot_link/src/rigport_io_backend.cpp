@@ -53,37 +53,6 @@ bool RigportIoBackend::writeAnalog(IoInterfaceType kind, int index, double value
   return false;
 }
 
-std::shared_ptr<orvo_sdk::RobotProxy> connectRobot(const std::string& hostAndBase, const std::string& user,
-                                                   const std::string& password, std::string& error) {
-  const auto colon = hostAndBase.rfind(':');
-  int base = 0;
-  try {
-    if (colon == std::string::npos) throw std::invalid_argument("no port");
-    std::size_t used = 0;
-    base = std::stoi(hostAndBase.substr(colon + 1), &used);
-    if (used != hostAndBase.size() - colon - 1 || base <= 0 || base > 65535 - 10)
-      throw std::out_of_range("port");
-  } catch (const std::exception&) {
-    error = "--controller takes HOST:BASE with a base port";
-    return nullptr;
-  }
-  const QString host = QString::fromStdString(hostAndBase.substr(0, colon));
-  auto proxy = std::make_shared<orvo_sdk::RobotProxy>();
-  if (int rc = proxy->connect(host, base); rc != 0) {
-    error = "cannot connect to " + hostAndBase + " (" + std::to_string(rc) + ")";
-    return nullptr;
-  }
-  if (int rc = proxy->login(QString::fromStdString(user), QString::fromStdString(password)); rc != 0) {
-    error = "login refused by " + hostAndBase + " (" + std::to_string(rc) + ")";
-    return nullptr;
-  }
-  if (proxy->selectRobot(0) != 0) {
-    error = "no robot on " + hostAndBase;
-    return nullptr;
-  }
-  return proxy;
-}
-
 bool sendRobotScript(orvo_sdk::RobotProxy& proxy, const std::string& script) {
   try {
     return proxy.sendScript(script) == 0;

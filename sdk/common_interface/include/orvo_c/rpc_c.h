@@ -13,6 +13,10 @@
  * (-1 where the function documents one, a null handle for getters) and sets the
  * calling thread's error number, read with rpc_errorCode; a success sets it to 0.
  * Null text or array arguments are refused before any request (error -14).
+ * A NULL handle, given to any flat function, is refused before it is used:
+ * error -14, and -14 from functions returning int (others: their failure
+ * value, such as a NULL handle or 0). A handle the caller has destroyed is not
+ * detected.
  *
  * Threads: every call runs on the caller's thread, one request at a time per
  * client. The log and event callbacks run on the thread that logs or notices

@@ -109,7 +109,9 @@ bool LaserPage::moveRobotTo(const Vec& tcp_pose) {
 }
 
 void LaserPage::teach(const char* button, const Vec& tcp_pose, bool accepted) {
-    if (!tcp_pose.empty()) ASSERT_TRUE(moveRobotTo(tcp_pose));
+    if (!tcp_pose.empty()) {
+        ASSERT_TRUE(moveRobotTo(tcp_pose));
+    }
     auto& interaction = host->interaction();
     interaction.scriptPosition({accepted, tcp_pose, Vec(6, 0.0), Vec(6, 0.0)});
     const int before = interaction.answersDelivered;

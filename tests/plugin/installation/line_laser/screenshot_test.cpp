@@ -10,7 +10,7 @@ TEST(LineLaserScreenshot, PageIsDrawnAtThePageAreaSize) {
     std::string error;
     const QImage image = telm::test::pageScreenshot(PENDIO_HOST_PATH, WELDING_BUNDLE_PATH, "*LineLaserInstallationNode.png", &error);
     ASSERT_FALSE(image.isNull()) << error;
-    EXPECT_EQ(image.size(), QSize(1024, 600));
+    EXPECT_EQ(image.size(), telm::test::pageAreaSize());
     EXPECT_FALSE(telm::test::isOneColour(image));
 }
 

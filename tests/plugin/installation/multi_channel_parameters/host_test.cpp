@@ -44,11 +44,25 @@ int runHost(const QString& data, const QString& shots) {
 void expectPicture(const QString& path, QSize size) {
     const QImage picture(path);
     ASSERT_FALSE(picture.isNull()) << path.toStdString();
-    if (size.isValid()) EXPECT_EQ(picture.size(), size);
+    if (size.isValid()) {
+        EXPECT_EQ(picture.size(), size);
+    }
     QSet<QRgb> colours;
     for (int y = 0; y < picture.height(); y += 5)
         for (int x = 0; x < picture.width(); x += 5) colours.insert(picture.pixel(x, y));
     EXPECT_GT(colours.size(), 3) << "flat picture";
+}
+
+// Start-up lays the operation column out without a size Qt refuses (it once asked for a height of
+// -2 before the page had been shown).
+TEST(LayerPageHost, StartsWithoutASizeWarning) {
+    QTemporaryDir dir;
+    telm::test::HostProcess host(PENDIO_HOST_PATH);
+    ASSERT_TRUE(host.start({"--bundle", WELDING_BUNDLE_PATH, "--data", dir.filePath("data.json"), "--screenshot",
+                            dir.filePath("shots")},
+                           false));
+    ASSERT_EQ(host.finish(), 0) << host.errors().toStdString();
+    EXPECT_FALSE(host.errors().contains("Negative sizes")) << host.errors().toStdString();
 }
 
 TEST(LayerPageHost, NewThenLoadKeepsHandMadeLayoutsAndScreenshotsThePage) {
@@ -112,7 +126,7 @@ TEST(LayerPageHost, NewThenLoadKeepsHandMadeLayoutsAndScreenshotsThePage) {
     EXPECT_NE(passes[2].skill_ptr, library);
     EXPECT_EQ(passes[2].skill_ptr->name, "Stale");
 
-    expectPicture(shots + "/" + kLayerName + ".png", QSize(1024, 600));
+    expectPicture(shots + "/" + kLayerName + ".png", telm::test::pageAreaSize());
     QDir().mkpath(LAYER_SCREENSHOT_DIR);
     QFile::remove(QString(LAYER_SCREENSHOT_DIR) + "/layer_page.png");
     QFile::copy(shots + "/" + kLayerName + ".png", QString(LAYER_SCREENSHOT_DIR) + "/layer_page.png");

@@ -70,7 +70,9 @@ struct OperationCase {
     std::function<void(MultilayerInstallationNode&)> check;
 };
 
-TEST(LayerNode, OperationsNotifyAndSaveOnlyOnRealChanges) {
+// Every operation but setDefaultLayer saves (and flips "flag"), also when it finds nothing or
+// changes nothing; it notifies whenever it finds its layout or pass.
+TEST(LayerNode, OperationsNotifyWhatTheyFindAndAlwaysSave) {
     const std::string first = "Multi-Layer Multi-Pass_1";
     const std::vector<OperationCase> cases = {
         {"add", [](auto& n) { n.addLayer(layout("C")); }, {"C"}, true, true, first,
@@ -78,39 +80,40 @@ TEST(LayerNode, OperationsNotifyAndSaveOnlyOnRealChanges) {
         {"remove", [](auto& n) { n.removeLayer("B"); }, {"B"}, true, false, first,
          [](auto& n) { EXPECT_EQ(n.getAllLayerNames().size(), 2); }},
         {"remove default", [&](auto& n) { n.removeLayer(first); }, {first}, true, false, "A", nullptr},
-        {"remove missing", [](auto& n) { n.removeLayer("Z"); }, {}, false, false, first, nullptr},
+        {"remove missing", [](auto& n) { n.removeLayer("Z"); }, {}, true, false, first, nullptr},
         {"rename default", [&](auto& n) { n.renameLayer(first, "Neu \xC3\xBC"); }, {first}, true, false,
          "Neu \xC3\xBC", [](auto& n) { EXPECT_NE(n.getLayer("Neu \xC3\xBC"), nullptr); }},
-        {"rename missing", [](auto& n) { n.renameLayer("Z", "Y"); }, {}, false, false, first, nullptr},
+        {"rename missing", [](auto& n) { n.renameLayer("Z", "Y"); }, {}, true, false, first, nullptr},
         {"set default", [](auto& n) { n.setDefaultLayer("B"); }, {}, false, false, "B", nullptr},
         {"fillet", [](auto& n) { n.setFilletRadius("A", 0.03); }, {"A"}, true, false, first,
          [](auto& n) { EXPECT_EQ(n.getLayer("A")->transition_radius, 0.03); }},
-        {"fillet missing", [](auto& n) { n.setFilletRadius("Z", 0.03); }, {}, false, false, first, nullptr},
-        {"fillet unchanged", [](auto& n) { n.setFilletRadius("A", 0.02); }, {}, false, false, first, nullptr},
+        {"fillet missing", [](auto& n) { n.setFilletRadius("Z", 0.03); }, {}, true, false, first, nullptr},
+        {"fillet unchanged", [](auto& n) { n.setFilletRadius("A", 0.02); }, {"A"}, true, false, first, nullptr},
         {"weld type", [](auto& n) { n.setWeldType("A", VGrooveWeld); }, {"A"}, true, false, first,
          [](auto& n) { EXPECT_EQ(n.getLayer("A")->path_weldtype, VGrooveWeld); }},
-        {"weld type missing", [](auto& n) { n.setWeldType("Z", 0); }, {}, false, false, first, nullptr},
-        {"weld type unchanged", [](auto& n) { n.setWeldType("A", FilletWeld); }, {}, false, false, first, nullptr},
+        {"weld type missing", [](auto& n) { n.setWeldType("Z", 0); }, {}, true, false, first, nullptr},
+        {"weld type unchanged", [](auto& n) { n.setWeldType("A", FilletWeld); }, {"A"}, true, false, first, nullptr},
         {"add pass", [](auto& n) { n.addChannel("A", pass(4)); }, {"A"}, true, false, first,
          [](auto& n) { EXPECT_EQ(beads(n.getChannelsByLayerName("A")), (std::vector<std::size_t>{1, 2, 3, 4})); }},
-        {"add pass missing layout", [](auto& n) { n.addChannel("Z", pass(1)); }, {}, false, false, first, nullptr},
+        {"add pass missing layout", [](auto& n) { n.addChannel("Z", pass(1)); }, {}, true, false, first, nullptr},
         {"remove pass", [](auto& n) { n.removeChannel("A", 2); }, {"A"}, true, false, first,
          [](auto& n) {
              const auto passes = n.getChannelsByLayerName("A");
              EXPECT_EQ(beads(passes), (std::vector<std::size_t>{1, 2}));
              EXPECT_DOUBLE_EQ(passes[1].y, 0.003);
          }},
-        {"remove pass missing", [](auto& n) { n.removeChannel("A", 9); }, {}, false, false, first,
+        {"remove pass missing", [](auto& n) { n.removeChannel("A", 9); }, {}, true, false, first,
          [](auto& n) { EXPECT_EQ(beads(n.getChannelsByLayerName("A")), (std::vector<std::size_t>{1, 2, 3})); }},
-        {"remove pass below all", [](auto& n) { n.removeChannel("A", 0); }, {}, false, false, first,
-         [](auto& n) { EXPECT_EQ(beads(n.getChannelsByLayerName("A")), (std::vector<std::size_t>{1, 2, 3})); }},
+        {"remove absent number below all renumbers", [](auto& n) { n.removeChannel("A", 0); }, {}, true, false, first,
+         [](auto& n) { EXPECT_EQ(beads(n.getChannelsByLayerName("A")), (std::vector<std::size_t>{0, 1, 2})); }},
+        {"remove pass missing layout", [](auto& n) { n.removeChannel("Z", 1); }, {}, true, false, first, nullptr},
         {"edit pass", [](auto& n) { n.editChannel("A", 2, pass(2, 0.5)); }, {}, true, false, first,
          [](auto& n) { EXPECT_DOUBLE_EQ(n.getChannel("A", 2).y, 0.5); }},
-        {"edit pass missing", [](auto& n) { n.editChannel("A", 9, pass(9)); }, {}, false, false, first, nullptr},
+        {"edit pass missing", [](auto& n) { n.editChannel("A", 9, pass(9)); }, {}, true, false, first, nullptr},
         {"seam enable", [](auto& n) { n.setSeamEnable("A", 3, false); }, {"A"}, true, false, first,
          [](auto& n) { EXPECT_FALSE(n.getChannel("A", 3).enable); }},
-        {"seam enable missing", [](auto& n) { n.setSeamEnable("B", 1, false); }, {}, false, false, first, nullptr},
-        {"seam enable unchanged", [](auto& n) { n.setSeamEnable("A", 3, true); }, {}, false, false, first, nullptr},
+        {"seam enable missing", [](auto& n) { n.setSeamEnable("B", 1, false); }, {}, true, false, first, nullptr},
+        {"seam enable unchanged", [](auto& n) { n.setSeamEnable("A", 3, true); }, {"A"}, true, false, first, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -131,7 +134,9 @@ TEST(LayerNode, OperationsNotifyAndSaveOnlyOnRealChanges) {
         EXPECT_EQ(node->get_flag(), c.saves ? !flag_before : flag_before);
         for (bool flag : flag_at_notice) EXPECT_EQ(flag, c.saved_before_notice ? !flag_before : flag_before);
         EXPECT_EQ(node->get_default_layer_name(), c.default_name);
-        if (!c.saves) EXPECT_EQ(node->get_multilayer_parameters(), text_before);
+        if (!c.saves) {
+            EXPECT_EQ(node->get_multilayer_parameters(), text_before);
+        }
         // The stored text is always the working list.
         json expected = json::array();
         for (const auto& l : node->getAllLayers()) expected.push_back(json(*l));
@@ -225,13 +230,18 @@ MultilayerInstallationNodePtr load(Installation& inst, const std::string& text) 
     return inst.create(LOAD);
 }
 
+// A text that holds something unreadable is kept beside the key before the default replaces it.
 TEST(LayerNode, LoadOfTextsWithoutLayoutsStartsWithTheDefault) {
-    for (const char* text : {"", "not json", "[]", "null", "42", "[1, \"x\"]"}) {
+    const std::pair<const char*, bool> rows[] = {{"", false},   {"not json", true}, {"[]", false},
+                                                 {"null", false}, {"42", true},     {"[1, \"x\"]", true}};
+    for (const auto& [text, kept] : rows) {
         SCOPED_TRACE(text);
         Installation inst;
         auto node = load(inst, text);
         EXPECT_EQ(layer_test::tableWithoutUuids(node->get_multilayer_parameters()), kDefaultText);
         EXPECT_EQ(node->get_default_layer_name(), "Multi-Layer Multi-Pass_1");
+        EXPECT_EQ(inst.layer_data->get("multilayer_parameters_unreadable", std::vector<std::string>{}),
+                  kept ? std::vector<std::string>{text} : std::vector<std::string>{});
     }
 }
 
@@ -248,9 +258,14 @@ TEST(LayerNode, LoadReadsObjectsMendsRadiusNumbersAndSkipsNonObjects) {
     EXPECT_EQ(beads(node->getChannelsByLayerName("Y")), (std::vector<std::size_t>{1, 2}));
     EXPECT_EQ(node->get_multilayer_parameters(), stored.dump());  // nothing saved by the load
 
+    EXPECT_FALSE(inst.layer_data->isSet("multilayer_parameters_unreadable"));
+
     Installation mixed;
-    auto node2 = load(mixed, json::array({7, {{"name", "Z"}}, "text"}).dump());
+    const std::string text = json::array({7, {{"name", "Z"}}, "text"}).dump();
+    auto node2 = load(mixed, text);
     EXPECT_EQ(node2->getAllLayerNames(), (QStringList{"Z"}));
+    EXPECT_EQ(mixed.layer_data->get("multilayer_parameters_unreadable", std::vector<std::string>{}),
+              std::vector<std::string>{text});
 }
 
 TEST(LayerNode, StoredSkillCopiesMissingKeysAreFilledFromTheFactorySkill) {

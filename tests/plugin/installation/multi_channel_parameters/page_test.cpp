@@ -113,6 +113,32 @@ TEST_F(LayerPage, ScrolledToTheEndTheLastColumnStandsBesideTheOperations) {
     EXPECT_LE(last, operations) << "scroll " << sideways->value() << " of " << sideways->maximum();
 }
 
+// As the page opens on the pendant, in either unit system, every column of the pass table stands
+// whole left of the operation column laid over its right edge: no pass's on/off box is covered.
+TEST_F(LayerPage, TheOperationColumnCoversNoPassColumn) {
+    addPasses(2);
+    host_.pageArea()->show();
+    for (const auto unit : {METRIC, IMPERIAL}) {
+        SCOPED_TRACE(unit);
+        reopen(unit);
+        ASSERT_TRUE(telm::test::waitUntil([&] {
+            QWidget* operations = view()->operationColumn();
+            return operations->isVisible() &&
+                   std::abs(operations->geometry().right() - table()->viewport()->geometry().right()) <= 2;
+        }));
+        QApplication::processEvents();
+        EXPECT_EQ(table()->horizontalScrollBar()->value(), 0);
+
+        QHeaderView* header = table()->horizontalHeader();
+        const int operations = view()->operationColumn()->x() - table()->viewport()->x();
+        for (int column = 0; column <= 6; ++column)
+            EXPECT_LE(header->sectionViewportPosition(column) + header->sectionSize(column), operations)
+                << header->model()->headerData(column, Qt::Horizontal).toString().toStdString();
+        const QWidget* box = table()->cellWidget(0, 6)->findChild<QCheckBox*>("chk_enable_seam");
+        EXPECT_LE(box->mapTo(table()->viewport(), QPoint(box->width(), 0)).x(), operations);
+    }
+}
+
 TEST_F(LayerPage, EnablingFollowsTheNumberOfLayouts) {
     auto enabled = [&](const char* name) { return view()->findChild<QWidget*>(name)->isEnabled(); };
     EXPECT_FALSE(enabled("tbn_delete"));

@@ -80,10 +80,14 @@ TEST_F(WeldConfigNodeTest, LoadRestoresTheStoreForcesTypesAndSendsStoredSettings
     EXPECT_EQ(portsOf(calls[before + 1].params["ports"]), (std::vector<int>{-1, 1, -1, -1, -1, -1, -1, 7}));
 }
 
+constexpr char kPoint[] =
+    R"({"type":"Common","name":"G1","uuid":"u1","tcp_pose":[0.4,0,0.3,3.14,0,0],"q":[0,0,0,0,0,0],"tcp":[0,0,0,0,0,0]})";
+
 struct StoreCase {
     const char* what;
     std::string config_data;
     std::size_t points;
+    bool kept = false;  // unreadable: kept beside the key, also after the next point change
 };
 
 class WeldConfigStoreTest : public WeldConfigNodeTest, public ::testing::WithParamInterface<StoreCase> {};
@@ -100,13 +104,27 @@ TEST_P(WeldConfigStoreTest, ConfigDataLoads) {
     auto node = second.node();
     EXPECT_EQ(node->getAllPt().size(), GetParam().points);
     EXPECT_EQ(node->get_config_data(), GetParam().config_data);  // loading rewrites nothing
+
+    RoadPointSimple added;
+    added.name = "New";
+    added.uuid = "new-1";
+    node->addPt(added);
+    EXPECT_EQ(second.host().data().model(std::string("installation/") + kName)->get(
+                  "config_data_unreadable", std::vector<std::string>{}),
+              GetParam().kept ? std::vector<std::string>{GetParam().config_data} : std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, WeldConfigStoreTest,
     ::testing::Values(StoreCase{"null", "null", 0}, StoreCase{"empty array", "[]", 0}, StoreCase{"empty", "", 0},
-                      StoreCase{"damaged", "[{\"name\":", 0}, StoreCase{"an object", "{\"name\":\"G1\"}", 0},
-                      StoreCase{"one point", R"([{"type":"Common","name":"G1","uuid":"u1"}])", 1}),
+                      StoreCase{"damaged", "[{\"name\":", 0, true}, StoreCase{"an object", "{\"name\":\"G1\"}", 0, true},
+                      StoreCase{"one point", std::string("[") + kPoint + "]", 1},
+                      StoreCase{"a point without poses", R"([{"type":"Common","name":"G1","uuid":"u1"}])", 1, true},
+                      StoreCase{"an element that is no point", std::string("[3,") + kPoint + "]", 1, true},
+                      StoreCase{"a point whose pose does not read",
+                                R"([{"type":"Common","name":"G1","uuid":"u1","tcp_pose":[0.1,"x",0,0,0,0],)"
+                                R"("q":[0,0,0,0,0,0],"tcp":[0,0,0,0,0,0]}])",
+                                1, true}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(WeldConfigNodeTest, SavingWritesCompactJsonOrNull) {

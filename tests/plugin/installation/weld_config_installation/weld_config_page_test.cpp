@@ -164,8 +164,7 @@ TEST_F(WeldConfigPageTest, FormsCarryTheirNamesAndTexts) {
     EXPECT_TRUE(text->wordWrap());
     auto* picture = tips->findChild<QLabel*>("lb_picture");
     ASSERT_NE(picture, nullptr);
-    ASSERT_NE(picture->pixmap(), nullptr);
-    EXPECT_FALSE(picture->pixmap()->isNull());
+    EXPECT_FALSE(picture->pixmap(Qt::ReturnByValue).isNull());
     EXPECT_EQ(tips->findChild<QPushButton*>("pbn_cancel")->text(), "Cancel");
     EXPECT_EQ(tips->findChild<QPushButton*>("pbn_confirm")->text(), "Confirm");
     EXPECT_EQ(tips->findChild<QPushButton*>("pbn_confirm")->property("qproperty").toString(), "pbn_11");

@@ -17,6 +17,7 @@
 #include "common/metatype/craft_param_json.h"
 #include "component/frameless_widget.h"
 #include "factory_skill.h"
+#include "pendant_support.h"
 #include "skill_param_edit_form.h"
 
 namespace {
@@ -78,10 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         Conversion{"angle", METRIC, "le_weaving_angle", &CraftParam::angle, M_PI / 2, "90.00", "45", M_PI / 4},
         Conversion{"dwell left", METRIC, "le_dwell_time_left", &CraftParam::left_standing_time, 0.25, "250.00", "100",
                    0.1},
-        Conversion{"decimal frequency", METRIC, "le_weaving_frequency", &CraftParam::frequency, 1.0, "1.00", "1.5",
-                   1.5},
-        Conversion{"decimal amplitude", METRIC, "le_weaving_amplitude", &CraftParam::amplitude, 0.01, "10.00", "2.5",
-                   0.0025},
+        Conversion{"frequency", METRIC, "le_weaving_frequency", &CraftParam::frequency, 1.0, "1.00", "12", 12.0},
+        Conversion{"amplitude", METRIC, "le_weaving_amplitude", &CraftParam::amplitude, 0.01, "10.00", "3", 0.003},
         Conversion{"gap imperial", IMPERIAL, "led_intermit_gap", &CraftParam::intermittent_non_weld_length, 0.0254,
                    "1.00", "3", 3 * 0.0254}));
 
@@ -91,14 +90,18 @@ TEST_F(EditForm, RangesFollowTheUnitAndTheToolSpeedLimit) {
     EXPECT_FALSE(type("le_welding_speed", "2000.5"));
     EXPECT_TRUE(type("le_welding_current", "10000"));
     EXPECT_FALSE(type("le_welding_current", "10000.1"));
-    EXPECT_FALSE(type("le_weaving_frequency", "15.5"));
+    // Frequency and amplitude take whole numbers only.
+    EXPECT_TRUE(type("le_weaving_frequency", "15"));
+    EXPECT_FALSE(type("le_weaving_frequency", "16"));
+    EXPECT_FALSE(type("le_weaving_frequency", "1.5"));
     EXPECT_TRUE(type("le_weaving_amplitude", "500"));
-    EXPECT_FALSE(type("le_weaving_amplitude", "500.5"));
+    EXPECT_FALSE(type("le_weaving_amplitude", "501"));
+    EXPECT_FALSE(type("le_weaving_amplitude", "2.5"));
     host_.setUnitType(IMPERIAL);
     EXPECT_TRUE(type("le_welding_speed", "78.7"));
     EXPECT_FALSE(type("le_welding_speed", "78.8"));
-    EXPECT_TRUE(type("le_weaving_amplitude", "18.5"));
-    EXPECT_FALSE(type("le_weaving_amplitude", "19.5"));
+    EXPECT_TRUE(type("le_weaving_amplitude", "19"));
+    EXPECT_FALSE(type("le_weaving_amplitude", "20"));
     EXPECT_FALSE(type("le_material_thickness", "394"));
 }
 
@@ -176,15 +179,8 @@ TEST_F(EditForm, AnUneditedSkillComesBackExactly) {
 }
 
 TEST_F(EditForm, PictureOfTheOpenEditor) {
-    // The container is a window of its own over its parent; the host's sheet gives its frames a look.
-    const QString host_sheet = qApp->styleSheet();
-    qApp->setStyleSheet("QWidget#placeholder {}");
-    form_->container()->setStyleSheet(
-        "QFrame#frm_nav { background: #54575B; border-top-left-radius: 19px; border-top-right-radius: 19px; }"
-        "QLabel#lbl_title { color: white; font-size: 16px; }"
-        "QFrame#frm_central { background: #FDFDFD; border-bottom-left-radius: 19px;"
-        " border-bottom-right-radius: 19px; }");
-    window_.resize(1024, 600);
+    // The container is a window of its own over its parent, dressed by the plug-in's own sheet.
+    window_.resize(telm::test::pageAreaSize());
     CraftParam skill = welding::factoryDefaultSkill();
     skill.name = "Skill_1";
     skill.weave = WeaveType_Sine;
@@ -200,8 +196,7 @@ TEST_F(EditForm, PictureOfTheOpenEditor) {
     }
     QDir().mkpath(SKILL_SCREENSHOT_DIR);
     ASSERT_TRUE(picture.save(QString(SKILL_SCREENSHOT_DIR) + "/skill_editor.png"));
-    EXPECT_EQ(picture.size(), QSize(1024, 600));
-    qApp->setStyleSheet(host_sheet);
+    EXPECT_EQ(picture.size(), telm::test::pageAreaSize());
 }
 
 }  // namespace

@@ -98,6 +98,7 @@ struct LoadCase {
     std::string stored;
     std::vector<std::string> names;  // after loading; "Skill_1" alone when a default was made
     std::function<void(const WeldParameterInstallationNode&)> check = nullptr;
+    bool kept = false;  // unreadable: the stored text is kept beside the key
 };
 
 void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.what; }
@@ -115,6 +116,8 @@ TEST_P(SkillNodeLoad, ReadsTheStoredTable) {
     const bool made_default = names == std::vector<std::string>{"Skill_1"};
     EXPECT_EQ(node->get_default_skill_param_name(), made_default ? "Skill_1" : "kept");
     if (GetParam().check) GetParam().check(*node);
+    EXPECT_EQ(inst.data->get("skill_parameters_unreadable", std::vector<std::string>{}),
+              GetParam().kept ? std::vector<std::string>{GetParam().stored} : std::vector<std::string>{});
 }
 
 const nlohmann::json kMotion = createMotionJson(welding::factoryDefaultSkill());
@@ -126,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"empty text", "", {"Skill_1"}},
         LoadCase{"null", "null", {"Skill_1"}},
         LoadCase{"empty array", "[]", {"Skill_1"}},
-        LoadCase{"not JSON", "[{\"name\":", {"Skill_1"}},
+        LoadCase{"not JSON", "[{\"name\":", {"Skill_1"}, nullptr, true},
+        LoadCase{"a single number", "42", {"Skill_1"}, nullptr, true},
         LoadCase{"object of skills",
                  nlohmann::json({{"a", {{"name", "A"}, {"uuid", "1"}, {"motion", kMotion}, {"welder", kWelder}}},
                                  {"b", {{"name", "B"}, {"uuid", "2"}, {"motion", kMotion}, {"welder", kWelder}}}})
@@ -154,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(n.getSkillParam("Bare")->arc_voltage, 23.0);
                  }},
         LoadCase{"elements that are not skills are skipped",
-                 "[null, 3, \"x\", " + oneSkill("Real", kMotion, kWelder).substr(1), {"Real"}},
+                 "[null, 3, \"x\", " + oneSkill("Real", kMotion, kWelder).substr(1), {"Real"}, nullptr, true},
         LoadCase{"standing time moves into both dwell times",
                  oneSkill("Dwell", [] { auto m = kMotion; m["standing_time"] = 0.5; return m; }(), kWelder),
                  {"Dwell"},
@@ -204,12 +208,12 @@ TEST(SkillNode, AddingAnExistingNameReplacesItsRowAndUuid) {
     EXPECT_EQ(node->getSkillParam("skill_1"), nullptr);
 }
 
-TEST(SkillNode, RemovingTheLastSkillStoresAnEmptyArrayAndTheNextLoadMakesADefault) {
+TEST(SkillNode, RemovingTheLastSkillStoresNullAndTheNextLoadMakesADefault) {
     Installation inst;
     auto node = inst.create(NEW);
     node->set_default_skill_param_name("gone");
     node->removeSkillParam(*node->getSkillParam("Skill_1"));
-    EXPECT_EQ(node->get_skill_parameters(), "[]");
+    EXPECT_EQ(node->get_skill_parameters(), "null");
     auto reloaded = inst.create(LOAD);
     EXPECT_EQ(reloaded->getAllSkillNames(), QStringList{"Skill_1"});
     EXPECT_EQ(reloaded->get_default_skill_param_name(), "Skill_1");

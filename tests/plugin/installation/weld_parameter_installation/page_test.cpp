@@ -90,7 +90,9 @@ public:
     }
     // Opens the editor with New (or Edit of a row), types into it and saves.
     void finishEditor(const char* field, const char* text) {
-        if (field) ASSERT_TRUE(host_.keyboard().enter(editor()->findChild<QLineEdit*>(field), text));
+        if (field) {
+            ASSERT_TRUE(host_.keyboard().enter(editor()->findChild<QLineEdit*>(field), text));
+        }
         editor()->findChild<QPushButton*>("pbn_save")->click();
         QApplication::processEvents();
     }
@@ -334,7 +336,7 @@ TEST(SkillPageHost, NewThenLoadKeepsHandMadeSkillsAndScreenshotsThePage) {
 
     const QImage picture(shots + "/" + kName + ".png");
     ASSERT_FALSE(picture.isNull());
-    EXPECT_EQ(picture.size(), QSize(1024, 600));
+    EXPECT_EQ(picture.size(), telm::test::pageAreaSize());
     QSet<QRgb> colours;
     for (int y = 0; y < picture.height(); y += 10)
         for (int x = 0; x < picture.width(); x += 10) colours.insert(picture.pixel(x, y));

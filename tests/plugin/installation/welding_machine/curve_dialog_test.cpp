@@ -273,7 +273,7 @@ TEST(CurveDialog, ClickOnTheNameOpensAndClosesTheList) {
 }
 
 TEST(CurveDialog, PictureOfEveryPageWithAThreePointCurve) {
-    WeldingCurve curve = curveWithPoints("MIG 350", 3);
+    WeldingCurve curve = curveWithPoints("Aluminium pulse MIG 350", 3);
     curve.sim_voltage_to_actual_current.data_points = curve_test::points({{1.2, 60}, {4.5, 180}, {8.8, 340}});
     curve.sim_voltage_to_actual_voltage.data_points = curve_test::points({{1.0, 14.5}, {4.0, 22}, {9.0, 36}});
     curve.actual_current_to_sim_voltage.data_points = curve_test::points({{0.8, 50}, {5.0, 200}, {9.5, 380}});
@@ -281,6 +281,18 @@ TEST(CurveDialog, PictureOfEveryPageWithAThreePointCurve) {
     CurveServiceFake fake({curve});
     DialogHarness d(curve_test::clientAt(fake.port()));
     d.show();
+    // The dialog fits the pendant's screen: its card, Close and Confirm are on it, and the curve's
+    // name shows whole from its first letter.
+    const auto onScreen = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    const QRect screen(QPoint(0, 0), telm::test::screenSize());
+    const QRect card = onScreen(d.dialog->window()->findChild<QWidget*>("frm_frameless"));
+    EXPECT_TRUE(screen.contains(card)) << card.width() << "x" << card.height();
+    for (const char* name : {"pbn_close", "pbn_confirm"})
+        EXPECT_TRUE(card.contains(onScreen(d.dialog->findChild<QWidget*>(name)))) << name;
+    const QLineEdit* shown = d.dialog->findChild<QComboBox*>("cmb_welder_type")->lineEdit();
+    EXPECT_EQ(shown->text(), "Aluminium pulse MIG 350");
+    EXPECT_LE(shown->fontMetrics().horizontalAdvance(shown->text()), shown->width() - 8);
+    EXPECT_EQ(shown->cursorPosition(), 0);
     QDir().mkpath(CURVE_SCREENSHOT_DIR);
     const char* const names[] = {"feedback_voltage", "feedback_current", "set_voltage", "set_current"};
     for (int id = 0; id < 4; ++id) {
@@ -288,8 +300,6 @@ TEST(CurveDialog, PictureOfEveryPageWithAThreePointCurve) {
         d.openPage(id);
         QCoreApplication::processEvents();
         const QImage image = d.dialog->grab().toImage();
-        EXPECT_GE(image.width(), 960);
-        EXPECT_GE(image.height(), 640);
         bool several = false;
         for (int y = 0; y < image.height() && !several; y += 7)
             for (int x = 0; x < image.width() && !several; x += 7) several = image.pixel(x, y) != image.pixel(0, 0);

@@ -133,7 +133,7 @@ WeldClientPtr clientAt(int port) {
 }
 
 DialogHarness::DialogHarness(WeldClientPtr client) {
-    window.resize(1280, 800);
+    window.resize(telm::test::screenSize());
     host.setMainWindow(&window);
     dialog = new SimulationCurveForm(host.viewApiProvider(), std::move(client), &window);
     dialog->hide();

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QPointer>
+#include <csignal>
 
 using namespace telm::pendio;
 using namespace telm::pendio::host;
@@ -170,6 +171,23 @@ TEST_F(MachineNodeServiceTest, ALoadBeforeTheServiceIsUpIsToldAgainWhenItIs) {
     const WeldReply<double> volts = client.tryConvertCurrentToAnalogVoltage(150.0);
     ASSERT_TRUE(volts.ok());
     EXPECT_GT(*volts.value, 0.0);
+}
+
+// A restarted service holds no model until it is told again: opening the page tells it.
+TEST_F(MachineNodeServiceTest, ARestartedServiceIsToldTheModelAgain) {
+    ASSERT_TRUE(startService());
+    auto node = startHost();
+    ASSERT_TRUE(node->ensureWeldingMachineType());
+    WeldClient& client = *weld_model_->getWeldClientPtr();
+    const double volts = client.tryConvertCurrentToAnalogVoltage(150.0).value.value_or(-1.0);
+    ASSERT_GT(volts, 0.0);
+
+    service_.sendSignal(SIGTERM);
+    ASSERT_TRUE(service_.waitExit().has_value());
+    ASSERT_TRUE(startService());
+    ASSERT_EQ(client.tryConvertCurrentToAnalogVoltage(150.0).value, std::optional<double>(-2.0));  // no curve
+    node->openView();
+    EXPECT_EQ(client.tryConvertCurrentToAnalogVoltage(150.0).value, std::optional<double>(volts));
 }
 
 }  // namespace

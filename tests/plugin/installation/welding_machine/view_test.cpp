@@ -324,8 +324,11 @@ TEST_F(MachineViewTest, IoReadsAndJogsSurviveALostLinkAndRecoverWithIt) {
     auto proxy = connectRobot("127.0.0.1:" + std::to_string(robot_.base), "orvo", "739048", error);
     ASSERT_TRUE(proxy) << error;
     host_->io().setBackend(std::make_shared<RigportIoBackend>(proxy));
-    refresh();
-    EXPECT_EQ(lamp("lbl_conn_status_icon"), "finished");
+    // After a failure the panel reads again about a second later, as its timer ticks.
+    EXPECT_TRUE(waitUntil([&] {
+        refresh();
+        return lamp("lbl_conn_status_icon") == "finished";
+    }));
     EXPECT_EQ(lamp("lbl_welder_ready_icon"), "finished");
     holdButton("tbn_jog_wire_feed", [&] { EXPECT_TRUE(digitalOut(6)); });
     EXPECT_FALSE(digitalOut(6));

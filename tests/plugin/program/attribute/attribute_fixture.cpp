@@ -115,7 +115,7 @@ void PanelRig::restart() {
 void PanelRig::build() {
     view = cell.view();
     window = std::make_unique<QWidget>();
-    window->resize(1024, 600);
+    window->resize(telm::pendio::host::Host::kPageWidth, telm::pendio::host::Host::kPageHeight);
     qApp->setProperty("MainWindow", QVariant::fromValue(window.get()));
     auto* layout = new QHBoxLayout(window.get());
     tree = new WeldTreeView(WTree::eEdit, view, window.get());

@@ -70,14 +70,16 @@ TEST(AttributeSkillEditor, LibrarySkillsAreNeverWrittenFromThePanel) {
     rig.skills()->addSkillParam(
         skill(getCustomParamName().toStdString(), 0.007));  // a library skill of that name
     rig.open(lineSeam());
-    for (const std::string name : {std::string("A"), getCustomParamName().toStdString()}) {
+    for (const std::string& name : {std::string("A"), getCustomParamName().toStdString()}) {
         const auto library = rig.skills()->getSkillParam(name);
         rig.data(2)->skill_param_ptr = library;
         rig.click(1);
         rig.click(2);
         rig.ui->pbn_modify->click();
         SkillParamEditForm* editor = rig.panel->skillEditor();
-        if (name == "A") EXPECT_TRUE(editor->isReadOnly());
+        if (name == "A") {
+            EXPECT_TRUE(editor->isReadOnly());
+        }
         CraftParam edited = *library;
         edited.welding_speed = 0.5;
         editor->setSkillParam(edited, false);

@@ -3,7 +3,14 @@
 // added through the editor, seams confirmed by it and read back after a restart.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSet>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableWidget>
 
 #include "attribute/attribute_panel.h"
@@ -18,6 +25,7 @@
 #include "tree/wtree_engine.h"
 #include "tree/wtree_view.h"
 #include "ui_attribute_panel.h"
+#include "weld_parameter_installation_node.h"
 #include "ui_mp_config_dialog.h"
 
 namespace attribute_test {
@@ -166,6 +174,72 @@ TEST(AttributeInEditor, ConfirmedEditsReadBackAfterARestart) {
     EXPECT_DOUBLE_EQ(e.data(1)->laser_param.laser_seek_holdtime, 0.75);
     e.editor.select(2);
     EXPECT_EQ(e.ui->cbx_has_param_select_laser_pt->currentText(), "T1");
+}
+
+
+// The width an entry's text and icon need in a list, and the width the list gives them.
+std::pair<int, int> entryRoom(const QComboBox* box, int index) {
+    QStyleOptionComboBox opt;
+    opt.initFrom(box);
+    opt.currentText = box->itemText(index);
+    opt.currentIcon = box->itemIcon(index);
+    opt.iconSize = box->iconSize();
+    opt.frame = box->hasFrame();
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
+    const int icon = opt.currentIcon.isNull() ? 0 : opt.iconSize.width() + 4;
+    return {box->fontMetrics().horizontalAdvance(opt.currentText) + icon, field.width()};
+}
+
+// Each page of the panel as the editor's column shows it on the pendant: every visible button,
+// field, list and caption lies across the column's width (nothing is reached by scrolling
+// sideways) with its text whole, and the skill and layout lists show names of the allowed length
+// (24 characters) whole.
+TEST(AttributeInEditor, EveryPageFitsTheColumnWithItsNamesWhole) {
+    WeldFlowInfo seam = editorSeam();
+    for (T kind : {T::OffsetNode, T::LaserUntilEnd, T::LaserTrackStart, T::LaserTrackEnd})
+        seam.nodes.push_back(node(kind, kind == T::LaserTrackStart ? 0.01 : -1));
+    InEditor e(seam);
+    e.editor.view->getInstallationWeldParamNode()->addSkillParam(skill("Stainless fillet 8 mm P2"));
+    const AttributeViewForm* column = e.editor.form->attributePanel();
+    const QWidget* viewport = column->viewport();
+    QSet<AttributePanel::Tab> seen;
+
+    for (int row = 0; row < e.editor.items().size(); ++row) {
+        e.editor.select(row);
+        e.editor.settle();
+        seen << e.panel->currentTab();
+        SCOPED_TRACE(::testing::Message() << "row " << row << ", page " << int(e.panel->currentTab()));
+        EXPECT_FALSE(column->horizontalScrollBar()->isVisible());
+        for (QWidget* w : e.panel->findChildren<QWidget*>()) {
+            if (!w->isVisible()) continue;
+            const std::string name = w->objectName().toStdString();
+            const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+                                 qobject_cast<QComboBox*>(w);
+            if (control) {
+                const QRect place(w->mapTo(viewport, QPoint(0, 0)), w->size());
+                EXPECT_GE(place.left(), 0) << name;
+                EXPECT_LE(place.right(), viewport->width() - 1) << name;
+            }
+            if (auto* caption = qobject_cast<QLabel*>(w); caption && !caption->wordWrap()) {
+                EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()), caption->contentsRect().width())
+                    << name;
+            }
+            if (auto* button = qobject_cast<QPushButton*>(w)) {
+                EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width()) << name;
+            }
+        }
+        for (const QComboBox* names : {static_cast<QComboBox*>(e.ui->cbx_skills), static_cast<QComboBox*>(e.ui->cbx_mp_names),
+                                       static_cast<QComboBox*>(e.ui->cbx_track_skill)}) {
+            if (!names->isVisible()) continue;
+            ASSERT_GT(names->count(), 0);
+            for (int i = 0; i < names->count(); ++i) {
+                const auto [need, room] = entryRoom(names, i);
+                EXPECT_LE(need, room) << names->itemText(i).toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(seen.size(), 9) << "the pages of a laser seek, a skill, an intersection, a multi-layer start, "
+                                 "no data, an offset, a laser until end and a track start and end";
 }
 
 }  // namespace

@@ -90,8 +90,8 @@ TEST(AttributeWalk, PicturesOfThePagesAndDialogs) {
         SCOPED_TRACE(name);
         const QImage picture = telm::test::walkPicture(shots, name, ATTRIBUTE_PICTURE_DIR);
         ASSERT_FALSE(picture.isNull());
-        EXPECT_GE(picture.width(), 1024);
-        EXPECT_GE(picture.height(), 600);
+        EXPECT_GE(picture.width(), telm::test::pageAreaSize().width());
+        EXPECT_GE(picture.height(), telm::test::pageAreaSize().height());
         EXPECT_FALSE(telm::test::isOneColour(picture));
         for (const QImage& earlier : seen)
             EXPECT_NE(picture, earlier);  // each step shows something new

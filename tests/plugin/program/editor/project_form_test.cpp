@@ -2,8 +2,11 @@
 // starting data, Confirm, Cancel and Delete.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -69,6 +72,57 @@ TEST(ProjectForm, InsertionPositionAndRules) {
       EXPECT_EQ(takeToasts(), QStringList{row.toast});
     }
   }
+}
+
+// The name field shows a seam name of the allowed length (24 characters, even of the widest
+// letter) whole: its text does not scroll within the field.
+TEST(ProjectForm, TheNameFieldShowsNamesOfTheAllowedLengthWhole) {
+  Editor e;
+  QLineEdit* field = nameEdit(e);
+  for (const QString name : {"Intersection demo", "Multi-Layer Multi-Pass_1", "WWWWWWWWWWWWWWWWWWWWWWWW"}) {
+    SCOPED_TRACE(name.toStdString());
+    e.view->onNewProject(name);
+    Editor::settle();
+    ASSERT_EQ(field->text(), name);
+    const auto cursorX = [field](int position) {
+      field->setCursorPosition(position);
+      return field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    };
+    const int start = cursorX(0);
+    const int end = cursorX(name.size());
+    EXPECT_GE(start, 0) << "the text scrolled";
+    EXPECT_LT(end, field->width());
+    EXPECT_NEAR(end - start, field->fontMetrics().horizontalAdvance(name), 2);
+  }
+}
+
+// Touch targets of the editor that no Part sizes, through the plug-in's style sheet: the palette's
+// tabs, the rows and width of a list's drop-down, and the scroll bars of the tree and the panel.
+TEST(ProjectForm, TouchTargetsAreFingerSized) {
+  Editor e;
+  ASSERT_TRUE(e.append({K::AirMoveNode, K::LineNode}));
+  e.select(1);
+  for (const char* tab : {"pbn_basic", "pbn_advance", "pbn_smart"}) {
+    EXPECT_GE(e.form->findChild<QPushButton*>(tab)->height(), 40) << tab;
+  }
+  WeldTreeView* tree = e.form->weldTreeView();
+  EXPECT_EQ(tree->verticalScrollBar()->sizeHint().width(), 30);
+  EXPECT_EQ(tree->horizontalScrollBar()->sizeHint().height(), 30);
+  EXPECT_GE(e.form->attributePanel()->verticalScrollBar()->sizeHint().width(), 40);
+
+  auto* skills = e.form->findChild<QComboBox*>("cbx_skills");
+  ASSERT_TRUE(skills && skills->isVisible());
+  skills->addItem("A skill name of twenty-four");  // wider than the list
+  skills->showPopup();
+  Editor::settle();
+  QAbstractItemView* rows = skills->view();
+  int widest = 0;
+  for (int i = 0; i < skills->count(); ++i) {
+    EXPECT_GE(rows->visualRect(rows->model()->index(i, 0)).height(), 40) << i;
+    widest = std::max(widest, skills->fontMetrics().horizontalAdvance(skills->itemText(i)));
+  }
+  EXPECT_GT(rows->viewport()->width(), widest);
+  skills->hidePopup();
 }
 
 TEST(ProjectForm, PointButtonFollowsTheCurrentNode) {
@@ -264,8 +318,10 @@ TEST(ProjectForm, ConfirmRefusals) {
     EXPECT_FALSE(e.form->confirmProject());
     EXPECT_EQ(done.count(), 0);
     const QStringList toasts = takeToasts();
-    EXPECT_EQ(toasts.size(), 2);
-    if (!row.toast.isEmpty() && !toasts.isEmpty()) EXPECT_EQ(toasts[0], row.toast);
+    EXPECT_EQ(toasts.size(), 1) << "two refusals in a row show their message once";
+    if (!row.toast.isEmpty() && !toasts.isEmpty()) {
+        EXPECT_EQ(toasts[0], row.toast);
+    }
     EXPECT_EQ(e.view->currentPage(), WeldingProgramNodeView::eProject);
   }
 }

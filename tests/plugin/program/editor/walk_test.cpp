@@ -43,11 +43,11 @@ TEST(EditorWalk, PicturesOfTheEditor) {
     SCOPED_TRACE(name);
     const QImage picture = telm::test::walkPicture(shots, name, EDITOR_SCREENSHOT_DIR);
     ASSERT_FALSE(picture.isNull());
-    EXPECT_GE(picture.width(), 1024);
-    EXPECT_GE(picture.height(), 600);
+    EXPECT_GE(picture.width(), telm::test::pageAreaSize().width());
+    EXPECT_GE(picture.height(), telm::test::pageAreaSize().height());
     EXPECT_FALSE(telm::test::isOneColour(picture));
   }
-  EXPECT_EQ(QImage(shots + "/editor_node.png").size(), QSize(1024, 600));
+  EXPECT_EQ(QImage(shots + "/editor_node.png").size(), telm::test::pageAreaSize());
   EXPECT_NE(QImage(shots + "/editor_node.png"), QImage(shots + "/editor_advance.png"));
 }
 

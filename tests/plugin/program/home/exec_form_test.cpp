@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "click.h"
+#include "pendant_support.h"
 #include "component/frameless_widget.h"
 #include "home/exec_form.h"
 
@@ -24,7 +25,7 @@ class RunConfirmation : public ::testing::Test {
   void SetUp() override {
     qApp->setStyleSheet("/* the pendant's own sheet */");  // the container draws its mask under one
     main_.setObjectName("MainWindow");
-    main_.resize(1024, 600);
+    main_.resize(telm::test::pageAreaSize());
     main_.show();
     form_ = new ExecForm(&main_);
     form_->hide();
@@ -86,6 +87,20 @@ TEST_F(RunConfirmation, AnswerCodesOfBothModes) {
   EXPECT_EQ(form_->getResult(), 0);
   EXPECT_FALSE(lastFinished());
   EXPECT_EQ(finished_->count(), 5) << "one report per press";
+}
+
+TEST_F(RunConfirmation, ATapAnywhereOnTheFastSimulationRowChoosesIt) {
+  for (const double across : {0.75, 0.98}) {
+    SCOPED_TRACE(across);
+    ask(ExecForm::eWelderClose);
+    auto* fast = part<QRadioButton>("rbn_sim_fast");
+    ASSERT_GT(fast->width() * across, fast->sizeHint().width()) << "a tap beside the indicator and text";
+    QTest::mouseClick(fast, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(int(fast->width() * across), fast->height() / 2));
+    EXPECT_TRUE(fast->isChecked());
+    press("pbn_confirm");
+    EXPECT_EQ(form_->getResult(), 2);
+  }
 }
 
 TEST_F(RunConfirmation, QuestionTextsAndTipColour) {

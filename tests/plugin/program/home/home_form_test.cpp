@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -170,6 +171,29 @@ TEST(SeamListPage, PreviewOfAFailingSeamToastsLogsAndMarks) {
   TableDriver(page.home->table()).clickCell(0, ProjectTable::ProjectNameColumn);
   EXPECT_FALSE(log.contains(QtWarningMsg, "Welding Speed"));
   EXPECT_EQ(marks(page.home), std::vector<WTree::ItemStatus>(3, WTree::Normal));
+}
+
+// The preview shows every row whole, from the node to the end of its parameter column, without
+// sideways scrolling, and no smaller than a welder can still read on the pendant.
+TEST(SeamListPage, PreviewShowsItsRowsWhole) {
+  PageHost page;
+  WeldFlowInfo tall = seam("Tall");
+  tall.nodes.resize(30, tall.nodes[1]);
+  page.addSeams({seam("Short"), tall});
+  WeldTreeView* preview = page.home->preview();
+  for (const int row : {0, 1}) {
+    SCOPED_TRACE(row);
+    TableDriver(page.home->table()).clickCell(row, ProjectTable::ProjectNameColumn);
+    QApplication::processEvents();
+    ASSERT_GT(preview->count(), 0);
+    EXPECT_EQ(preview->horizontalScrollBar()->maximum(), preview->horizontalScrollBar()->minimum());
+    for (WeldTreeItem* item : preview->getWeldTreeEngine()->getAllWeldTreeItem()) {
+      const QRectF place = preview->viewportTransform().mapRect(item->sceneBoundingRect());
+      EXPECT_GE(place.left(), 0);
+      EXPECT_LE(place.right(), preview->viewport()->width());
+    }
+    EXPECT_GE(preview->transform().m11(), 0.75);
+  }
 }
 
 TEST(SeamListPage, WithoutTheLayerPageNoCheckRuns) {

@@ -27,7 +27,7 @@ TEST(SeamListHost, ScreenshotOfThreeSeams) {
   const QString path = shots + "/" + seams_test::kProgramName + ".png";
   const QImage picture(path);
   ASSERT_FALSE(picture.isNull()) << path.toStdString();
-  EXPECT_EQ(picture.size(), QSize(1024, 600));
+  EXPECT_EQ(picture.size(), telm::test::pageAreaSize());
   QSet<QRgb> colours;
   for (int y = 0; y < picture.height(); y += 5)
     for (int x = 0; x < picture.width(); x += 5) colours.insert(picture.pixel(x, y));

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <nlohmann/json.hpp>
+
+#include "component/toast_form.h"
 
 #include "common/metatype/weld_flow_json.h"
 #include "message_log.h"
@@ -333,6 +336,87 @@ TEST(ProgramNodeContributionFaults, TheHostMayDeleteTheViewFirst) {
   node->addNewProject(goodSeam("A"));
   node->closeView();
   SUCCEED();
+}
+
+// Stored "projects" texts that do not read as a whole. The seams that read are read, a damaged one
+// goes back to the store verbatim, a text that does not split into seams is copied beside the key
+// before a save replaces it; every listed name without a readable seam is marked.
+TEST(ProgramNodeContributionFaults, AStoredTextIsNeverReplacedByLessThanItHeld) {
+  const std::string a = nlohmann::json(goodSeam("A")).dump();
+  const std::string b = nlohmann::json(goodSeam("B")).dump();
+  std::string bad_b = b;
+  bad_b.replace(bad_b.find("0.01"), 4, "-1e999");  // a number out of the JSON reader's range
+  const std::string both = "{\"A\":" + a + ",\"B\":" + b + "}";
+  struct Row {
+    const char* name;
+    std::string stored;
+    std::vector<std::string> names;
+    QStringList readable;
+    QStringList marked;
+    bool copied;               // the whole text is kept beside the key
+    std::string saved_piece;   // must be in "projects" after a save
+  };
+  const std::vector<Row> rows = {
+      {"one bad number in one seam", "{\"A\":" + a + ",\"B\":" + bad_b + "}", {"A", "B"}, {"A"}, {"B"}, false,
+       "\"B\":" + bad_b},
+      {"truncated in the second seam", both.substr(0, both.size() - 40), {"A", "B"}, {"A"}, {"B"}, true, "\"A\":" + a},
+      {"blanks and line breaks around the seams", "{ \"A\" :\n" + a + " ,\r\n\t\"B\": " + bad_b + " }\n", {"A", "B"},
+       {"A"}, {"B"}, false, "\"B\":" + bad_b},
+      {"not JSON at all", "seams: A, B", {"A", "B"}, {}, {"A", "B"}, true, "{}"},
+      {"JSON of another kind", "[\"A\"]", {"A"}, {}, {"A"}, true, "{}"},
+      {"a name stored twice", "{\"A\":" + a + ",\"A\":" + a + "}", {"A"}, {"A"}, {}, true, "\"A\":" + a},
+      {"a new node's empty text", "", {}, {}, {}, false, "{}"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Cell cell;
+    cell.data()->set("projects", row.stored);
+    cell.data()->set("project_names", row.names);
+    cell.data()->set("project_selected", std::vector<bool>(row.names.size(), false));
+    cell.restart();
+    auto node = cell.node();
+    QStringList readable;
+    for (const auto& entry : node->getWeldInfos()) readable << entry.first;
+    EXPECT_EQ(readable, row.readable);
+    EXPECT_EQ(node->getErrorProjectNames(), row.marked);
+    const auto copies = cell.data()->get("projects_unreadable", std::vector<std::string>{});
+    EXPECT_EQ(copies, row.copied ? std::vector<std::string>{row.stored} : std::vector<std::string>{});
+
+    // Ticking select-all saves the seams.
+    ProjectDataList all;
+    for (const auto& entry : node->getAllProjectNamesAndSelections()) all.append({true, entry.second});
+    node->setProjectNamesAndSelections(all);
+    EXPECT_NE(stored(cell, "projects").find(row.saved_piece), std::string::npos) << stored(cell, "projects");
+    EXPECT_EQ(names(cell), row.names);
+    EXPECT_EQ(cell.data()->get("projects_unreadable", std::vector<std::string>{}), copies);
+
+    // What was saved loads the same way again, and no second copy is made.
+    cell.restart();
+    QStringList again;
+    for (const auto& entry : cell.node()->getWeldInfos()) again << entry.first;
+    EXPECT_EQ(again, row.readable);
+    EXPECT_EQ(cell.node()->getErrorProjectNames(), row.marked);
+    EXPECT_EQ(cell.data()->get("projects_unreadable", std::vector<std::string>{}), copies);
+  }
+}
+
+TEST(ProgramNodeContributionFaults, TheSeamListSaysOnceThatStoredSeamsDoNotRead) {
+  Cell cell;
+  cell.data()->set("projects", std::string("{\"A\":"));
+  cell.data()->set("project_names", std::vector<std::string>{"A"});
+  cell.data()->set("project_selected", std::vector<bool>{true});
+  cell.restart();
+  const int welding = static_cast<int>(cell.host().pages().size()) - 1;
+  for (int i = 0; i < 2; ++i) {
+    cell.host().showPage(0);
+    cell.host().showPage(welding);
+  }
+  QStringList told;
+  for (ToastForm* toast : cell.host().pageArea()->findChildren<ToastForm*>())
+    for (QLabel* label : toast->findChildren<QLabel*>())
+      if (label->text().contains("could not be read")) told << label->text();
+  ASSERT_EQ(told.size(), 1) << told.join('|').toStdString();
+  EXPECT_TRUE(told[0].startsWith("The stored seams could not be read as a whole.")) << told[0].toStdString();
 }
 
 }  // namespace

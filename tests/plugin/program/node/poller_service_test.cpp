@@ -161,7 +161,7 @@ TEST(ProgramNodeExternalControl, StartInputPlaysOnlyWhatPassedItsChecks) {
   frame_test::MessageLog log;
   e.setInput(kStartInput, true);
   ASSERT_TRUE(telm::test::waitUntil(
-      [&] { return log.contains(QtWarningMsg, "externalStartProgram: the open seam was not confirmed"); }, 15000));
+      [&] { return log.contains(QtWarningMsg, "externalStartProgram: the open seam was not stored"); }, 15000));
   telm::test::waitUntil([] { return false; }, 600);  // past the 300 ms before a "play"
   EXPECT_EQ(e.dashboard.commands(), Commands{"play"});
 }

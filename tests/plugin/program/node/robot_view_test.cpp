@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -16,6 +17,7 @@
 #include "orvo/api_types.h"
 #include "pendant_support.h"
 #include "rigport/robot_proxy.h"
+#include "welding_machine/welding_machine_installation_node.h"
 
 namespace {
 
@@ -172,6 +174,40 @@ TEST(ProgramNodeViewRobot, AddNodeWhileTheProgramRunsIsRefusedAndReported) {
   EXPECT_TRUE(log.contains(QtDebugMsg, "The program has not been paused"));
   ASSERT_TRUE(telm::test::waitUntil([&] { return service.reports().size() == 1; }));
   EXPECT_EQ(service.reports()[0]["code"], -1);
+}
+
+// The feedback display while the controller does not answer its IO reads (stopped, or a link gone
+// quiet): the failure is logged once, and after it the reads rest for about a second instead of
+// holding the GUI thread on every tick; once the controller answers, the display follows it again
+// and the recovery is logged once.
+TEST(ProgramNodeViewRobot, FeedbackReadsRestWhileTheControllerDoesNotAnswer) {
+  telm::test::SimRobot robot;
+  Cell cell(withRobot(robot));
+  cell.host().io().setBackend(robot.backend());
+  auto machine = cell.model()->getInsNodePtrMachine();
+  ASSERT_NE(machine, nullptr);
+  machine->set_welder_comm_mode(1);
+  machine->set_feedback_current(cell.host().io().getIo("standard_analog_input_0"));
+  machine->set_feedback_voltage(cell.host().io().getIo("standard_analog_input_1"));
+  cell.host().pageArea()->show();
+  cell.host().showPage(static_cast<int>(cell.host().pages().size()) - 1);  // the display's timer runs
+
+  const std::string read = "R1.IoControl.getStandardAnalogInput";
+  frame_test::MessageLog log;
+  robot.controller.setFault(read, telm::sim::ReplyFault::NoReply);
+  robot.controller.clearRequests();
+  const std::vector<double> waits = telm::test::eventLoopWaits(3000);
+  EXPECT_LT(telm::test::median(waits), 20.0) << "GUI thread kept events waiting";
+  EXPECT_LE(robot.controller.requests(read).size(), 5u) << "about one read a second, not one a tick";
+  EXPECT_EQ(log.matching(QtWarningMsg, "reading the feedback failed").size(), 1u);
+
+  robot.controller.clearScript(read);
+  robot.io([](telm::sim::RobotIo& io) { return io.standard_analog_inputs[0] = 2.0; });
+  auto* current = cell.view()->findChild<QLabel*>("lbl_feedback_current");
+  ASSERT_NE(current, nullptr);
+  EXPECT_TRUE(telm::test::waitUntil([&] { return current->text() == "110.00"; }, 3000)) << current->text().toStdString();
+  EXPECT_EQ(log.matching(QtInfoMsg, "feedback readable again").size(), 1u);
+  EXPECT_EQ(log.matching(QtWarningMsg, "reading the feedback failed").size(), 1u);
 }
 
 }  // namespace

@@ -20,10 +20,10 @@ TEST(ProgramNodeScreenshot, HostWritesTheNodePage) {
   ASSERT_EQ(host.finish(60000), 0) << host.errors().toStdString();
   const QImage page(dir + "/30WeldingProgramNodeContribution.png");
   ASSERT_FALSE(page.isNull()) << QDir(dir).entryList().join(",").toStdString();
-  EXPECT_EQ(page.size(), QSize(1024, 600));
+  EXPECT_EQ(page.size(), telm::test::pageAreaSize());
   EXPECT_FALSE(telm::test::isOneColour(page));
   // The status bar is drawn: its bottom rows are not the page's background.
-  EXPECT_NE(page.pixel(300, 577), page.pixel(600, 300));
+  EXPECT_NE(page.pixel(300, page.height() - 23), page.pixel(600, 300));
 
   // Showing the seams changed none of them: both are written back.
   QFile written(data);

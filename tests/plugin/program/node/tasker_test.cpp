@@ -2,7 +2,13 @@
 // dashboard and a scripted welding service.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <nlohmann/json.hpp>
+
 #include <pendio/host/dashboard.h>
+
+#include "common/metatype/weld_flow_json.h"
+#include "editor/project_form.h"
 
 #include "event_service.h"
 #include "node_cell.h"
@@ -48,6 +54,37 @@ TEST(ProgramNodeTasker, StartOnAnUnconfirmedSeamSendsNoPlay) {
   ASSERT_TRUE(telm::test::waitUntil([&] { return !t.dashboard.commands().empty(); }));
   telm::test::waitUntil([] { return false; }, 600);  // past the 300 ms before a "play"
   EXPECT_EQ(t.dashboard.commands(), Commands{"stop"});
+}
+
+// "play" runs the stored program: only a start whose open seam the node stored sends it. A new
+// seam under the name of a stored seam is refused by the view (which keeps the other seam).
+TEST(ProgramNodeTasker, StartPlaysOnlyWhenTheOpenSeamWasStored) {
+  struct Case {
+    const char* name;
+    bool stored;
+  };
+  for (const Case& c : {Case{"fresh", true}, Case{"A", false}}) {
+    SCOPED_TRACE(c.name);
+    TaskerCell t;
+    const WeldFlowInfo stored_a = node_test::goodSeam("A");
+    t.cell->node()->addNewProject(stored_a);
+    WeldingProgramNodeView* view = t.cell->view();
+    view->onNewProject("seam 2");
+    ProjectForm* form = view->getProjectForm();
+    ASSERT_TRUE(form->addWeldNode(WeldNodeType::AirMoveNode, false));
+    ASSERT_TRUE(form->addWeldNode(WeldNodeType::LineNode, false));
+    form->findChild<QLineEdit*>("le_project_name")->setText(c.name);
+
+    EXPECT_TRUE(t.tasker().externalStartProgram());
+    EXPECT_TRUE(t.tasker().externalStopProgram());
+    ASSERT_TRUE(telm::test::waitUntil([&] { return !t.dashboard.commands().empty(); }));
+    telm::test::waitUntil([] { return false; }, 600);  // past the 300 ms before a "play"
+    EXPECT_EQ(t.dashboard.commands(), c.stored ? (Commands{"stop", "play"}) : Commands{"stop"});
+    const auto seams = t.cell->node()->getWeldInfos();
+    EXPECT_EQ(seams.size(), c.stored ? 2u : 1u);
+    EXPECT_EQ(nlohmann::json(seams.at("A")), nlohmann::json(stored_a));
+    EXPECT_EQ(view->currentPage(), c.stored ? WeldingProgramNodeView::eHome : WeldingProgramNodeView::eProject);
+  }
 }
 
 TEST(ProgramNodeTasker, RefusedAddNodeReportsFailure) {

@@ -148,7 +148,7 @@ TEST(ProgramNodeView, FeedbackFromTheAnalogInputs) {
 // In the node area beside the program tree every part of the status bar keeps its own room.
 TEST(ProgramNodeView, StatusBarPartsDoNotOverlap) {
   Cell cell;
-  cell.host().pageArea()->resize(1024, 600);
+  cell.host().pageArea()->resize(telm::pendio::host::Host::kPageWidth, telm::pendio::host::Host::kPageHeight);
   cell.host().pageArea()->show();
   cell.host().showPage(static_cast<int>(cell.host().pages().size()) - 1);
   cell.view()->onTimerUpdateTimeout();  // the readings show their running texts ("0.00")
@@ -179,7 +179,7 @@ TEST(ProgramNodeView, SeamPreviewOpensOnTheTreeStart) {
   Cell cell;
   for (const char* name : {"Seam1", "Seam2"}) cell.node()->addNewProject(node_test::goodSeam(name));
   cell.restart();  // the seams are there before the page is first shown
-  cell.host().pageArea()->resize(1024, 600);
+  cell.host().pageArea()->resize(telm::pendio::host::Host::kPageWidth, telm::pendio::host::Host::kPageHeight);
   cell.host().pageArea()->show();
   cell.host().showPage(static_cast<int>(cell.host().pages().size()) - 1);
   QApplication::processEvents();

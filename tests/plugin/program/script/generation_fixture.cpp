@@ -1,5 +1,6 @@
 #include "generation_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <algorithm>
@@ -7,8 +8,14 @@
 #include <sstream>
 
 #include "common/metatype/weld_flow_json.h"
+#include "editor/project_form.h"
 #include "home/home_form.h"
+#include "multilayer_installation_node.h"
 #include "program/welding_program_node_view.h"
+#include "tree/wnode_item.h"
+#include "tree/wtree_engine.h"
+#include "tree/wtree_view.h"
+#include "weld_parameter_installation_node.h"
 
 namespace script_test {
 
@@ -54,6 +61,43 @@ void GenerationCell::setRetract(bool on, const QString& millimetres) {
   home->enableRetract(true);
   home->findChild<QCheckBox*>(QStringLiteral("cbx_enable_retract"))->setChecked(on);
   home->findChild<QLineEdit*>(QStringLiteral("led_retract_dst"))->setText(millimetres);
+}
+
+bool buildMultiLayerSeam(node_test::Cell& cell, const std::string& name) {
+  const auto skills = cell.model()->getInsNodePtrSkill();
+  const auto layers = cell.model()->getInsNodePtrMp();
+  if (!skills || !layers) return false;
+  LayersParameter layout{};
+  layout.name = "two passes";
+  layers->addLayer(layout);
+  std::size_t bead = 0;
+  for (const auto& [skill_name, milliamperes] : {std::pair<const char*, double>{"root", 150000.0}, {"cap", 220000.0}}) {
+    CraftParam skill = skills->getSystemDefaultSkillParam();
+    skill.name = skill_name;
+    skill.current = milliamperes;
+    skill.arc_current = milliamperes;
+    skills->addSkillParam(skill);
+    ChannelParameter pass;
+    pass.bead = ++bead;
+    pass.skill_ptr = skills->getSkillParam(skill_name);
+    layers->addChannel(layout.name, pass);
+  }
+  layers->setDefaultLayer(layout.name);
+
+  auto& host = cell.host();
+  for (std::size_t i = 0; i < host.pages().size(); ++i)
+    if (host.pages()[i].program) host.showPage(static_cast<int>(i));
+  WeldingProgramNodeView* view = cell.view();
+  view->onNewProject(QString::fromStdString(name));
+  ProjectForm* form = view->getProjectForm();
+  using T = WeldNodeType;
+  for (T kind : {T::AirMoveNode, T::MultiLayerStartup, T::LineNode, T::LineNode, T::AirMoveNode, T::MultiLayerClosure})
+    if (!form->addWeldNode(kind, false)) return false;
+  // What the multi-layer dialog's automatic mode sets.
+  for (WeldTreeItem* item : form->weldTreeView()->getWeldTreeEngine()->getAllWeldTreeItem())
+    if (item->nodeType() == T::MultiLayerStartup) item->getData()->multi_channel_parameters.mp_is_auto_mode = true;
+  QApplication::processEvents();
+  return form->confirmProject() && cell.node()->getWeldInfos().count(QString::fromStdString(name)) == 1;
 }
 
 WeldFlowInfo exampleSeam(const std::string& file, const std::string& name, bool laser) {

@@ -41,6 +41,13 @@ class GenerationCell {
   std::unique_ptr<node_test::Cell> cell_;
 };
 
+// The multi-layer seam an operator builds: on the installation pages the skills "root" (150 A)
+// and "cap" (220 A) and the default layout "two passes" with one pass on each; on the seam
+// editor an air move, a multi-layer start (automatic mode), two lines, an air move and a
+// multi-layer end, confirmed. The editor gives the multi-layer start no skill of its own. True
+// when the node stored the seam.
+bool buildMultiLayerSeam(node_test::Cell& cell, const std::string& name);
+
 // A seam of examples/ as the plug-in stores it: currents in milliamperes, its laser nodes only
 // when asked for.
 WeldFlowInfo exampleSeam(const std::string& file, const std::string& name, bool laser = true);

@@ -4,11 +4,13 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "common/metatype/stop_parameters_json.h"
 #include "common/metatype/weld_flow_json.h"
 #include "generation_fixture.h"
+#include "message_log.h"
 #include "program/welding_program_node_view.h"
 #include "script_check.h"
 #include "weld_config_installation_node.h"
@@ -90,40 +92,76 @@ TEST(ScriptGeneration, SkillCopiesForSkilllessMoves) {
   }
 }
 
+// The seam as the editor builds it: a multi-layer start without a skill whose passes hold the
+// library's own skill objects, a line on the library's default skill. Every current leaves in
+// amperes; the stored seam and the library keep milliamperes.
 TEST(ScriptGeneration, CurrentsSentInAmperesWhileStoredSkillsKeepMilliamperes) {
   GenerationCell g;
-  auto shared = skill("shared");
-  WeldNodeInfo layered = node(WeldNodeType::MultiLayerStartup, shared);
-  auto layout = std::make_shared<LayersParameter>();
-  layout->name = "layout";
-  ChannelParameter bead;
-  bead.skill_ptr = shared;
-  layout->channel_parameter = {bead, bead};
-  layered.multi_channel_parameters.layers_parameter_ptr = layout;
-  g.setSeams({seam("S", {node(WeldNodeType::LineNode, shared), layered, node(WeldNodeType::ArcNode, shared)})});
-  const std::string stored_before = nlohmann::json(g.node()->getWeldInfos().at("S")).dump();
+  ASSERT_TRUE(script_test::buildMultiLayerSeam(g.cell(), "S"));
+  const auto skills = g.cell().model()->getInsNodePtrSkill();
+  auto stored_text = [&] { return nlohmann::json(g.node()->getWeldInfos().at("S")).dump(); };
+  const std::string stored_before = stored_text();
+  const std::string library_before = skills->get_skill_parameters();
 
   g.generate();
 
   const auto flows = requestedFlows(g.service());
   ASSERT_EQ(flows.size(), 1u);
-  for (const WeldNodeInfo& sent : flows[0].nodes) {
-    ASSERT_TRUE(sent.skill_param_ptr);
-    EXPECT_DOUBLE_EQ(sent.skill_param_ptr->current, 180.0);
-    EXPECT_DOUBLE_EQ(sent.skill_param_ptr->arc_current, 360.0);
-    EXPECT_DOUBLE_EQ(sent.skill_param_ptr->off_current, 540.0);
-    EXPECT_DOUBLE_EQ(sent.skill_param_ptr->voltage, 21.5);
+  const WeldFlowInfo stored = g.node()->getWeldInfos().at("S");
+  ASSERT_EQ(flows[0].nodes.size(), stored.nodes.size());
+  int converted = 0;
+  auto expectAmperes = [&](const CraftParam& sent, const CraftParam& kept) {
+    SCOPED_TRACE(kept.name);
+    EXPECT_DOUBLE_EQ(sent.current, kept.current / 1000.0);
+    EXPECT_DOUBLE_EQ(sent.arc_current, kept.arc_current / 1000.0);
+    EXPECT_DOUBLE_EQ(sent.off_current, kept.off_current / 1000.0);
+    EXPECT_DOUBLE_EQ(sent.voltage, kept.voltage);
+    ++converted;
+  };
+  for (std::size_t i = 0; i < stored.nodes.size(); ++i) {
+    SCOPED_TRACE(i);
+    const WeldNodeInfo& sent = flows[0].nodes[i];
+    const WeldNodeInfo& kept = stored.nodes[i];
+    // The editor's first line after an air move holds no skill; it leaves with the next line's.
+    const CraftParam* source = kept.skill_param_ptr.get();
+    if (!source && kept.node_type == WeldNodeType::LineNode) source = stored.nodes.at(i + 1).skill_param_ptr.get();
+    ASSERT_EQ(bool(sent.skill_param_ptr), source != nullptr);
+    if (source) expectAmperes(*sent.skill_param_ptr, *source);
+    const auto& kept_layout = kept.multi_channel_parameters.layers_parameter_ptr;
+    if (!kept_layout) continue;
+    const auto& sent_layout = sent.multi_channel_parameters.layers_parameter_ptr;
+    ASSERT_TRUE(sent_layout);
+    ASSERT_EQ(sent_layout->channel_parameter.size(), kept_layout->channel_parameter.size());
+    for (std::size_t p = 0; p < kept_layout->channel_parameter.size(); ++p)
+      expectAmperes(*sent_layout->channel_parameter[p].skill_ptr, *kept_layout->channel_parameter[p].skill_ptr);
   }
-  const auto& sent_layout = flows[0].nodes[1].multi_channel_parameters.layers_parameter_ptr;
-  ASSERT_TRUE(sent_layout);
-  ASSERT_EQ(sent_layout->channel_parameter.size(), 2u);
-  for (const ChannelParameter& b : sent_layout->channel_parameter) EXPECT_DOUBLE_EQ(b.skill_ptr->current, 180.0);
+  EXPECT_EQ(converted, 4) << "two lines and two passes";
+  EXPECT_FALSE(stored.nodes[2].skill_param_ptr);
+  EXPECT_EQ(stored.nodes[1].node_type, WeldNodeType::MultiLayerStartup);
+  EXPECT_FALSE(stored.nodes[1].skill_param_ptr);
+  EXPECT_DOUBLE_EQ(skills->getSkillParam("root")->current, 150000.0);
+  EXPECT_EQ(stored_text(), stored_before);
+  EXPECT_EQ(skills->get_skill_parameters(), library_before);
+}
 
-  EXPECT_DOUBLE_EQ(shared->current, 180000.0);
-  EXPECT_EQ(nlohmann::json(g.node()->getWeldInfos().at("S")).dump(), stored_before);
-  // The stored seam's own skill objects (which the pages may share) are untouched.
-  for (const WeldNodeInfo& n : g.node()->getWeldInfos().at("S").nodes)
-    EXPECT_DOUBLE_EQ(n.skill_param_ptr->current, 180000.0);
+// The service forgets the model when it restarts: each generation tells it the stored model
+// before it asks for the seams.
+TEST(ScriptGeneration, TellsTheServiceTheModelBeforeTheSeams) {
+  GenerationCell g;
+  g.setSeams({seam("A", {node(WeldNodeType::LineNode, skill("a"))})});
+  g.service().setModels({"M500", "M350"});
+  g.cell().model()->getInsNodePtrMachine()->set_welder_type("M350");
+  const std::size_t first = g.service().calls().size();
+  g.generate();
+  g.generate();
+  std::vector<std::string> seen;
+  const auto calls = g.service().calls();
+  for (std::size_t i = first; i < calls.size(); ++i) {
+    const std::string method = calls[i].at("method");
+    if (method == "Welder.setWeldingMachineType") seen.push_back(calls[i].at("params").at("type"));
+    if (method == "getWeldSeamInstruction") seen.push_back("seam");
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"M350", "seam", "M350", "seam"}));
 }
 
 TEST(ScriptGeneration, GlobalReferencePointsJoinEverySeam) {
@@ -219,6 +257,50 @@ TEST(ScriptGeneration, OneSeamWithoutInstructionsLeavesOnlyTheTip) {
   EXPECT_EQ(g.generate(), tipScript(kNoSeamTip, true));
   g.node()->setProjectNamesAndSelections({{false, "A"}, {false, "B"}});
   EXPECT_EQ(g.generate(), tipScript(kNoSeamTip, true));
+}
+
+// A number that is not finite has no form in the script or in the service's JSON: nothing is
+// sent, and the script holds only the seam tip.
+TEST(ScriptGeneration, NonFiniteValuesAreRefusedBeforeAnythingIsSent) {
+  struct Row {
+    const char* name;
+    std::function<void(GenerationCell&)> damage;
+    const char* place;  // named in the warning
+  };
+  const std::vector<Row> rows = {
+      {"motion value stored as 1e300",
+       [](GenerationCell& g) {
+         g.cell().host().data().model("installation/WeldParameterInstallationNode")->set("joint_speed", 1e300);
+       },
+       "motion values: share_motion_parameters.joint_speed"},
+      {"seam's shared value stored as 1e300",
+       [](GenerationCell& g) {
+         auto data = g.cell().data();
+         auto all = nlohmann::json::parse(data->get("projects", std::string()));
+         all["B"]["shared_parameters"]["blend_radius"] = 1e300;
+         data->set("projects", all.dump());
+         g.cell().restart();
+       },
+       "seam \"B\": shared_parameters.blend_radius"},
+      {"pose that is not a number",
+       [](GenerationCell& g) {
+         WeldFlowInfo b = g.node()->getWeldInfos().at("B");
+         b.nodes[0].tcp_pose = {0.4, 0.1, std::nan(""), 3.14, 0.0, 0.0};
+         g.node()->addNewProject(b);
+       },
+       "seam \"B\": nodes[0].tcp_pose[2]"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    GenerationCell g;
+    g.setSeams({seam("A", {node(WeldNodeType::LineNode, skill("a"))}), seam("B", {node(WeldNodeType::LineNode, skill("b"))})});
+    row.damage(g);
+    frame_test::MessageLog log;
+    EXPECT_EQ(g.generate(), tipScript(kNoSeamTip, true));
+    EXPECT_LE(g.service().requests().size(), 1u);  // seam A may have gone before B was refused
+    for (const auto& request : g.service().requests()) EXPECT_EQ(request.at("weld_flow_info").at("name"), "A");
+    EXPECT_TRUE(log.contains(QtWarningMsg, QString::fromLatin1(row.place) + " is not a finite number"));
+  }
 }
 
 TEST(ScriptGeneration, UnsupportedWelderModelGivesTheModelTipOnly) {

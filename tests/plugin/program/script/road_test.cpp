@@ -15,11 +15,15 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <typeinfo>
 
+#include "common/metatype/meta_instruction_json.h"
 #include "common/metatype/weld_flow_json.h"
 #include "generation_fixture.h"
 #include "node_cell.h"
@@ -78,14 +82,11 @@ class Road : public ::testing::Test {
   fs::path workDir() const { return host_.dir().toStdString(); }
   fs::path serviceDir() const { return workDir() / "extensions/Welding"; }
 
-  // The stored program: three seams, the first with a laser seek.
-  void storeProgram() {
+  // The stored program of the M500 power source, with what `fill` puts into the pendant.
+  void storeProgram(const std::function<void(node_test::Cell&)>& fill) {
     node_test::Cell cell;
     cell.model()->getInsNodePtrMachine()->set_welder_type("M500");
-    for (const auto& [file, name] : std::vector<std::pair<const char*, const char*>>{
-             {"seam_air_line_arc_seek.json", "seek"}, {"seam_restart_line.json", "line"}, {"seam_restart_arc.json", "arc"}})
-      cell.node()->addNewProject(script_test::exampleSeam(file, name, name == std::string("seek")));
-    cell.node()->setProjectNamesAndSelections({{true, "seek"}, {true, "line"}, {true, "arc"}});
+    fill(cell);
     cell.host().data().flush();
     // The bundle names its pages by the node's type name.
     json data = json::parse(readText(cell.dataFile()));
@@ -106,6 +107,40 @@ class Road : public ::testing::Test {
     std::ofstream(workDir() / "program.json") << data.dump(2);
   }
 
+  // Starts pendio-host over the stored program (logged in to the controller, with the service's
+  // scratch home and the script's log folder in its environment) and the controller's script
+  // runtime; once `ready` holds, sends "play" and returns the script the host wrote ("" on failure).
+  std::string play(const std::function<bool()>& ready) {
+    lua_ = std::make_unique<telm::sim::LuaController>(controller());
+    lua_->serveScriptEndpoint();
+    const fs::path out = workDir() / "script.lua";
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(service_.home().string()));
+    qputenv("TELM_WELDING_LOG_DIR", QByteArray::fromStdString((workDir() / "log").string()));
+    const bool started = host_.start({"--bundle", WELDING_BUNDLE_PATH, "--data",
+                                      QString::fromStdString((workDir() / "program.json").string()), "--controller",
+                                      "127.0.0.1:30000", "--user", "orvo", "--password", "739048", "--script-out",
+                                      QString::fromStdString(out.string())});
+    qputenv("HOME", home);
+    qunsetenv("TELM_WELDING_LOG_DIR");
+    if (!started || !telm::test::waitUntil(ready, 30000)) {
+      ADD_FAILURE() << "the host or its service did not come up: " << host_.errors().toStdString();
+      return {};
+    }
+    EXPECT_EQ(dashboard("play"), "Starting program") << host_.errors().toStdString();
+    if (!telm::test::waitUntil([&] { return fs::exists(out); }, 30000)) {
+      ADD_FAILURE() << "no script written";
+      return {};
+    }
+    return readText(out);
+  }
+
+  // The first script the controller ran, once it has ended.
+  std::optional<telm::sim::LuaRunResult> firstRun() {
+    if (!lua_ || !telm::test::waitUntil([&] { return !lua_->endpointRuns().empty(); }, 60000)) return std::nullopt;
+    return lua_->endpointRuns().at(0);
+  }
+
   std::string dashboard(const char* command) {
     QTcpSocket socket;
     socket.connectToHost("127.0.0.1", 29999);
@@ -116,49 +151,89 @@ class Road : public ::testing::Test {
     return socket.readLine().trimmed().toStdString();
   }
 
+  static WeldClient::Options serviceOnly() {
+    WeldClient::Options options;
+    options.connect_dashboard = false;
+    return options;
+  }
+
   ServiceProcess service_{"program_script_road"};
   telm::test::HostProcess host_{PENDIO_HOST_PATH};
+  std::unique_ptr<telm::sim::LuaController> lua_;
+  WeldClient client_{"127.0.0.1", welding_service::testing::kFixedPort, serviceOnly()};
 };
 
 TEST_F(Road, PlayWritesTheScriptAndTheControllerRunsEverySeamInOrder) {
-  storeProgram();
-  telm::sim::LuaController lua(controller());
-  lua.serveScriptEndpoint();
-  const fs::path out = workDir() / "script.lua";
-  // The host's environment: the service's scratch home, the script's log folder.
-  const QByteArray home = qgetenv("HOME");
-  qputenv("HOME", QByteArray::fromStdString(service_.home().string()));
-  qputenv("TELM_WELDING_LOG_DIR", QByteArray::fromStdString((workDir() / "log").string()));
-  const bool started = host_.start({"--bundle", WELDING_BUNDLE_PATH, "--data", QString::fromStdString((workDir() / "program.json").string()),
-                                    "--controller", "127.0.0.1:30000", "--user", "orvo", "--password", "739048",
-                                    "--script-out", QString::fromStdString(out.string())});
-  qputenv("HOME", home);
-  qunsetenv("TELM_WELDING_LOG_DIR");
-  ASSERT_TRUE(started) << host_.errors().toStdString();
-  WeldClient::Options options;
-  options.connect_dashboard = false;
-  WeldClient client("127.0.0.1", welding_service::testing::kFixedPort, options);
-  ASSERT_TRUE(telm::test::waitUntil([&] { return client.trySetWeldingMachineType("M500").value.value_or(0) == 1; },
-                                    30000))
-      << host_.errors().toStdString();
-
-  EXPECT_EQ(dashboard("play"), "Starting program") << host_.errors().toStdString();
-  ASSERT_TRUE(telm::test::waitUntil([&] { return fs::exists(out); }, 30000));
-  const std::string script = readText(out);
+  // Three seams, the first with a laser seek.
+  storeProgram([](node_test::Cell& cell) {
+    for (const auto& [file, name] : std::vector<std::pair<const char*, const char*>>{
+             {"seam_air_line_arc_seek.json", "seek"}, {"seam_restart_line.json", "line"}, {"seam_restart_arc.json", "arc"}})
+      cell.node()->addNewProject(script_test::exampleSeam(file, name, name == std::string("seek")));
+    cell.node()->setProjectNamesAndSelections({{true, "seek"}, {true, "line"}, {true, "arc"}});
+  });
+  const std::string script =
+      play([&] { return client_.trySetWeldingMachineType("M500").value.value_or(0) == 1; });
+  ASSERT_FALSE(script.empty());
   EXPECT_EQ(script_test::goldenMismatch("road.lua", script), "");
 
-  ASSERT_TRUE(telm::test::waitUntil([&] { return !lua.endpointRuns().empty(); }, 60000));
-  const telm::sim::LuaRunResult run = lua.endpointRuns().at(0);
-  EXPECT_EQ(run.outcome, telm::sim::LuaOutcome::Finished) << run.error;
+  const auto run = firstRun();
+  ASSERT_TRUE(run);
+  EXPECT_EQ(run->outcome, telm::sim::LuaOutcome::Finished) << run->error;
   const std::vector<std::string> replies = script_test::seamReplies(splitLines(script));
   ASSERT_EQ(replies.size(), 3u);
-  ASSERT_EQ(run.actions.size(), 3u);
+  ASSERT_EQ(run->actions.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(run.actions[i].json_str, replies[i]) << i;
-    EXPECT_TRUE(run.actions[i].json_valid) << i;
-    EXPECT_EQ(run.actions[i].run_mode, "raw_path_sim") << i;
-    EXPECT_EQ(run.actions[i].has_laser, i == 0) << i;
+    EXPECT_EQ(run->actions[i].json_str, replies[i]) << i;
+    EXPECT_TRUE(run->actions[i].json_valid) << i;
+    EXPECT_EQ(run->actions[i].run_mode, "raw_path_sim") << i;
+    EXPECT_EQ(run->actions[i].has_laser, i == 0) << i;
   }
+}
+
+// A multi-layer seam built on the editor, its passes on library skills: "play" generates it
+// without anyone but the pendant telling the service the power source, the service gets every
+// pass's current in amperes and converts it, and the controller runs the seam.
+TEST_F(Road, AMultiLayerSeamReachesTheServiceInAmperesAndRuns) {
+  storeProgram([](node_test::Cell& cell) { ASSERT_TRUE(script_test::buildMultiLayerSeam(cell, "layers")); });
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string script = play([&] { return client_.tryGetAllWeldingMachineModel().ok(); });
+  const std::vector<std::string> replies = script_test::seamReplies(splitLines(script));
+  ASSERT_EQ(replies.size(), 1u) << script;
+
+  // The seam as the service got it: the passes in amperes.
+  const WeldFlowInfo sent = json::parse(readText(workDir() / "log/weld_after.json")).get<WeldFlowInfo>();
+  const std::vector<double> amperes = {150.0, 220.0};
+  std::vector<double> sent_amperes;
+  for (const WeldNodeInfo& node : sent.nodes) {
+    if (node.node_type != WeldNodeType::MultiLayerStartup) continue;
+    EXPECT_FALSE(node.skill_param_ptr);
+    for (const ChannelParameter& pass : node.multi_channel_parameters.layers_parameter_ptr->channel_parameter)
+      sent_amperes.push_back(pass.skill_ptr->current);
+  }
+  EXPECT_EQ(sent_amperes, amperes);
+
+  // Its reply: each pass's set value converted through the M500 curve the pendant selected.
+  const WeldSeamInstructions reply = json::parse(replies[0]).get<WeldSeamInstructions>();
+  std::vector<double> volts;
+  for (const MetaInstruction& instruction : reply.first) {
+    const auto& layout = instruction.action_.multi_channel_parameters.layers_parameter_ptr;
+    if (instruction.action_.event != ActionType::ActionType_MultiLayerStartup || !layout) continue;
+    for (const ChannelParameter& pass : layout->channel_parameter) volts.push_back(pass.skill_ptr->current);
+  }
+  ASSERT_EQ(volts.size(), amperes.size());
+  for (std::size_t i = 0; i < amperes.size(); ++i) {
+    const WeldReply<double> expected = client_.tryConvertCurrentToAnalogVoltage(amperes[i]);
+    ASSERT_TRUE(expected.ok());
+    EXPECT_GT(*expected.value, 0.0);
+    EXPECT_DOUBLE_EQ(volts[i], *expected.value) << i;
+  }
+
+  const auto run = firstRun();
+  ASSERT_TRUE(run);
+  EXPECT_EQ(run->outcome, telm::sim::LuaOutcome::Finished) << run->error;
+  ASSERT_EQ(run->actions.size(), 1u);
+  EXPECT_EQ(run->actions[0].json_str, replies[0]);
+  EXPECT_TRUE(run->actions[0].json_valid);
 }
 
 }  // namespace

@@ -17,12 +17,15 @@ ScriptService::ScriptService() {
     std::chrono::milliseconds delay{0};
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      calls_.push_back({{"method", call["method"]}, {"params", call["params"]}});
       if (call["method"] == "getWeldSeamInstruction") {
         requests_.push_back(call["params"]);
         result = reply_(call["params"]);
         delay = delay_;
       } else if (call["method"] == "Welder.getAllWeldingMachineModel") {
         result = nlohmann::json::array({0, models_});
+      } else if (call["method"] == "Welder.setWeldingMachineType") {
+        result = 1;
       }
     }
     std::this_thread::sleep_for(delay);
@@ -46,6 +49,11 @@ ScriptService::~ScriptService() {
 std::vector<nlohmann::json> ScriptService::requests() {
   std::lock_guard<std::mutex> lock(mutex_);
   return requests_;
+}
+
+std::vector<nlohmann::json> ScriptService::calls() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return calls_;
 }
 
 void ScriptService::setModels(std::vector<std::string> models) {

@@ -1,7 +1,7 @@
 #pragma once
 // A scripted welding service on a free loopback port: it records every seam request and answers
-// it with one instruction and the seam's own named points (or fails it), and lists the welder
-// models it is given.
+// it with one instruction and the seam's own named points (or fails it), lists the welder models
+// it is given and takes any model it is told.
 #include <httplib.h>
 
 #include <chrono>
@@ -25,6 +25,8 @@ class ScriptService {
 
   int port() const { return port_; }
   std::vector<nlohmann::json> requests();
+  // Every call in order of arrival, as {"method": ..., "params": ...}.
+  std::vector<nlohmann::json> calls();
   void setModels(std::vector<std::string> models);
   void setReply(Reply reply);
   // Holds each seam reply back this long.
@@ -38,6 +40,7 @@ class ScriptService {
   std::thread thread_;
   std::mutex mutex_;
   std::vector<nlohmann::json> requests_;
+  std::vector<nlohmann::json> calls_;
   std::vector<std::string> models_;
   Reply reply_ = echoPoints;
   std::chrono::milliseconds delay_{0};

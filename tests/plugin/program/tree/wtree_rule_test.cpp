@@ -188,13 +188,21 @@ TEST(WeldTreeRuleFlow, ChecksInOrderWithExactMessages) {
        true, true, true, false, 7, "Node[7], Welding Speed cannot be 0."},
       {"line-1", with({T::IntersectionNode}, [](WeldFlowInfo& f) { f.nodes[0].intersection_ref_lines["ref_line2"] = {"c", "d"}; }),
        true, true, true, false, 1, "line-1 must select at least 2 points."},
-      {"line-2 without the config page", with({T::IntersectionNode}, [](WeldFlowInfo& f) { f.nodes[0].intersection_ref_lines["ref_line1"] = {"a", "b"}; }),
-       true, true, false, false, 1, "line-2 must select at least 2 points."},
-      {"global not selected, page missing", with({T::IntersectionNode}, [](WeldFlowInfo& f) {
+      {"line-2", with({T::IntersectionNode}, [](WeldFlowInfo& f) { f.nodes[0].intersection_ref_lines["ref_line1"] = {"a", "b"}; }),
+       true, true, true, false, 1, "line-2 must select at least 2 points."},
+      // Without the welding-config page reference lines, global points and offset references
+      // pass whatever they hold.
+      {"no reference lines, page missing passes", plain({T::IntersectionNode}), true, true, false, true, -1, ""},
+      {"global not selected", with({T::IntersectionNode}, [](WeldFlowInfo& f) {
          intersection(f.nodes[0]);
          f.nodes[0].laser_point_ids[Intersection_OutPut_Global_Point] = "";
        }),
-       true, true, false, false, 1, "Global point not selected."},
+       true, true, true, false, 1, "Global point not selected."},
+      {"global not selected, page missing passes", with({T::IntersectionNode}, [](WeldFlowInfo& f) {
+         intersection(f.nodes[0]);
+         f.nodes[0].laser_point_ids[Intersection_OutPut_Global_Point] = "";
+       }),
+       true, true, false, true, -1, ""},
       {"global deleted", with({T::IntersectionNode}, [](WeldFlowInfo& f) {
          intersection(f.nodes[0]);
          f.nodes[0].laser_point_ids[Intersection_OutPut_Global_Point] = "gone";
@@ -210,8 +218,9 @@ TEST(WeldTreeRuleFlow, ChecksInOrderWithExactMessages) {
          f.nodes[0].laser_point_ids[Intersection_OutPut_Global_Point] = "g1";
        }),
        true, true, true, true, -1, ""},
-      {"offset ref 2 missing, page missing", with({T::OffsetNode}, [](WeldFlowInfo& f) { f.nodes[0].offset_ref_pts["ref_pt1"] = "g1"; }),
-       true, true, false, false, 1, "Reference point 2 not selected "},
+      {"offset ref 2 missing", with({T::OffsetNode}, [](WeldFlowInfo& f) { f.nodes[0].offset_ref_pts["ref_pt1"] = "g1"; }),
+       true, true, true, false, 1, "Reference point 2 not selected "},
+      {"offset refs missing, page missing passes", plain({T::OffsetNode}), true, true, false, true, -1, ""},
       {"offset seam point passes, global deleted", with({T::OffsetNode}, [](WeldFlowInfo& f) {
          f.laser_points_db["s1"] = point("s1", "P1");
          f.nodes[0].offset_ref_pts = {{"ref_pt1", "s1"}, {"ref_pt2", "gone"}};

@@ -127,6 +127,27 @@ TEST_F(ShownView, WheelIsSwallowedDragScrolls) {
   EXPECT_EQ(scrolled(), 120);
 }
 
+TEST_F(ShownView, ASeamOpensAtItsTopAndLeftEdge) {
+  for (const auto mode : {WTree::eEdit, WTree::eOnlyView}) {
+    make(mode, 0);
+    view->resize(250, 300);  // narrower and shorter than a seam of twenty rows
+    WeldFlowInfo seam;
+    for (int i = 0; i < 20; ++i) seam.nodes.emplace_back().node_type = WeldNodeType::LineNode;
+    view->openProject(seam);
+    QApplication::processEvents();
+    for (QScrollBar* bar : {view->horizontalScrollBar(), view->verticalScrollBar()}) {
+      ASSERT_GT(bar->maximum(), bar->minimum());
+      bar->setValue(bar->maximum());  // the operator looked at the end of the previous seam
+    }
+    seam.name = "next";
+    view->openProject(seam);
+    QApplication::processEvents();
+    EXPECT_EQ(view->horizontalScrollBar()->value(), view->horizontalScrollBar()->minimum()) << mode;
+    EXPECT_EQ(scrolled(), view->verticalScrollBar()->minimum()) << mode;
+    delete view;
+  }
+}
+
 TEST_F(ShownView, ClicksReachThePageInEditModeOnly) {
   for (const auto mode : {WTree::eEdit, WTree::eOnlyView}) {
     rows.clear();

@@ -81,17 +81,14 @@ public:
     SetValueResult outputSetCurrent(double amperes);
     SetValueResult outputSetVoltage(double volts);
 
-    // Tells the service the stored power-source model unless it already confirmed it (answer 1).
-    // The service may still be starting when the node is built, so the first telling can be lost;
-    // the page and the script generation call this before they rely on the service's curve.
-    // True when the service holds the stored model.
+    // Tells the service the stored power-source model. The service holds the model only while it
+    // runs: it may have been starting when the node was built, or have restarted since, so the
+    // page (openView, set values) and the script generation tell it every time before they rely
+    // on its curve. True when the service confirmed the model (answer 1).
     bool ensureWeldingMachineType();
-    // Tells the service `name` and remembers whether it confirmed it; the page calls it when the
-    // operator picks a model (before storing it). The service's answer.
+    // Tells the service `name`; the page calls it when the operator picks a model (before storing
+    // it). The service's answer.
     int sendWeldingMachineType(const std::string& name);
-    // Forgets the confirmation, so the next ensureWeldingMachineType() tells the service again
-    // (after a conversion answered that no curve is loaded).
-    void forgetWeldingMachineTypeConfirmation() { type_confirmed_.clear(); }
 
 private:
     telm::pendio::IoPtr roleIo(telm::pendio::Attribute<telm::pendio::IoPtr>& role);
@@ -108,7 +105,6 @@ private:
     telm::pendio::RobotProxyPtr robot_proxy_;
     telm::pendio::IoModelPtr io_model_;
     WeldModelPtr weld_model_;
-    std::string type_confirmed_;  // the model name the service last confirmed; empty: none
     bool io_failing_ = false;     // an output write did not reach the robot (logged once per streak)
 
 public:

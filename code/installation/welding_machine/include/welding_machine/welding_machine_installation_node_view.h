@@ -13,6 +13,7 @@
 #include <pendio/api_provider.h>
 #include <pendio/installation_node.h>
 
+#include "global/paced_read.h"
 #include "welding_machine/welder_io_config_form.h"
 
 class QTimer;
@@ -82,5 +83,7 @@ private:
     QPointer<SimulationCurveForm> sim_curve_;        // a child of the top-level window
     QTimer* timer_update_ = nullptr;
     std::bitset<JogCount> held_jogs_;
-    bool refresh_failing_ = false;  // the panel's IO reads fail (logged once per streak)
+    // The panel's IO reads: after a failure they rest instead of stalling every tick.
+    welding::PacedRead refresh_{QStringLiteral("reading the welder state failed: %1"),
+                                QStringLiteral("welder state readable again")};
 };

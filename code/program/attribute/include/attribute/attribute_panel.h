@@ -59,7 +59,7 @@ public:
 
     // Shows the node's page; null or an item without node data shows the empty page.
     void nodeClicked(WeldTreeItem* node);
-    // The current page's sizes.
+    // The current page's sizes; the minimum width is that of the widest page.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

@@ -2,7 +2,8 @@
 // AttributeViewForm: the scroll area in the seam editor's right column that holds the attribute
 // panel of the node selected in the tree. The editor connects the tree view's click signal to
 // slot_node_clicked; after every click and resize the container is resized (queued) to what the
-// current page wants, so that a large page scrolls instead of being squeezed. GUI thread only.
+// current page wants, so that a large page scrolls down instead of being squeezed. It never
+// scrolls sideways: it asks for the width of the widest page. GUI thread only.
 #include <QScrollArea>
 
 class AttributePanel;
@@ -21,6 +22,8 @@ public:
     void updateLayout();
 
     AttributePanel* panel() const { return wd_attr_; }
+    // As wide as the panel's widest page and a vertical scroll bar.
+    QSize minimumSizeHint() const override;
 
 public slots:
     // Shows the node's page (the empty page for null), then updateLayout().

@@ -50,12 +50,15 @@ class HomeForm : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void initUi();
   void registerRetractKeyboard();
   int unitType() const;
   QString unitSuffix() const;
+  // Scales the preview so that its rows fit its width (never up).
+  void fitPreview();
   // Writes the kept distance and its unit label in the unit in force.
   void showRetractDistance();
   void onRetractTextChanged(const QString& text);

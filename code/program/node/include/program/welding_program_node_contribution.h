@@ -7,6 +7,8 @@
 //
 // A stored seam that does not read is kept verbatim (an "error seam"): it is
 // listed, written back unchanged, never run, and removed only by the operator.
+// A stored text that does not split into seams is also kept beside its key
+// ("projects_unreadable") before anything replaces it; the seam list says so once.
 //
 // GUI thread only.
 
@@ -29,6 +31,7 @@
 #include "common/metatype/meta_instruction.h"
 #include "common/metatype/stop_parameters.h"
 #include "common/metatype/weld_flow.h"
+#include "component/unreadable_text.h"
 #include "program/project_data.h"
 #include "weld_manager/weld_model.h"
 
@@ -73,7 +76,7 @@ public:
 
     const std::map<QString, WeldFlowInfo>& getWeldInfos() const { return map_weld_infos_; }
     const ProjectDataList& getAllProjectNamesAndSelections() const { return list_project_selected_; }
-    // Names of the stored seams that do not read (listed, never run).
+    // Listed names without a readable seam (a damaged seam, or none at all): marked, never run.
     QStringList getErrorProjectNames() const;
     bool isErrorProject(const QString& name) const;
     // The selected seams in display order when every selected name has a readable seam;
@@ -146,4 +149,5 @@ private:
     telm::pendio::Attribute<std::vector<bool>> project_selected_;
     telm::pendio::Attribute<std::string> run_mode_;
     telm::pendio::Attribute<bool> flag_;
+    welding::UnreadableText unreadable_;
 };

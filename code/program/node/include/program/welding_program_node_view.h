@@ -38,6 +38,9 @@ class RobotProxy;
 namespace telm::common_interface {
 enum class RuntimeState : int;
 }
+namespace welding {
+class PacedRead;
+}
 
 class WeldingProgramNodeView : public QWidget, public telm::pendio::ProgramNodeView, public WeldTreeContext {
     Q_OBJECT
@@ -132,7 +135,8 @@ private:
     void connectPoller();
     void connectJogButtons();
     void onRunConfirmationFinished(bool ok);
-    void finishProjectEdit(bool is_ok, const QString& name, const WeldFlowInfo& flow);
+    // True when a confirmed seam was stored in the node.
+    bool finishProjectEdit(bool is_ok, const QString& name, const WeldFlowInfo& flow);
 
     // The hosted pages (filled in by the pages' own code, see welding_program_node_pages.cpp).
     void createPages();
@@ -146,6 +150,7 @@ private:
     void projectUpdateUi();
     void projectAdjustInterData();
     bool projectAddNode(WeldNodeType type);
+    // Confirms the open seam; true when the node stored it.
     bool projectConfirm();
     void projectCancel();
     QString projectOpenedName() const;
@@ -174,5 +179,8 @@ private:
     std::shared_ptr<LineNumbers> lines_ = std::make_shared<LineNumbers>();
     static void storeLine(LineNumbers& lines, int line);
     ExternControlThread* extern_thread_ = nullptr;
+    // The feedback display's IO reads: after a failure they rest instead of stalling every tick.
+    std::unique_ptr<welding::PacedRead> feedback_read_;
     int granted_channel_ = -1;  // realtime channel of the "line_number" topic, -1 when none
+    bool edit_stored_ = false;  // the last finished edit stored its seam
 };

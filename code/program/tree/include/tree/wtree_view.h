@@ -32,7 +32,7 @@ class WeldTreeView : public QGraphicsView {
   void goToItem(WeldTreeItem* item);
   // goToItem of the row at that line; nothing when there is no such row.
   void goToItem(int line);
-  // The engine's seam operations.
+  // The engine's seam operations; a seam opens scrolled to its top-left corner.
   void openProject(const WeldFlowInfo& flow);
   void clearProject();
   WeldFlowInfo getProject() const;

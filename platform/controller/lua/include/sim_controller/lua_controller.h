@@ -29,6 +29,14 @@
 // ends up in LuaRunResult. A script has no os.exit, os.execute, io.popen or
 // native modules, and its memory is limited (LuaRunOptions::memory_limit).
 //
+// Each script runs in a runner process of its own (sim-lua-runner), whose
+// runtime calls act on the model in this process. A script ends at its time
+// limit (TimedOut) or soon after a stop request (Stopped) whatever it does:
+// one that does not end by itself within a second of that (a finaliser that
+// loops, one long C call such as a backtracking string.find) is killed, and
+// then its after-stop handler cannot run. Destroying the LuaController ends a
+// run in progress at once.
+//
 // Thread safety: run() may be called from any thread, one run at a time per
 // LuaController (a second caller waits); requestStop() from any thread.
 

@@ -20,8 +20,9 @@ class QIconFont : public QObject {
   explicit QIconFont(QObject* parent = nullptr);
 
   // Registers the font file and draws in its first family. A file that failed is tried again
-  // on the next call; a font without a family counts as failed.
-  bool addFont(const QString& fileName);
+  // on the next call; a font without a family counts as failed. Invokable: the pendant
+  // application installs its font through the meta-object, without this class.
+  Q_INVOKABLE bool addFont(const QString& fileName);
   void addFamily(const QString& family);
   // Empty icon for a zero code, an invalid colour or a negative size, and (with a warning) when
   // no family is installed.

@@ -4,6 +4,7 @@
 
 #include "common/metatype/welding_curve.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,16 +19,26 @@ public:
 
     // Reads the file into memory and returns the curves. A missing, unreadable
     // or malformed file logs an error, answers an empty list and leaves the
-    // curves in memory as they were.
+    // curves in memory as they were; a file that is there but does not read
+    // is remembered as unreadable.
     std::vector<WeldingCurve> readWeldingCurves();
+
+    // Keeps the unreadable file of the last read as "<file>.bad" (or
+    // "<file>.N.bad" when that name holds another text) and logs where. True
+    // when the file is kept or nothing needs keeping.
+    bool keepUnreadableCopy();
 
     // Replaces the file with the list (indent 4, written to a temporary file
     // and renamed, its folder created when missing), then takes the list as
-    // the curves in memory. On failure logs an error, answers false, and both
-    // the file and the memory stay as they were.
+    // the curves in memory. An unreadable file is kept first
+    // (keepUnreadableCopy); when it cannot be, nothing is written. On failure
+    // logs an error, answers false, and both the file and the memory stay as
+    // they were.
     bool writeWeldingCurves(const std::vector<WeldingCurve>& curves);
 
 private:
     std::string config_path_;
     std::vector<WeldingCurve> curves_;
+    bool unreadable_ = false;
+    std::optional<std::string> unreadable_text_;  // the file's text, when it could be read at all
 };

@@ -55,9 +55,13 @@ struct HostPage {
 class Host : public QObject {
   Q_OBJECT
  public:
-  // The page area's one size, in pixels.
-  static constexpr int kPageWidth = 1024;
-  static constexpr int kPageHeight = 600;
+  // The modelled screen: a 12-inch teach pendant of 1280 x 800 pixels. The page list sits at its
+  // left edge; the page area is the rest.
+  static constexpr int kScreenWidth = 1280;
+  static constexpr int kScreenHeight = 800;
+  static constexpr int kPageListWidth = 200;
+  static constexpr int kPageWidth = kScreenWidth - kPageListWidth;
+  static constexpr int kPageHeight = kScreenHeight;
 
   explicit Host(HostOptions options = {});
   ~Host() override;
@@ -119,6 +123,8 @@ class Host : public QObject {
 
  signals:
   void pageAdded(int index);
+  // After showPage (index -1: none shown).
+  void pageShown(int index);
 
  private:
   void addInstallationPage(const Registration& r);

@@ -40,7 +40,8 @@ struct MoveAnswer {
 };
 
 // Requests are answered once, later, on the GUI thread (never inside the call): from the scripted
-// answers in order, else by accepting with the current pose.
+// answers in order, else by accepting with the current pose; `answerDelayMs` after the request, as
+// long as the operator stays on the pendant's teach or move screen.
 class HostUserInteraction : public QObject, public UserInteraction {
   Q_OBJECT
  public:
@@ -64,6 +65,7 @@ class HostUserInteraction : public QObject, public UserInteraction {
   std::function<PositionAnswer()> currentPose;
   std::vector<Request> requests;
   int answersDelivered = 0;
+  int answerDelayMs = 0;
 
  private:
   void answerMove(const char* kind, const std::vector<double>& target, MoveCallback callback);

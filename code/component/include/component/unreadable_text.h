@@ -1,0 +1,30 @@
+#pragma once
+// A text of the operator's in a data model that does not read (a damaged library, a truncated
+// seam list): it is copied beside its key before anything may replace it, and the page that
+// shows the data says so once. GUI thread only.
+#include <QString>
+#include <string>
+
+#include <pendio/data_model.h>
+
+namespace welding {
+
+class UnreadableText {
+public:
+    // The key that keeps the unreadable texts of `key`: a list of texts, oldest first.
+    static std::string copyKey(const std::string& key) { return key + "_unreadable"; }
+
+    // Adds `text` to the copies of `key` (once per distinct text), logs it, and remembers
+    // `notice` for the page. A blank text holds nothing and is not kept.
+    void keep(telm::pendio::DataModel* model, const std::string& key, const std::string& text, const QString& notice);
+    // Remembers a notice when nothing needs a copy (the damaged part stays where it is).
+    void remember(const QString& notice) { notice_ = notice; }
+    // A warning toast with the notice on the pendant's main window, the first time only.
+    void tellOnce();
+    bool pending() const { return !notice_.isEmpty(); }
+
+private:
+    QString notice_;
+};
+
+}  // namespace welding

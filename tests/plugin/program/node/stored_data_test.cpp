@@ -1,0 +1,156 @@
+// Damaged stored texts of the operator's, each started in its program (pendio-host with the
+// bundle, or torchd), then saved over: what was stored survives, verbatim or as a copy, and the
+// operator is told (a toast on the pendant, a log line of the service).
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <QFile>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "loopback_client.h"
+#include "pendant_support.h"
+#include "service_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr char kProgramNode[] = "program/30WeldingProgramNodeContribution/0";
+constexpr char kSkillNode[] = "installation/29WeldParameterInstallationNode";
+constexpr char kLayerNode[] = "installation/26MultilayerInstallationNode";
+
+std::string readText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeText(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// The two stored seams of the fixture as one "projects" text.
+std::string twoSeams() {
+  return json::parse(readText(TWO_SEAMS_DATA_FILE))["nodes"][kProgramNode]["projects"]["value"].get<std::string>();
+}
+
+// The seams with one number of the second seam out of the JSON reader's range.
+std::string oneBadNumber() {
+  std::string text = twoSeams();
+  const auto at = text.find("0.45", text.find("\"Seam2\":"));
+  return text.replace(at, 4, "-1e999");
+}
+
+// What the damaged second seam of oneBadNumber() stores: it must go back exactly so.
+std::string badSeamValue() {
+  const std::string text = oneBadNumber();
+  const auto begin = text.find("\"Seam2\":") + 8;
+  return text.substr(begin, text.size() - 1 - begin);
+}
+
+struct Damage {
+  const char* name;
+  const char* node;  // the host data node, or nullptr for the service's curve file
+  const char* key;   // the node's key, or the curve file below the service's home
+  std::function<std::string()> stored;
+  // Found in the saved key when the damage is kept in place; else a copy must hold `stored`.
+  std::function<std::string()> kept_in_place;
+  const char* told;
+};
+
+void PrintTo(const Damage& d, std::ostream* out) { *out << d.name; }
+
+class StoredData : public ::testing::TestWithParam<Damage> {
+ protected:
+  // pendio-host over a data file holding the damaged text, the seam list's select-all box
+  // ticked (a save of the seams); the node as saved and what the host printed.
+  json runHost(const Damage& d, std::string& output) {
+    json data = json::parse(readText(TWO_SEAMS_DATA_FILE));
+    data["nodes"][kProgramNode]["project_selected"]["value"] = {false, false};
+    data["nodes"][d.node][d.key] = {{"type", "text"}, {"value", d.stored()}};
+    before_ = data["nodes"][d.node];
+    telm::test::HostProcess host(PENDIO_HOST_PATH);
+    const fs::path dir = host.dir().toStdString();
+    writeText(dir / "data.json", data.dump());
+    writeText(dir / "walk.json", R"([{"click": "chk_all"}, {"wait": 500}])");
+    EXPECT_TRUE(host.start({"--bundle", WELDING_BUNDLE_PATH, "--data", QString::fromStdString((dir / "data.json").string()),
+                            "--screenshot", QString::fromStdString((dir / "shots").string()), "--screenshot-walk",
+                            QString::fromStdString((dir / "walk.json").string())},
+                           false));
+    EXPECT_EQ(host.finish(60000), 0) << host.errors().toStdString();
+    output = host.errors().toStdString();
+    return json::parse(readText(dir / "data.json"))["nodes"][d.node];
+  }
+
+  json before_;
+};
+
+TEST_P(StoredData, SurvivesASaveAndTheOperatorIsTold) {
+  const Damage& d = GetParam();
+  std::string saved;
+  std::vector<std::string> copies;
+  std::string told;
+  if (d.node) {
+    const json node = runHost(d, told);
+    EXPECT_NE(node, before_) << "nothing was saved";
+    saved = node.value(d.key, json::object()).value("value", std::string());
+    const std::string copy_key = std::string(d.key) + "_unreadable";
+    if (node.contains(copy_key)) copies = node[copy_key]["value"].get<std::vector<std::string>>();
+  } else {
+    welding_service::testing::ServiceProcess service("stored_data_curves");
+    service.installCurveFile(TELM_BUILTIN_CURVE_FILE);
+    const fs::path file = service.home() / d.key;
+    writeText(file, d.stored());
+    ASSERT_TRUE(service.start());
+    ASSERT_TRUE(service.waitUntilServing());
+    json curve = json::parse(readText(TELM_BUILTIN_CURVE_FILE)).at(0);
+    curve["welder_name"] = "Cell A";
+    const json request = {{"jsonrpc", "2.0"}, {"method", "Welder.updateWeldingCurve"}, {"params", {{"curve", curve}}},
+                          {"id", 1}};
+    EXPECT_EQ(json::parse(welding_service::testing::postJsonRpc(welding_service::testing::kFixedPort, request.dump()).body)
+                  .value("result", json()),
+              true);
+    told = service.waitForLog(d.told);
+    service.sendSignal(SIGTERM);
+    EXPECT_TRUE(service.waitExit().has_value());
+    saved = readText(file);
+    EXPECT_EQ(json::parse(saved).at(0).at("welder_name"), "Cell A");
+    for (const char* name : {".bad", ".1.bad"})
+      if (fs::exists(file.string() + name)) copies.push_back(readText(file.string() + name));
+  }
+  const std::string in_place = d.kept_in_place ? d.kept_in_place() : std::string();
+  if (!in_place.empty()) {
+    EXPECT_NE(saved.find(in_place), std::string::npos) << saved;
+  } else {
+    EXPECT_EQ(copies, std::vector<std::string>{d.stored()});
+  }
+  EXPECT_NE(told.find(d.told), std::string::npos) << told;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, StoredData,
+    ::testing::Values(
+        Damage{"OneBadNumberInOneSeam", kProgramNode, "projects", oneBadNumber, badSeamValue,
+               "Toast Information:  \"Stored seams that could not be read are kept unchanged and marked"},
+        Damage{"TruncatedProjects", kProgramNode, "projects", [] { const auto t = twoSeams(); return t.substr(0, t.size() / 2); },
+               nullptr, "Toast Information:  \"The stored seams could not be read as a whole."},
+        Damage{"GarbledSkillLibrary", kSkillNode, "skill_parameters", [] { return std::string(R"([{"name":"Root",}{])"); },
+               nullptr, "Toast Information:  \"The stored skill library could not be read."},
+        Damage{"WrongTypedLayerLibrary", kLayerNode, "multilayer_parameters",
+               [] { return std::string(R"({"Fillet 3 passes": 42})"); }, nullptr,
+               "Toast Information:  \"The stored layer library could not be read."},
+        Damage{"TruncatedCurveFile", nullptr, "telm_ws/config/Welding/simulation_curve_io.json",
+               [] { const auto t = readText(TELM_BUILTIN_CURVE_FILE); return t.substr(0, t.size() / 2); }, nullptr,
+               "kept as"}),
+    [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+}  // namespace
