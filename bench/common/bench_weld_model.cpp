@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/metatype/json_parsing.h"
+#include "common/metatype/json_text_reader.h"
 #include "common/metatype/metatype.h"
 
 namespace {
@@ -101,10 +102,15 @@ void libraryRoundTrip(benchmark::State& state, const std::string& text) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-// Text to record to text through the codec.
+// Text to record to text through the codec: the flow read straight from the
+// text and written straight into it, as the service reads and writes seams.
 std::string flowCodecRoundTrip(const std::string& text) {
-    const WeldFlowInfo flow = json::parse(text).get<WeldFlowInfo>();
-    return json(flow).dump();
+    weld_json::JsonTextReader in(text, {1000000, 256});
+    const TextRead<WeldFlowInfo> read = readWeldFlow(in);
+    in.finish();
+    std::string out;
+    appendJson(out, read.value);
+    return out;
 }
 
 // Codec and library in turns on the same text; the ratio of their medians.
