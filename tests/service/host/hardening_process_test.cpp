@@ -305,6 +305,30 @@ TEST(ServiceHardening, KilledWhileStoringCurvesLeavesNoTemporaryFileAndKeepsEver
     EXPECT_TRUE(std::regex_search(log, std::regex(R"(Removed \d+ stale temporary file\(s\))"))) << log.substr(0, 2000);
 }
 
+// Long seams one after another reuse what the one before held; once the calls
+// stop, what they held goes back to the system.
+TEST(ServiceHardening, LongSeamsReuseTheirMemoryAndGiveItBackWhenIdle) {
+    ServiceProcess service("long_seams");
+    service.installCurveFile(TELM_BUILTIN_CURVE_FILE);
+    ASSERT_TRUE(service.start());
+    ASSERT_TRUE(service.waitUntilServing());
+    postJsonRpc(kFixedPort, R"({"jsonrpc":"2.0","method":"Welder.setWeldingMachineType","params":["M500"],"id":1})");
+    const long baseline = statusKiB(service.pid(), "VmRSS");
+    const std::string seam = longSeamRequest(5000);
+    long after_first = 0;
+    for (int i = 0; i < 6; ++i) {
+        const auto response = httpRequest(kFixedPort, "POST", "/jsonrpc", seam, 20000);
+        ASSERT_EQ(response.status, 200);
+        ASSERT_EQ(response.body.rfind(R"({"id":1,"jsonrpc":"2.0","result":)", 0), 0u) << response.body.substr(0, 300);
+        if (i == 0) after_first = statusKiB(service.pid(), "VmHWM");
+    }
+    // The later calls ran in the memory of the first.
+    EXPECT_LT(statusKiB(service.pid(), "VmHWM"), after_first + 32 * 1024);
+    EXPECT_TRUE(waitFor(std::chrono::seconds(5), [&] {
+        return statusKiB(service.pid(), "VmRSS") < baseline + 16 * 1024;
+    })) << "baseline " << baseline << " KiB, now " << statusKiB(service.pid(), "VmRSS") << " KiB";
+}
+
 // The thread of the process that used the most CPU over a short while.
 pid_t busiestThread(pid_t pid) {
     const auto ticks = [pid] {
