@@ -12,6 +12,7 @@
 #include <regex>
 #include <vector>
 
+#include "client/http_messages.h"
 #include "client/library_log_stream.h"
 #include "client/request_guard.h"
 #include "client/request_limits.h"
@@ -24,41 +25,12 @@ namespace welding_service {
 
 namespace {
 
-// The HTTP request as the server reads it. The library's raw() (which its
-// debug channel quotes for every request) goes through a string stream; this
-// one builds the same bytes in one piece.
-class ServerRequest : public websocketpp::http::parser::request {
-public:
-    std::string raw() const {
-        std::string text = get_method() + ' ' + get_uri() + ' ' + get_version() + "\r\n" + raw_headers() + "\r\n";
-        text.reserve(text.size() + m_body.size());
-        text += m_body;
-        return text;
-    }
-};
-
 // The HTTP reply of the server. A body over the cap is refused by the library
 // from its Content-Length, before it is read: that refusal is answered like
 // any unreadable request, with status 200 and a JSON-RPC parse error.
-class BoundedResponse : public websocketpp::http::parser::response {
+class BoundedResponse : public WireResponse {
 public:
-    // The reply text becomes the body without a copy (set_body copies it).
-    void takeBody(std::string&& body) {
-        if (body.empty()) return set_body(body);
-        replace_header("Content-Length", std::to_string(body.size()));
-        m_body = std::move(body);
-    }
-    // The bytes for the wire, exactly the library's raw(), built in one piece
-    // rather than through a string stream.
-    std::string raw() const {
-        std::string text = get_version() + ' ' + std::to_string(get_status_code()) + ' ' + get_status_msg() +
-                           "\r\n" + raw_headers() + "\r\n";
-        text.reserve(text.size() + m_body.size());
-        text += m_body;
-        return text;
-    }
-
-    using Base = websocketpp::http::parser::response;
+    using Base = WireResponse;
     using Base::set_status;
     void set_status(websocketpp::http::status_code::value code, const std::string& message) {
         if (code != websocketpp::http::status_code::request_entity_too_large) {
@@ -80,7 +52,7 @@ struct debug_custom1 : public websocketpp::config::debug_asio {
     typedef debug_custom1 type;
     typedef debug_asio base;
     typedef base::concurrency_type concurrency_type;
-    typedef ServerRequest request_type;
+    typedef WireRequest request_type;
     typedef BoundedResponse response_type;
     typedef base::message_type message_type;
     typedef base::con_msg_manager_type con_msg_manager_type;
