@@ -222,6 +222,9 @@ void BM_CheapCallDuringSeam(benchmark::State& state) {
     state.counters["cheap_p99_ms"] = p99 * 1e3;
     state.counters["cheap_p50_ms"] = percentile(cheap_during, 0.5) * 1e3;
     state.counters["seam_ms"] = own * 1e3;
+    // The seam's own tail beside the cheap call's, for a loaded machine where
+    // the tail of either is mostly noise.
+    state.counters["seam_p99_ms"] = percentile(seam_alone, 0.99) * 1e3;
     state.counters["goal_seam_ms"] = 130;
     state.counters["samples"] = static_cast<double>(cheap_during.size());
     state.SetLabel(std::string("goal p99 <= seam call <= 130 ms: ") + verdict(p99 <= own && own <= 0.130));
