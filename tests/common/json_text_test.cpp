@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -174,6 +175,27 @@ TEST(JsonTextReader, ValuesAreTheLibrarysOrLeftToIt) {
         {"{\"a\":1", "left"},
     };
     for (const auto& row : rows) EXPECT_EQ(readOrLeave(row.text), row.outcome) << row.text;
+}
+
+// Decimals of every length and scale, as a seam's numbers and beyond: the
+// reader's double is the library's, bit for bit, at the edges of exactness too.
+TEST(JsonTextReader, DecimalsAreTheLibrarysToTheLastBit) {
+    for (const char* text : {"0.1", "-0.15", "0.35", "180.0", "-0.0", "0.30000000000000004", "123456789012345.6",
+                             "999999999999999.9", "1.5e22", "1e23", "9.007199254740993e15", "0.000001e-16",
+                             "1e-22", "1.0e-23", "4.35E-2", "1e+22", "123456789012345e7"})
+        EXPECT_EQ(readOrLeave(text), "read") << text;
+    std::mt19937_64 random(52);
+    for (int i = 0; i < 200000; ++i) {
+        const int length = 1 + static_cast<int>(random() % 18);
+        std::string digits;
+        for (int k = 0; k < length; ++k) digits += static_cast<char>('0' + random() % 10);
+        digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));  // no leading zeros
+        std::string text = random() % 2 ? "-" : "";
+        const std::size_t point = random() % (digits.size() + 1);
+        text += point == 0 ? "0." + digits : point < digits.size() ? digits.substr(0, point) + "." + digits.substr(point) : digits + ".0";
+        if (random() % 3 == 0) text += "e" + std::to_string(static_cast<int>(random() % 61) - 30);
+        ASSERT_EQ(readOrLeave(text), "read") << text;
+    }
 }
 
 TEST(JsonTextReader, BoundsCountEveryValueAndLevel) {

@@ -19,6 +19,51 @@ JsonTextReader::JsonTextReader(std::string_view text, Bounds bounds)
 
 void JsonTextReader::notPlain() { throw NotPlainJson(); }
 
+namespace {
+
+// A decimal of at most 15 significant digits scaled by at most 10^22 either
+// way, which is most of a seam's numbers ("0.35", "-0.15", "180.0"): both
+// parts are exact doubles, so one multiplication or division gives the
+// correctly rounded value, the very one a full conversion gives. The text is
+// a well-formed JSON number; false when it is not such a decimal.
+bool shortDecimal(const char* at, const char* end, double& value) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool negative = *at == '-';
+    if (negative) ++at;
+    std::uint64_t mantissa = 0;
+    int significant = 0, scale = 0;
+    bool fraction = false;
+    for (; at != end && *at != 'e' && *at != 'E'; ++at) {
+        if (*at == '.') {
+            fraction = true;
+            continue;
+        }
+        if (mantissa != 0 || *at != '0') ++significant;
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(*at - '0');
+        if (fraction) --scale;
+        if (significant > 15) return false;
+    }
+    if (at != end) {
+        ++at;
+        const bool down = *at == '-';
+        if (*at == '+' || *at == '-') ++at;
+        int exponent = 0;
+        for (; at != end; ++at) {
+            exponent = exponent * 10 + (*at - '0');
+            if (exponent > 400) return false;
+        }
+        scale += down ? -exponent : exponent;
+    }
+    if (scale < -22 || scale > 22) return false;
+    const double m = static_cast<double>(mantissa);
+    value = scale < 0 ? m / kPowers[-scale] : m * kPowers[scale];
+    if (negative) value = -value;
+    return true;
+}
+
+}  // namespace
+
 void JsonTextReader::skipSpace() {
     while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
 }
@@ -135,6 +180,7 @@ json JsonTextReader::number() {
         if (r.ec == std::errc() && r.ptr == at_) return json(v);
     }
     double d;
+    if (shortDecimal(start, at_, d)) return json(d);
     const auto r = std::from_chars(start, at_, d);
     if (r.ec != std::errc() || r.ptr != at_ || !std::isfinite(d)) notPlain();
     return json(d);
