@@ -37,7 +37,16 @@ using nlohmann::json;
 using namespace welding_service::testing;
 using Clock = std::chrono::steady_clock;
 
+const char* kNotStarted = "torchd or sim-controller did not start, or the ports 30302 and 30004 were taken";
 const char* kCheapCall = R"({"jsonrpc":"2.0","method":"Welder.getAllWeldingMachineModel","id":1})";
+
+bool reachable(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_in addr = loopbackAddress(static_cast<std::uint16_t>(port));
+    const bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
+    ::close(fd);
+    return ok;
+}
 
 // The sim-controller program on the controller's fixed ports, stopped by its pid.
 class SimControllerProgram {
@@ -57,7 +66,7 @@ public:
             ::_exit(127);
         }
         for (int i = 0; i < 500; ++i) {
-            if (reachable(kControllerRpcPort)) return true;
+            if (reachable(kControllerRpcPort)) return ::waitpid(pid_, nullptr, WNOHANG) == 0;  // ours, not another's
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return false;
@@ -69,13 +78,6 @@ public:
     }
 
 private:
-    static bool reachable(int port) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const sockaddr_in addr = loopbackAddress(static_cast<std::uint16_t>(port));
-        const bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
-        ::close(fd);
-        return ok;
-    }
     pid_t pid_ = -1;
 };
 
@@ -88,8 +90,12 @@ struct Cell {
 Cell* cell() {
     static std::unique_ptr<Cell> running = [] {
         auto c = std::make_unique<Cell>();
+        // Programs of someone else on the fixed ports would be measured instead of these.
+        if (reachable(kControllerRpcPort) || reachable(kFixedPort)) return decltype(c)();
         c->service.installCurveFile(TELM_BUILTIN_CURVE_FILE);
-        if (!c->controller.start() || !c->service.start() || !c->service.waitUntilServing()) return decltype(c)();
+        if (!c->controller.start() || !c->service.start() || !c->service.waitUntilServing() ||
+            c->service.waitExit(300))
+            return decltype(c)();
         postJsonRpc(kFixedPort, R"({"jsonrpc":"2.0","method":"Welder.setWeldingMachineType","params":["M500"],"id":1})");
         return c;
     }();
@@ -153,7 +159,7 @@ double percentile(std::vector<double> v, double q) {
 const char* verdict(bool met) { return met ? "goal met" : "goal MISSED"; }
 
 void BM_SeamReplyRate(benchmark::State& state) {
-    if (!cell()) return state.SkipWithError("torchd or sim-controller did not start (ports 30302, 30004 free?)");
+    if (!cell()) return state.SkipWithError(kNotStarted);
     const std::string post = httpPost(longSeamRequest(5000));
     std::vector<double> seconds;
     std::size_t bytes = 0;
@@ -172,7 +178,7 @@ void BM_SeamReplyRate(benchmark::State& state) {
 }
 
 void BM_SeamGrowth(benchmark::State& state) {
-    if (!cell()) return state.SkipWithError("torchd or sim-controller did not start (ports 30302, 30004 free?)");
+    if (!cell()) return state.SkipWithError(kNotStarted);
     const std::string small = httpPost(longSeamRequest(1000)), large = httpPost(longSeamRequest(5000));
     std::vector<double> small_s, large_s;
     bool small_first = true;
@@ -195,7 +201,7 @@ void BM_SeamGrowth(benchmark::State& state) {
 }
 
 void BM_CheapCallDuringSeam(benchmark::State& state) {
-    if (!cell()) return state.SkipWithError("torchd or sim-controller did not start (ports 30302, 30004 free?)");
+    if (!cell()) return state.SkipWithError(kNotStarted);
     const std::string seam = httpPost(longSeamRequest(5000)), cheap = httpPost(kCheapCall);
     std::mt19937 random(52);
     std::vector<double> seam_alone, cheap_during;
