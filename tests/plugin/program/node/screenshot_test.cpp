@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QColor>
 #include <QImage>
 
 #include "pendant_support.h"
@@ -22,8 +23,13 @@ TEST(ProgramNodeScreenshot, HostWritesTheNodePage) {
   ASSERT_FALSE(page.isNull()) << QDir(dir).entryList().join(",").toStdString();
   EXPECT_EQ(page.size(), telm::test::pageAreaSize());
   EXPECT_FALSE(telm::test::isOneColour(page));
-  // The status bar is drawn: its bottom rows are not the page's background.
-  EXPECT_NE(page.pixel(300, page.height() - 23), page.pixel(600, 300));
+  // The status bar is drawn: its orange buttons fill much of a row near the bottom.
+  int orange = 0;
+  for (int x = 0; x < page.width(); ++x) {
+    const QColor c = page.pixelColor(x, page.height() - 23);
+    if (c.red() > 200 && c.green() < 160 && c.blue() < 100) ++orange;
+  }
+  EXPECT_GT(orange, 200);
 
   // Showing the seams changed none of them: both are written back.
   QFile written(data);
