@@ -343,10 +343,23 @@ void StreamConnector::startRead() {
   if (read_pending_ || !link_->sock) return;
   auto& sock = *link_->sock;
   tuneBeforeRead(sock.native_handle(), dispatcher_.state() != PackageDispatch::HEAD_S);
-  if (wording_.dump_partial_reads) std::memset(buffer_.get(), 0, BUF_SIZE);
   read_pending_ = true;
-  sock.async_read_some(asio::buffer(buffer_.get(), BUF_SIZE),
-                       [this](const std::error_code& ec, std::size_t size) { onRead(ec, size); });
+  // Wait until the socket is readable, then read what is there: an asynchronous read would
+  // first try a read that, right after the request, finds nothing yet (one system call more
+  // per request).
+  sock.async_wait(asio::socket_base::wait_read, [this](const std::error_code& waited) {
+    if (waited || !link_->sock) return onRead(waited ? waited : asio::error::operation_aborted, 0);
+    ssize_t n = 0;
+    do {
+      n = ::recv(link_->sock->native_handle(), buffer_.get(), BUF_SIZE, MSG_DONTWAIT);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      read_pending_ = false;
+      return startRead();
+    }
+    if (n < 0) return onRead(std::error_code(errno, std::system_category()), 0);
+    onRead(n == 0 ? std::error_code(asio::error::eof) : std::error_code(), static_cast<std::size_t>(n));
+  });
 }
 
 void StreamConnector::onRead(const std::error_code& ec, std::size_t size) {
@@ -366,6 +379,8 @@ void StreamConnector::onRead(const std::error_code& ec, std::size_t size) {
   if (frames_seen_ == frames_before && connected_) {
     TELM_LOG(logHandler(), LOGLEVEL_DEBUG) << "Read more ...";
     if (wording_.dump_partial_reads) {
+      // The whole receive buffer, zero bytes after what this read brought.
+      std::memset(buffer_.get() + size, 0, BUF_SIZE - size);
       TELM_LOG(logHandler(), LOGLEVEL_DEBUG) << std::string(buffer_.get(), BUF_SIZE);
     }
   }
