@@ -3,14 +3,18 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QThread>
+#include <map>
+#include <optional>
 
 #include "bindings/jsonrpc/jsonrpc_client.h"
+#include "bindings/jsonrpc/request_writer.h"
 #include "client/dashboard_socket.h"
 #include "client/welding_log.h"
 #include "common/metatype/meta_instruction_json.h"
 #include "common/metatype/program_event_json.h"
 #include "common/metatype/stop_parameters_json.h"
 #include "common/metatype/weld_flow_json.h"
+#include "common/metatype/weld_flow_text.h"
 #include "common/metatype/welding_curve_json.h"
 
 namespace {
@@ -39,6 +43,59 @@ ProgramEvent decode<ProgramEvent>(const json& result) {
     if (!result.is_object())
         throw json::type_error::create(302, std::string("type must be object, but is ") + result.type_name(), &result);
     return result.get<ProgramEvent>();
+}
+
+// The usual reply of a seam request decoded as the parser completes each instruction, so that a
+// long seam's reply never exists as one value tree. Nothing when the reply is of another form
+// (an error reply, a result of another shape, a repeated member, no valid JSON): the general
+// check and decoding then report it exactly.
+std::optional<WeldSeamInstructions> readSeamReply(const std::string& reply) {
+    using Event = json::parse_event_t;
+    WeldSeamInstructions out;
+    bool usual = true;
+    bool has_result = false;
+    bool result_next = false;  // the next value is the result's
+    bool in_result = false;    // inside the "result" array
+    int element = -1;          // of the result: 0 the instructions, 1 the points
+    const auto read = [&](int depth, Event event, json& parsed) {
+        const bool opens = event == Event::object_start || event == Event::array_start;
+        if (depth == 1 && event == Event::key) {
+            const auto& key = parsed.get_ref<const std::string&>();
+            result_next = key == "result";
+            if (key == "error" || (result_next && has_result)) usual = false;
+            has_result = has_result || result_next;
+            return true;
+        }
+        if (depth == 1 && result_next && (opens || event == Event::value)) {
+            result_next = false;
+            in_result = event == Event::array_start;
+            usual = usual && in_result;
+            return true;
+        }
+        if (!in_result) return true;
+        if (depth == 2 && (opens || event == Event::value)) {
+            ++element;
+            if (element == 0) usual = usual && event == Event::array_start;
+            if (element == 1) usual = usual && event == Event::object_start;
+            return element < 2;  // later elements are not read
+        }
+        if (depth == 3 && element == 0 && !opens && event != Event::key) {
+            out.first.emplace_back();
+            from_json(parsed, out.first.back());
+            return false;  // decoded: the parser keeps nothing of it
+        }
+        if (depth == 1 && event == Event::array_end) {
+            in_result = false;
+            usual = usual && element >= 1;
+        }
+        return true;
+    };
+    json root = json::parse(reply, read, false);
+    if (!usual || root.is_discarded() || !root.is_object() || !root.contains("id") || !root.contains("result")) {
+        return std::nullopt;
+    }
+    out.second = root["result"][1].get<std::map<std::string, RoadPointSimple>>();
+    return out;
 }
 
 template <typename T>
@@ -122,10 +179,15 @@ WeldClient::~WeldClient() = default;
 
 WeldSeamInstructions WeldClient::getWeldSeamInstruction(const WeldFlowInfo& flow, const StopParameters& stop,
                                                         const std::string& model_name) {
-    const NamedParams params{{"weld_flow_info", json(flow)},
-                             {"stop_parameters", json(stop)},
-                             {"welding_machine_brand", model_name}};
-    return exchange(*connector_, kCallId, "getWeldSeamInstruction", params).get<WeldSeamInstructions>();
+    // A seam of thousands of nodes: its text is written node by node, and its reply read
+    // instruction by instruction.
+    telm::jsonrpc_client::RequestWriter request(kCallId, "getWeldSeamInstruction");
+    request.param("stop_parameters", json(stop));
+    appendWeldFlow(request.param("weld_flow_info"), flow);
+    request.param("welding_machine_brand", model_name);
+    const std::string reply = connector_->Send(request.finish());
+    if (auto read = readSeamReply(reply)) return std::move(*read);
+    return telm::jsonrpc_client::checkReply(reply).get<WeldSeamInstructions>();
 }
 
 WeldReply<double> WeldClient::tryConvertCurrentToAnalogVoltage(double current) {
