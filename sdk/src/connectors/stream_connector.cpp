@@ -1,5 +1,6 @@
 #include "connectors/stream_connector.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -271,7 +272,7 @@ std::string StreamConnector::requestWithTimeout(const std::string& request, mill
     outcome_ = Outcome::WriteError;
     outcome_ec_ = std::error_code(errno, std::system_category());
   } else if (static_cast<std::size_t>(std::max<ssize_t>(sent, 0)) == frame_.size()) {
-    startRead();
+    if (!readAtOnce(deadline)) startRead();
   } else {
     const std::size_t done = static_cast<std::size_t>(std::max<ssize_t>(sent, 0));
     write_pending_ = true;
@@ -344,22 +345,31 @@ void StreamConnector::startRead() {
   auto& sock = *link_->sock;
   tuneBeforeRead(sock.native_handle(), dispatcher_.state() != PackageDispatch::HEAD_S);
   read_pending_ = true;
-  // Wait until the socket is readable, then read what is there: an asynchronous read would
-  // first try a read that, right after the request, finds nothing yet (one system call more
-  // per request).
-  sock.async_wait(asio::socket_base::wait_read, [this](const std::error_code& waited) {
-    if (waited || !link_->sock) return onRead(waited ? waited : asio::error::operation_aborted, 0);
-    ssize_t n = 0;
-    do {
-      n = ::recv(link_->sock->native_handle(), buffer_.get(), BUF_SIZE, MSG_DONTWAIT);
-    } while (n < 0 && errno == EINTR);
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      read_pending_ = false;
-      return startRead();
-    }
-    if (n < 0) return onRead(std::error_code(errno, std::system_category()), 0);
-    onRead(n == 0 ? std::error_code(asio::error::eof) : std::error_code(), static_cast<std::size_t>(n));
-  });
+  sock.async_read_some(asio::buffer(buffer_.get(), BUF_SIZE),
+                       [this](const std::error_code& ec, std::size_t size) { onRead(ec, size); });
+}
+
+bool StreamConnector::readAtOnce(std::chrono::steady_clock::time_point deadline) {
+  // A read left outstanding by an earlier request owns the socket's next bytes.
+  if (read_pending_ || !link_->sock) return false;
+  const auto left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+  pollfd ready{link_->sock->native_handle(), POLLIN, 0};
+  int n = 0;
+  do {
+    n = ::poll(&ready, 1, static_cast<int>(std::clamp<long long>(left, 0, kReadAtOnceMs)));
+  } while (n < 0 && errno == EINTR);
+  if (n <= 0 || abort_requested_) return false;
+  ssize_t size = 0;
+  do {
+    size = ::recv(ready.fd, buffer_.get(), BUF_SIZE, MSG_DONTWAIT);
+  } while (size < 0 && errno == EINTR);
+  if (size < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+  if (size < 0) {
+    onRead(std::error_code(errno, std::system_category()), 0);
+  } else {
+    onRead(size == 0 ? std::error_code(asio::error::eof) : std::error_code(), static_cast<std::size_t>(size));
+  }
+  return true;
 }
 
 void StreamConnector::onRead(const std::error_code& ec, std::size_t size) {
