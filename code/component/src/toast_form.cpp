@@ -16,6 +16,12 @@ namespace {
 constexpr int kDefaultTimeoutMs = 2500;
 
 ToastManage* toastStack() { return telm::pendio::Singleton<ToastManage>::instance(); }
+
+// A tip is often given just before its page changes (a check, then the editor opens): once that is
+// done, the toast finds its place again among the controls then shown.
+void placeAgainLater(ToastForm* toast) {
+  QTimer::singleShot(0, toast, [toast] { toastStack()->replace(toast); });
+}
 }  // namespace
 
 ToastForm::ToastForm(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui>()) {
@@ -79,8 +85,12 @@ void ToastForm::showAnimation(int msec) {
 }
 
 void ToastForm::showTip(Type type, const QString& text, int timeout, QWidget* parent) {
-  if (ToastForm* shown = toastStack()->find(parent, type, text)) {
+  if (ToastForm* shown = toastStack()->find(parent, text)) {
+    // The newer kind wins, and the toast finds a free place again: the page under it may have changed.
+    shown->setType(type);
     shown->showAnimation(timeout);
+    toastStack()->replace(shown);
+    placeAgainLater(shown);
     return;
   }
   auto* toast = new ToastForm(parent);
@@ -106,7 +116,10 @@ void ToastForm::resizeEvent(QResizeEvent* event) {
 
 void ToastForm::showEvent(QShowEvent* event) {
   qInfo() << kWeldingLog << "Toast Information: " << ui->lbl_text->text();
-  if (!manual_managed_) toastStack()->append(this);
+  if (!manual_managed_) {
+    toastStack()->append(this);
+    placeAgainLater(this);
+  }
   if (timer_delete_->interval() > 0) timer_delete_->start();
   QWidget::showEvent(event);
 }

@@ -92,9 +92,15 @@ void ToastManage::clear() {
   toasts_.clear();
 }
 
-ToastForm* ToastManage::find(const QWidget* parent, int type, const QString& text) const {
+ToastForm* ToastManage::find(const QWidget* parent, const QString& text) const {
   std::lock_guard<std::mutex> lock(*mtx_toasts_);
   for (ToastForm* toast : toasts_)
-    if (toast->parentWidget() == parent && toast->getType() == type && toast->text() == text) return toast;
+    if (toast->parentWidget() == parent && toast->text() == text) return toast;
   return nullptr;
+}
+
+void ToastManage::replace(ToastForm* toast) {
+  std::lock_guard<std::mutex> lock(*mtx_toasts_);
+  const int index = toasts_.indexOf(toast);
+  if (toast != nullptr && index >= 0) restack(index);
 }

@@ -318,7 +318,7 @@ void Host::addProgramPage(const Registration& r) {
     page.programTree = new QTreeWidget(page.widget);
     page.programTree->setObjectName("pendio_program_tree");
     page.programTree->setHeaderHidden(true);
-    page.programTree->setFixedWidth(240);
+    page.programTree->setFixedWidth(180);
     auto* root = new QTreeWidgetItem(page.programTree, QStringList(QObject::tr("Robot Program")));
     for (size_t i = 0; i < page.programNodes.size(); ++i) {
       const std::string title = page.programNodes[i] ? page.programNodes[i]->getTitle() : page.title;

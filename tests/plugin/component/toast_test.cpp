@@ -210,8 +210,8 @@ TEST_F(Toasts, PageDeletedUnderItsToast) {
 }
 
 
-// A tip repeated while it is still shown restarts that toast; only another kind, text or parent
-// makes a second toast.
+// A tip repeated while it is still shown restarts that toast, in the kind it is repeated with; only
+// another text or parent makes a second toast.
 TEST_F(Toasts, OneToastPerMessage) {
   QWidget other;
   other.resize(800, 600);
@@ -227,9 +227,9 @@ TEST_F(Toasts, OneToastPerMessage) {
     int listed;
   } rows[] = {{ToastForm::Warning, "Check the seam", &page_, 1},
               {ToastForm::Warning, "Check the seam", &page_, 1},
-              {ToastForm::Error, "Check the seam", &page_, 2},
-              {ToastForm::Warning, "Check the node", &page_, 3},
-              {ToastForm::Warning, "Check the seam", &other, 4}};
+              {ToastForm::Error, "Check the seam", &page_, 1},
+              {ToastForm::Warning, "Check the node", &page_, 2},
+              {ToastForm::Warning, "Check the seam", &other, 3}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.text);
     timer->stop();
@@ -238,7 +238,8 @@ TEST_F(Toasts, OneToastPerMessage) {
     EXPECT_EQ(timer->isActive(), row.listed == 1) << "the repeated tip restarts the shown toast";
   }
   EXPECT_EQ(timer->interval(), 20000);
-  EXPECT_EQ(page_.findChildren<ToastForm*>().size(), 3);
+  EXPECT_EQ(first->getType(), ToastForm::Error);
+  EXPECT_EQ(page_.findChildren<ToastForm*>().size(), 2);
   for (ToastForm* t : page_.findChildren<ToastForm*>() + other.findChildren<ToastForm*>()) delete t;
   EXPECT_EQ(stack().count(), 0);
 }
@@ -269,6 +270,37 @@ TEST_F(Toasts, ToastsStayClearOfThePageControls) {
   delete a;
   EXPECT_EQ(b->y(), 60);
   delete b;
+}
+
+// The page under a shown toast changes (another view opens with its buttons where the toast is):
+// the tip repeated moves the toast clear of them.
+TEST_F(Toasts, ARepeatedTipMovesClearOfTheControlsShownSince) {
+  ToastForm::showTip(ToastForm::Error, "Reference point 1 not selected", 10000, &page_);
+  ToastForm* shown = page_.findChild<ToastForm*>();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->y(), 30);
+  auto* confirm = new QPushButton("Confirm", &page_);
+  confirm->setGeometry(shown->x(), 20, 120, 40);
+  confirm->show();
+  ToastForm::showTip(ToastForm::Warning, "Reference point 1 not selected", 10000, &page_);
+  EXPECT_EQ(page_.findChildren<ToastForm*>().size(), 1);
+  EXPECT_FALSE(shown->geometry().intersects(confirm->geometry()));
+  EXPECT_EQ(shown->y(), 70);
+  delete shown;
+}
+
+// A check gives its tip and then opens another view, in one handler: once the handler is done, the
+// toast stands clear of the view's buttons.
+TEST_F(Toasts, ATipGivenJustBeforeThePageChangesFindsItsPlaceAfterIt) {
+  ToastForm::showTip(ToastForm::Warning, "Check the seam", 10000, &page_);
+  ToastForm* shown = page_.findChild<ToastForm*>();
+  ASSERT_NE(shown, nullptr);
+  auto* cancel = new QPushButton("Cancel", &page_);
+  cancel->setGeometry(shown->x(), shown->y(), 120, 40);
+  cancel->show();
+  QApplication::processEvents();
+  EXPECT_FALSE(shown->geometry().intersects(cancel->geometry()));
+  delete shown;
 }
 
 }  // namespace

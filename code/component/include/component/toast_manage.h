@@ -21,8 +21,10 @@ class ToastManage {
   int count() const;
   // Empties the list without touching the toasts.
   void clear();
-  // The listed toast over `parent` that shows this kind and text, or null.
-  ToastForm* find(const QWidget* parent, int type, const QString& text) const;
+  // The listed toast over `parent` that shows this text, or null.
+  ToastForm* find(const QWidget* parent, const QString& text) const;
+  // Places a listed toast, and those below it, again against the controls its page shows now.
+  void replace(ToastForm* toast);
 
  private:
   // Places the toasts from `first` on, each below the one before it.

@@ -171,6 +171,9 @@ void MultilayerInstallationNodeView::initPassParam() {
     table->setColumnCount(ColumnCount);
     table->setHorizontalHeaderLabels(pass_header_labels_);
     table->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    // Skill names often share their start ("Butt_3mm_root_pass", "Butt_3mm_cap_weave"): a name too
+    // long for its column keeps both ends.
+    table->setTextElideMode(Qt::ElideMiddle);
     const QFontMetrics metrics(table->font());
     for (int column = 0; column < ColumnCount; ++column)
         table->setColumnWidth(column, metrics.horizontalAdvance(pass_header_labels_[column]) + 30);

@@ -193,6 +193,8 @@ private:
         box = combo<ComboBox>(row, box_name);
         if (name_row) {
             caption->setMinimumWidth(100);
+            // The caption is a tag above its list: it keeps its text's height when the page has room.
+            caption->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
             box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
             box->setMinimumHeight(36);
         }

@@ -36,6 +36,9 @@ void ProjectsHeaderView::updateCheckBoxPosition() {
       chk_all_->hide();
       return;
     }
+    // The style sheet sizes the indicator for a finger once the box is polished: take that size.
+    chk_all_->ensurePolished();
+    chk_all_->resize(chk_all_->sizeHint());
     chk_all_->move(kBoxLeft - offset(), (height() - chk_all_->height()) / 2);
     chk_all_->show();
   });

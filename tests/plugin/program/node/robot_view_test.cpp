@@ -182,6 +182,8 @@ TEST(ProgramNodeViewRobot, AddNodeWhileTheProgramRunsIsRefusedAndReported) {
 // and the recovery is logged once.
 TEST(ProgramNodeViewRobot, FeedbackReadsRestWhileTheControllerDoesNotAnswer) {
   telm::test::SimRobot robot;
+  // The pendant's own time-out: how long a silent controller holds each read is what is measured.
+  robot.proxy->setRequestTimeout(telm::orvo_sdk::RobotProxy::kRequestTimeoutMs);
   Cell cell(withRobot(robot));
   cell.host().io().setBackend(robot.backend());
   auto machine = cell.model()->getInsNodePtrMachine();
