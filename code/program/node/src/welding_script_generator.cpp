@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFuture>
 #include <QFutureWatcher>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -218,12 +219,22 @@ std::vector<WeldingProgramNodeContribution::SeamScript> WeldingProgramNodeContri
         selected.emplace_back(entry.second, it->second);
         for (WeldNodeInfo& node : selected.back().second.nodes) privatize(node);
     }
-    writeJsonText(logFile("weld_before.json"), [this](std::string& text) { appendProjectsText(text, map_weld_infos_); });
+    // "weld_before.json" holds every stored seam, its skills and layouts private copies as well.
+    // A pool task writes it while the seams wait for the service.
+    auto before = std::make_shared<std::map<QString, WeldFlowInfo>>(map_weld_infos_);
+    for (auto& [name, flow] : *before) {
+        for (WeldNodeInfo& node : flow.nodes) privatize(node);
+    }
+    const QString before_path = logFile("weld_before.json");
+    QFuture<void> before_written = QtConcurrent::run(QThreadPool::globalInstance(), [before, before_path] {
+        writeJsonText(before_path, [&before](std::string& text) { appendProjectsText(text, *before); });
+    });
 
     // "weld_after.json" holds the last seam handled, as it was sent: written once, when the
-    // generation ends or stops at a failing seam.
+    // generation ends or stops at a failing seam, after "weld_before.json" is complete.
     const WeldFlowInfo* last_sent = nullptr;
-    const AtExit write_after{[&last_sent] {
+    const AtExit write_after{[&last_sent, &before_written] {
+        before_written.waitForFinished();
         if (!last_sent) return;
         writeJsonText(logFile("weld_after.json"), [last_sent](std::string& text) { appendWeldFlow(text, *last_sent, 4); });
     }};
