@@ -1,13 +1,18 @@
 // Cost of the weld data model's JSON codec beside the JSON library's own
-// parse and dump of the same text. Goal: codec (parse + read + write + dump)
-// at most twice the library's parse + dump.
+// parse and dump of the same text. Goal of the 200-node weld flow: the
+// codec's text to record to text at most 1.3 times the library's parse and
+// dump, the two sides alternated within one run.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/metatype/json_parsing.h"
+#include "common/metatype/json_text_reader.h"
 #include "common/metatype/metatype.h"
 
 namespace {
@@ -97,6 +102,43 @@ void libraryRoundTrip(benchmark::State& state, const std::string& text) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
+// Text to record to text through the codec: the flow read straight from the
+// text and written straight into it, as the service reads and writes seams.
+std::string flowCodecRoundTrip(const std::string& text) {
+    weld_json::JsonTextReader in(text, {1000000, 256});
+    const TextRead<WeldFlowInfo> read = readWeldFlow(in);
+    in.finish();
+    std::string out;
+    appendJson(out, read.value);
+    return out;
+}
+
+// Codec and library in turns on the same text; the ratio of their medians.
+void BM_Flow200_CodecVsLibrary(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const std::string text = flowText();
+    std::vector<double> codec, library;
+    const auto timed = [](auto run) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(run());
+        return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    };
+    for (auto _ : state) {
+        codec.push_back(timed([&] { return flowCodecRoundTrip(text); }));
+        library.push_back(timed([&] { return json::parse(text).dump(); }));
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double ratio = median(codec) / median(library);
+    state.counters["codec_us"] = median(codec);
+    state.counters["library_us"] = median(library);
+    state.counters["ratio_x"] = ratio;
+    state.counters["goal_x"] = 1.3;
+    state.SetLabel(ratio <= 1.3 ? "medians; goal ratio <= 1.3x: goal met" : "medians; goal ratio <= 1.3x: goal MISSED");
+}
+
 void BM_Flow200_Codec(benchmark::State& state) { codecRoundTrip<WeldFlowInfo>(state, flowText()); }
 void BM_Flow200_LibraryParseDump(benchmark::State& state) { libraryRoundTrip(state, flowText()); }
 void BM_Reply1000_Codec(benchmark::State& state) {
@@ -106,6 +148,7 @@ void BM_Reply1000_LibraryParseDump(benchmark::State& state) {
     libraryRoundTrip(state, replyText());
 }
 
+BENCHMARK(BM_Flow200_CodecVsLibrary)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Flow200_Codec)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Flow200_LibraryParseDump)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reply1000_Codec)->Unit(benchmark::kMillisecond);

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "client/retained_memory.h"
 #include "common/metatype/json_parsing.h"
 #include "logger/logger.h"
 #include "robot/controller_backend.h"
@@ -101,6 +102,7 @@ std::chrono::steady_clock::duration serveRepeatedly(benchmark::State& state, con
     // Warnings and errors only: the information lines of every request would
     // otherwise cost more than the work measured.
     Singleton<Logger>::instance().getLogger(kServiceLoggerName)->set_level(spdlog::level::warn);
+    welding_service::configureHeap();  // as the service runs
     auto welder = std::make_shared<welding_service::WelderManager>(
         SimulationCurveIo(TELM_BUILTIN_CURVE_FILE, "/nonexistent/simulation_curve_io.json"));
     welder->setWeldingMachineType("M500");

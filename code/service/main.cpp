@@ -4,7 +4,6 @@
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 
-#include <malloc.h>
 #include <sys/resource.h>
 
 #include <cstdlib>
@@ -14,6 +13,7 @@
 
 #include "config/atomic_file.h"
 
+#include "client/retained_memory.h"
 #include "client/server_manager.h"
 #include "crash_handler.h"
 #include "logger/logger.h"
@@ -24,10 +24,6 @@
 #include "welding_service/welding_rpc_service.h"
 
 namespace {
-
-// Large buffers (request bodies) come from their own mappings and go back to
-// the system when freed, instead of raising the heap for good.
-void boundRetainedMemory() { ::mallopt(M_MMAP_THRESHOLD, 256 * 1024); }
 
 // Room for the connection cap and the controller links well below the
 // descriptor limit, whatever limit the service inherits.
@@ -53,7 +49,7 @@ void removeStaleTemporaries() {
 
 int main() {
     installCrashHandler();
-    boundRetainedMemory();
+    welding_service::configureHeap();
     raiseDescriptorLimit();
 
     Singleton<Logger>::instance().getLogger(kServiceLoggerName);

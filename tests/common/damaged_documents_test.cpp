@@ -9,6 +9,8 @@
 #include <functional>
 
 #include "common/metatype/json_parsing.h"
+#include "common/metatype/json_text_reader.h"
+#include "record_equality.h"
 #include "sample_records.h"
 #include "stderr_capture.h"
 
@@ -69,6 +71,85 @@ TEST(DamagedDocuments, FlowReaderContainsEveryDamage) {
     });
     testing::internal::GetCapturedStderr();
     EXPECT_GT(poses, 0U);
+}
+
+// The flow read from its text node by node is the flow read from its value:
+// the same record, the same problems and the same error text (held back
+// rather than written), whatever member is damaged and in whatever order the
+// members come.
+TEST(DamagedDocuments, TextReaderReadsEveryDamageAsTheValueReaderDoes) {
+    const auto compare = [](const std::string& text, const std::string& what) {
+        WeldFlowInfo expected;
+        std::vector<std::string> expected_problems;
+        const std::string expected_errors = capturedStderr([&] {
+            ReadCheck check;
+            from_json(json::parse(text), expected);
+            expected_problems = check.problems();
+        });
+        weld_json::JsonTextReader in(text, {1000000, 256});
+        TextRead<WeldFlowInfo> read;
+        EXPECT_EQ(capturedStderr([&] {
+                      read = readWeldFlow(in);
+                      in.finish();
+                  }),
+                  "")
+            << what;
+        EXPECT_TRUE(read.value == expected) << what;
+        EXPECT_EQ(read.problems, expected_problems) << what;
+        EXPECT_EQ(read.error_text, expected_errors) << what;
+    };
+    const json good = samples::flowWithEveryKind();
+    std::size_t damages = 0;
+    forEachDamage(good, [&](const json& damaged, const json::json_pointer& path) {
+        ++damages;
+        compare(damaged.dump(), path.to_string() + " = " + damaged[path].dump());
+    });
+    EXPECT_GT(damages, 1000U);
+    // Nodes ahead of the name, a name that is not text, nodes that are no list.
+    const std::string nodes = good["nodes"].dump();
+    const std::string orders[] = {R"({"nodes":)" + nodes + R"(,"name":"late"})", R"({"name":7,"nodes":)" + nodes + "}",
+                                  R"({"name":"n","nodes":{}})", R"({"name":"n"})",
+                                  R"({"nodes":[{"line_no":"x"}],"extra":[1]})"};
+    for (const std::string& text : orders) compare(text, text.substr(0, 40));
+    // Nodes of the common shape with every oddity their readers tolerate or note.
+    const std::string line = R"("name":"L","node_type":"LineNode","q":[],"tcp_pose":[],"tcp_offset":[])";
+    const std::string skill = R"({"motion":{},"welder":{}})";
+    const std::string odd_nodes[] = {
+        R"({"line_no":1,)" + line + "}",
+        R"({"line_no":-3,)" + line + "}",
+        R"({"line_no":2.9,)" + line + "}",
+        R"({"line_no":1e30,)" + line + "}",
+        R"({"line_no":"1",)" + line + "}",
+        R"({"line_no":1,"node_type":"NoSuchKind","name":"x","q":[],"tcp_pose":[1,2,3,4,5,-0.0],"tcp_offset":[]})",
+        R"({"line_no":1,)" + line + R"(,"q":[1,2,3,4,5,6]})",
+        R"({"line_no":1,)" + line + R"(,"extra":{"a":[1,{"b":null}]},"more":[true]})",
+        R"({"line_no":1,)" + line + R"(,"laser_point_ids":[["Laser_Target_Point","T1"],["Laser_Target_Point","T2"],["Nope","C"]]})",
+        R"({"line_no":1,)" + line + R"(,"laser_point_ids":[["Laser_Photo_Point","P","extra"]]})",
+        R"({"line_no":1,)" + line + R"(,"laser_point_ids":[[1,"P"]]})",
+        R"({"line_no":1,)" + line + R"(,"laser_point_ids":[["Common"]]})",
+        R"({"line_no":1,)" + line + R"(,"laser_point_ids":{}})",
+        R"({"line_no":1,)" + line + R"(,"craft_param":)" + skill + "}",
+        R"({"line_no":1,)" + line + R"(,"craft_param":null})",
+        R"({"line_no":1,)" + line + R"(,"craft_param":{"uuid":"u","name":"n","motion":{"weave":2.7,"direction":-1,"intermittent_mode":1e12,"is_intermittent_welding":true,"x":[1]},"welder":{"voltage":19,"current":-0.0}}})",
+        R"({"line_no":1,)" + line + R"(,"craft_param":{"motion":{"weave":"2"},"welder":{}}})",
+        R"({"line_no":1,)" + line + R"(,"craft_param":{"motion":{},"welder":{},"motion":{}}})",
+        R"({"line_no":1,)" + line + R"(,"craft_param":{"motion":{"angle":1,"angle":2},"welder":{}}})",
+        R"({"line_no":1,)" + line + R"(,"craft_param":{"welder":{}}})",
+        R"({"line_no":1,)" + line + R"(,"craft_param":{"uuid":5,"motion":{},"welder":{}}})",
+        R"({"line_no":1,)" + line + R"(,"craft_param":[]})",
+        R"({"line_no":1,)" + line + R"(,"name":"again"})",
+        R"({"line_no":1,)" + line + R"(,"laser_param":{"laser_channel":2}})",
+        R"({"line_no":1,"name":"no kind","q":[],"tcp_pose":[],"tcp_offset":[]})",
+        "[]",
+    };
+    for (const std::string& node : odd_nodes) compare(R"({"name":"odd","nodes":[)" + node + "]}", node);
+}
+
+TEST(DamagedDocuments, TextReaderLeavesRepeatedMembersToTheLibrary) {
+    for (const char* text : {R"({"name":"a","nodes":[],"nodes":[]})", R"({"name":"a","nodes":[],"name":"b"})"}) {
+        weld_json::JsonTextReader in(text, {1000000, 256});
+        EXPECT_THROW(readWeldFlow(in), weld_json::NotPlainJson) << text;
+    }
 }
 
 TEST(DamagedDocuments, ReplyReaderThrowsOnlyTheLibrarysErrors) {

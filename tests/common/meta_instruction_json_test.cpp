@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "common/metatype/json_parsing.h"
 #include "golden_texts.h"
 #include "json_edit.h"
@@ -73,10 +76,35 @@ TEST(MetaInstructionJson, StreamedReplyIsTheDumpOfTheValue) {
     many.second = samples::flowWithEveryKind().laser_points_db;
     WeldSeamInstructions points_only;
     points_only.second = many.second;
+    // Values whose text is easy to get wrong: non-finite numbers (null), the
+    // signed zero, small and huge magnitudes, integers beyond 32 bits, escapes
+    // and UTF-8 in texts and keys, empty lists and maps, no instruction types.
+    WeldSeamInstructions awkward;
+    {
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        RoadPointSimple p;
+        p.name = "quote \" back \\ tab \t nl \n \x01 \x7f Schwei\xc3\x9f \xe7\x84\x8a \xf0\x9f\x94\xa5";
+        p.uuid = "";
+        p.tcp_pose = {std::nan(""), inf, -inf, -0.0, 1e-05, 1e300};
+        p.q = {0.1, 1e21, 5e-324, -1.5e-7, 123456789012345.0, 0.30000000000000004};
+        Action a;
+        a.index = std::numeric_limits<std::size_t>::max();
+        a.roadpoints = {p, RoadPointSimple()};
+        a.welder_param = {-0.0, std::nan(""), 1e-05, 2.5, -inf, 0, 0, 0, 0};
+        a.intersection_ref_lines = {{"", {}}, {"\xc3\xa9\"", {"", "\\"}}};
+        a.offset_ref_pts = {{"k\n", ""}};
+        awkward.first.emplace_back(std::vector<MetaInstructionType>{}, a);
+        awkward.first.emplace_back(std::vector<MetaInstructionType>{Nop, Robot_MoveLine}, Action{});
+        awkward.second = {{"", p}, {"\u00e9 \x1f", RoadPointSimple()}};
+    }
     const struct {
         const char* what;
         WeldSeamInstructions reply;
-    } cases[] = {{"empty", {}}, {"golden", goldenReply()}, {"many", many}, {"points only", points_only}};
+    } cases[] = {{"empty", {}},
+                 {"golden", goldenReply()},
+                 {"many", many},
+                 {"points only", points_only},
+                 {"awkward values", awkward}};
     for (const auto& c : cases) {
         std::string out = "prefix:";
         appendWeldSeamInstructions(out, c.reply);

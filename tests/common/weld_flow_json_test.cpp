@@ -2,12 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "common/metatype/json_parsing.h"
-#include "common/metatype/json_stream_writer.h"
-#include "common/metatype/weld_flow_json.h"
-#include "common/metatype/weld_flow_text.h"
 #include "golden_texts.h"
 #include "json_edit.h"
 #include "record_equality.h"
@@ -46,43 +41,6 @@ WeldFlowInfo goldenFlow() {
 
 TEST(WeldFlowJson, GoldenFlowWithEveryNodeKind) {
     EXPECT_EQ(json(goldenFlow()).dump(), golden::kFlowWithEveryNodeKind);
-}
-
-// Written piece by piece, a flow's text is byte for byte what the library writes of its value
-// tree, compact and indented; so is an object of flows written through the text writer.
-TEST(WeldFlowJson, TextWrittenPieceByPieceIsTheLibrarysDump) {
-    WeldFlowInfo empty;
-    WeldFlowInfo escaped = samples::flowWithEveryKind();
-    escaped.name = "Naht \"\xc3\xa4\" \\ \t\x01\x7f";
-    const WeldFlowInfo flows[] = {goldenFlow(), samples::flowWithEveryKind(), empty, escaped};
-    for (const int indent : {-1, 0, 2, 4}) {
-        SCOPED_TRACE(indent);
-        json all = json::object();
-        std::map<std::string, const WeldFlowInfo*> by_name;
-        for (const WeldFlowInfo& flow : flows) {
-            std::string one;
-            appendWeldFlow(one, flow, indent);
-            EXPECT_EQ(one, json(flow).dump(indent)) << flow.name;
-            all[flow.name] = flow;
-            by_name[flow.name] = &flow;
-        }
-        std::string text;
-        weld_json::JsonStreamWriter writer(text, indent);
-        writer.beginObject();
-        for (const auto& [name, flow] : by_name) {
-            writer.key(name);
-            writeWeldFlow(writer, *flow);
-        }
-        writer.key("z");
-        writer.beginArray();
-        writer.beginObject();
-        writer.endObject();
-        writer.value(json::array());
-        writer.endArray();
-        writer.endObject();
-        all["z"] = json::array({json::object(), json::array()});
-        EXPECT_EQ(text, all.dump(indent));
-    }
 }
 
 TEST(WeldFlowJson, GoldenLayerLayout) {

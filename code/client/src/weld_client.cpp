@@ -14,7 +14,6 @@
 #include "common/metatype/program_event_json.h"
 #include "common/metatype/stop_parameters_json.h"
 #include "common/metatype/weld_flow_json.h"
-#include "common/metatype/weld_flow_text.h"
 #include "common/metatype/welding_curve_json.h"
 
 namespace {
@@ -183,7 +182,7 @@ WeldSeamInstructions WeldClient::getWeldSeamInstruction(const WeldFlowInfo& flow
     // instruction by instruction.
     telm::jsonrpc_client::RequestWriter request(kCallId, "getWeldSeamInstruction");
     request.param("stop_parameters", json(stop));
-    appendWeldFlow(request.param("weld_flow_info"), flow);
+    appendJson(request.param("weld_flow_info"), flow);
     request.param("welding_machine_brand", model_name);
     const std::string reply = connector_->Send(request.finish());
     if (auto read = readSeamReply(reply)) return std::move(*read);

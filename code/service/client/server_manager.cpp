@@ -3,7 +3,7 @@
 #include <websocketpp/config/debug_asio_no_tls.hpp>
 #include <websocketpp/server.hpp>
 
-#include <malloc.h>
+#include <asio/steady_timer.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -12,9 +12,11 @@
 #include <regex>
 #include <vector>
 
+#include "client/http_messages.h"
 #include "client/library_log_stream.h"
 #include "client/request_guard.h"
 #include "client/request_limits.h"
+#include "client/retained_memory.h"
 #include "logger/log_text.h"
 #include "logger/logger.h"
 #include "welding_service/welding_rpc_service.h"
@@ -26,9 +28,9 @@ namespace {
 // The HTTP reply of the server. A body over the cap is refused by the library
 // from its Content-Length, before it is read: that refusal is answered like
 // any unreadable request, with status 200 and a JSON-RPC parse error.
-class BoundedResponse : public websocketpp::http::parser::response {
+class BoundedResponse : public WireResponse {
 public:
-    using Base = websocketpp::http::parser::response;
+    using Base = WireResponse;
     using Base::set_status;
     void set_status(websocketpp::http::status_code::value code, const std::string& message) {
         if (code != websocketpp::http::status_code::request_entity_too_large) {
@@ -50,7 +52,7 @@ struct debug_custom1 : public websocketpp::config::debug_asio {
     typedef debug_custom1 type;
     typedef debug_asio base;
     typedef base::concurrency_type concurrency_type;
-    typedef base::request_type request_type;
+    typedef WireRequest request_type;
     typedef BoundedResponse response_type;
     typedef base::message_type message_type;
     typedef base::con_msg_manager_type con_msg_manager_type;
@@ -109,13 +111,14 @@ void guarded(const char* handler, Body&& body) noexcept {
     }
 }
 
-nlohmann::json requestIdForErrors(const std::string& text) {
-    std::string parse_error;
-    nlohmann::json id = peekRequestId(text, &parse_error);
-    if (!parse_error.empty())
-        std::cout << "Invalid id of request string \"" << printableExcerpt(text) << "\": " << printableExcerpt(parse_error)
-                  << std::endl;
-    return id;
+// The request text read once, for the service and for the id of the server's
+// own error replies; text that is not a request is reported here.
+RequestText readRequest(const std::string& text) {
+    RequestText read = readRequestText(text);
+    if (read.error)
+        std::cout << "Invalid id of request string \"" << printableExcerpt(text)
+                  << "\": " << printableExcerpt(read.error_text) << std::endl;
+    return read;
 }
 
 std::string failureLine(const std::string& text, const char* what) {
@@ -126,7 +129,7 @@ std::string failureLine(const std::string& text, const char* what) {
 
 class ServerManager::Impl {
 public:
-    explicit Impl(std::shared_ptr<asio::io_context> loop) : loop_(std::move(loop)) {}
+    explicit Impl(std::shared_ptr<asio::io_context> loop) : loop_(std::move(loop)), idle_trim_(*loop_) {}
 
     bool init(std::shared_ptr<WeldingRpcService> rpc_service, const ListenEndpoint& where);
     std::uint16_t port() const { return port_; }
@@ -142,18 +145,20 @@ private:
     void onAccepted(Handle hdl);
     // Empty when the request's Origin and Host may be served; else logs why not.
     std::string refusal(const Server::connection_ptr& con);
-    // Gives memory back to the system after a large request or connection.
-    static void releaseMemory(std::size_t bytes_held);
+    // After a large request or connection: bounds the heap's free memory now,
+    // and gives it back once no large request has come for a while.
+    void afterLargeWork();
 
     int connectionIdOf(const Handle& hdl) const {
         const auto it = connections_.find(hdl);
         return it == connections_.end() ? -1 : it->second;
     }
-    // Runs the request; on a failure of the service itself answers with the
-    // error reply the server builds, through the same send path.
+    // Runs the request read from text since start; on a failure of the service
+    // itself answers with the error reply the server builds, through the same
+    // send path (which may keep the reply text).
     template <typename Send>
-    void handleRequest(const std::string& text, const nlohmann::json& id, const std::string& line_prefix,
-                       const std::string& library_error_prefix, Send&& send);
+    void handleRequest(const std::string& text, RequestText read, Clock::time_point start,
+                       const std::string& line_prefix, const std::string& library_error_prefix, Send&& send);
 
     std::shared_ptr<asio::io_context> loop_;
     Server web_server_;
@@ -163,6 +168,7 @@ private:
     bool refusing_ = false;
     RequestGuard guard_;
     std::uint16_t port_ = 0;
+    asio::steady_timer idle_trim_;
 };
 
 bool ServerManager::Impl::init(std::shared_ptr<WeldingRpcService> rpc_service, const ListenEndpoint& where) {
@@ -216,6 +222,7 @@ bool ServerManager::Impl::init(std::shared_ptr<WeldingRpcService> rpc_service, c
 void ServerManager::Impl::shutdown() {
     asio::post(*loop_, [this] {
         std::error_code ec;
+        idle_trim_.cancel();
         if (web_server_.is_listening()) web_server_.stop_listening(ec);
         for (const auto& entry : connections_)
             web_server_.close(entry.first, websocketpp::close::status::going_away, "", ec);
@@ -254,10 +261,12 @@ std::string ServerManager::Impl::refusal(const Server::connection_ptr& con) {
     return why;
 }
 
-void ServerManager::Impl::releaseMemory(std::size_t bytes_held) {
-    // Large bodies and their JSON trees are freed by now; hand the pages back
-    // instead of keeping the peak for the rest of the service's life.
-    if (bytes_held >= (1u << 20)) ::malloc_trim(0);
+void ServerManager::Impl::afterLargeWork() {
+    trimFreeMemoryAbove(kRetainedWhileBusy);
+    idle_trim_.expires_after(kIdleAfter);
+    idle_trim_.async_wait([](const std::error_code& ec) {
+        if (!ec) trimFreeMemoryAbove(kRetainedWhenIdle);
+    });
 }
 
 void ServerManager::Impl::onClose(Handle hdl) {
@@ -270,7 +279,7 @@ void ServerManager::Impl::onClose(Handle hdl) {
               << " from connection pool: " << printableExcerpt(con->get_remote_close_reason()) << std::flush;
     rpc_service_->eraseConnection(it->second);
     connections_.erase(it);
-    releaseMemory(kMaxRequestBytes);
+    afterLargeWork();
 }
 
 void ServerManager::Impl::onFail(Handle hdl) {
@@ -285,24 +294,27 @@ void ServerManager::Impl::onFail(Handle hdl) {
         const auto con = web_server_.get_con_from_hdl(hdl);
         const auto ec = con->get_ec();
         std::cout << "[conn_id:" << id << "]Fail handler: " << ec << " " << ec.message() << std::flush;
+        // An upload cut off part way: its body goes with the connection, just after this.
+        if (con->get_request_body().size() >= kLargeBytes) afterLargeWork();
     } catch (...) {
         // A failing connection must not take the loop down.
     }
 }
 
 template <typename Send>
-void ServerManager::Impl::handleRequest(const std::string& text, const nlohmann::json& id,
+void ServerManager::Impl::handleRequest(const std::string& text, RequestText read, Clock::time_point start,
                                         const std::string& line_prefix,
                                         const std::string& library_error_prefix, Send&& send) {
+    const nlohmann::json id = read.idForErrors();
+    bool large = text.size() >= kLargeBytes;
     std::string reply;
     try {
-        const auto start = Clock::now();
-        rpc_service_->HandleRequest2(text, [&](const std::string& answer) {
+        rpc_service_->HandleRequest2(std::move(read), [&](std::string&& answer) {
             std::cout << line_prefix << secondsSince(start) << "s req: " << printableExcerpt(text)
                       << " rep: " << printableExcerpt(answer) << std::flush;
-            send(answer);
+            large = large || answer.size() >= kLargeBytes;
+            send(std::move(answer));
         });
-        return;
     } catch (const websocketpp::exception& e) {
         std::cout << library_error_prefix << failureLine(text, e.what()) << std::flush;
         reply = failureReplyText(jsonrpc_code::kInvalidParams, "server error: ", e.what(), id);
@@ -313,20 +325,21 @@ void ServerManager::Impl::handleRequest(const std::string& text, const nlohmann:
         std::cout << "HandleRequest unkonw exception" << std::flush;
         reply = failureReplyText(jsonrpc_code::kParseError, "parse error: unkonw exception", "", id);
     }
-    if (!reply.empty()) send(reply);
+    if (!reply.empty()) send(std::move(reply));
+    if (large) afterLargeWork();
 }
 
 void ServerManager::Impl::onMessage(Handle hdl, Server::message_ptr msg) {
     const std::string& text = msg->get_payload();
     const int id = connectionIdOf(hdl);
-    const nlohmann::json request_id = requestIdForErrors(text);
+    const auto start = Clock::now();
+    RequestText read = readRequest(text);
     const auto opcode = msg->get_opcode();
-    handleRequest(text, request_id, "[conn_id:" + std::to_string(id) + "] ", "",
-                  [&](const std::string& reply) {
+    handleRequest(text, std::move(read), start, "[conn_id:" + std::to_string(id) + "] ", "",
+                  [&](std::string&& reply) {
                       std::error_code ec;
                       web_server_.send(hdl, reply, opcode, ec);  // a failed send only loses this reply
                   });
-    releaseMemory(text.size());
 }
 
 void ServerManager::Impl::onHttp(Handle hdl) {
@@ -339,17 +352,19 @@ void ServerManager::Impl::onHttp(Handle hdl) {
     const int id = connectionIdOf(hdl);
     const std::string& body = con->get_request_body();
     LOG_INFO(">> Request: {}", printableExcerpt(body));
-    const nlohmann::json request_id = requestIdForErrors(body);
+    const auto start = Clock::now();
+    RequestText read = readRequest(body);
     if (con->get_request().get_method() != "POST" || con->get_resource() != "/jsonrpc") return;
 
     const std::string conn = "[conn_id:" + std::to_string(id) + "]";
     const std::string prefix = conn + "[http_ip:" + peerAddress(con->get_remote_endpoint()) + "] ";
-    handleRequest(body, request_id, prefix, conn, [&](const std::string& reply) {
+    handleRequest(body, std::move(read), start, prefix, conn, [&](std::string&& reply) {
         LOG_INFO("<< Response: {}", printableExcerpt(reply));
-        con->set_body(reply);
+        // The connection hands its response out read-only; the handler fills
+        // it, as set_body would, but without copying a reply of megabytes.
+        const_cast<BoundedResponse&>(con->get_response()).takeBody(std::move(reply));
         con->set_status(websocketpp::http::status_code::ok);
     });
-    releaseMemory(body.size());
 }
 
 ServerManager::ServerManager() : ServerManager(Singleton<asio::io_context>::shared_ptr()) {}

@@ -84,15 +84,20 @@ json JsonRpcDispatcher::invoke(const std::string& name, const json& params) cons
     return json::parse(text);
 }
 
-MethodResult JsonRpcDispatcher::call(const std::string& name, const json& params) const {
+MethodResult JsonRpcDispatcher::call(const std::string& name, const json& params, DecodedParams* decoded) const {
     const auto method = methods_.find(name);
     if (method == methods_.end()) throw JsonRpcException(kMethodNotFound, "method not found: " + name);
 
     const auto names = param_names_.find(name);
+    const auto param = [decoded](const json& value) {
+        if (!decoded) return Param{&value};
+        const auto it = decoded->find(&value);
+        return Param{&value, it == decoded->end() ? nullptr : &it->second};
+    };
     try {
         ParamList positional;
         if (params.is_array()) {
-            for (const auto& value : params) positional.push_back(&value);
+            for (const auto& value : params) positional.push_back(param(value));
             return method->second(positional);
         }
         if (!params.is_object())
@@ -106,7 +111,7 @@ MethodResult JsonRpcDispatcher::call(const std::string& name, const json& params
             if (value == params.end())
                 throw JsonRpcException(kInvalidParams,
                                        "invalid parameter: missing named parameter \"" + key + "\"");
-            positional.push_back(&*value);
+            positional.push_back(param(*value));
         }
         return method->second(positional);
     } catch (const ParameterError& e) {

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <any>
 #include <functional>
 #include <map>
 #include <string>
@@ -17,9 +18,17 @@
 
 namespace welding_service {
 
-// The positional parameters of one call: views into the request, never copies
-// (a weld flow can be megabytes).
-using ParamList = std::vector<const nlohmann::json*>;
+// Records that the request reader decoded while it read the request text, by
+// the JSON value that stands in for each in the request (see request_text.h).
+using DecodedParams = std::map<const nlohmann::json*, std::any>;
+
+// One positional parameter of a call: a view into the request, never a copy
+// (a weld flow can be megabytes), and its decoded record when there is one.
+struct Param {
+    const nlohmann::json* value;
+    std::any* decoded = nullptr;
+};
+using ParamList = std::vector<Param>;
 
 // Appends a result's JSON text to a reply being written.
 using ResultWriter = std::function<void(std::string& out)>;
@@ -59,7 +68,8 @@ public:
     std::vector<std::string> paramNames(const std::string& name) const;
 
     // Runs the method; params must be an array or an object. Throws JsonRpcException.
-    MethodResult call(const std::string& name, const nlohmann::json& params) const;
+    MethodResult call(const std::string& name, const nlohmann::json& params,
+                      DecodedParams* decoded = nullptr) const;
     // The same, with a streamed result read back as a value.
     nlohmann::json invoke(const std::string& name, const nlohmann::json& params) const;
 
@@ -88,14 +98,28 @@ struct CallableTraits<R (*)(A...)> {
 [[noreturn]] void throwArgumentCount(std::size_t expected, std::size_t found);
 [[noreturn]] void throwDecodeError(const nlohmann::json::type_error& e);
 
+// Codecs that can take a record decoded while the request was read have take(std::any&).
+template <typename Codec, typename = void>
+struct TakesDecoded : std::false_type {};
+template <typename Codec>
+struct TakesDecoded<Codec, std::void_t<decltype(Codec::take(std::declval<std::any&>()))>> : std::true_type {};
+
+template <typename A>
+A decodeParam(const Param& param) {
+    if constexpr (TakesDecoded<ParamCodec<A>>::value) {
+        if (param.decoded) return ParamCodec<A>::take(*param.decoded);
+    }
+    return ParamCodec<A>::decode(*param.value);
+}
+
 template <typename F, typename... A, std::size_t... I>
 MethodResult invokeTyped(F& operation, const ParamList& params, std::tuple<A...>*,
                          std::index_sequence<I...>) {
     if (params.size() != sizeof...(A)) throwArgumentCount(sizeof...(A), params.size());
-    (ParamCodec<A>::check(I, *params[I]), ...);
+    (ParamCodec<A>::check(I, *params[I].value), ...);
     std::tuple<A...> args = [&] {
         try {
-            return std::tuple<A...>{ParamCodec<A>::decode(*params[I])...};
+            return std::tuple<A...>{decodeParam<A>(params[I])...};
         } catch (const nlohmann::json::type_error& e) {
             throwDecodeError(e);
         }

@@ -15,4 +15,15 @@ StopParameters ParamCodec<StopParameters>::decode(const nlohmann::json& x) {
     return RefusingRecordCodec<StopParameters, kStopParametersLabel>::decode(filled);
 }
 
+
+WeldFlowInfo ParamCodec<WeldFlowInfo>::take(std::any& decoded) {
+    auto& read = std::any_cast<TextRead<WeldFlowInfo>&>(decoded);
+    // What reading the flow's value here would have written and noted.
+    if (!read.error_text.empty()) writeReadError(read.error_text);
+    ReadCheck check;
+    for (const auto& problem : read.problems) ReadCheck::note(problem);
+    if (!check.ok()) refuseDamagedRecord(kWeldFlowLabel, check.problems());
+    return std::move(read.value);
+}
+
 }  // namespace welding_service

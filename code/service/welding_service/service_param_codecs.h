@@ -9,6 +9,7 @@
 // refuses such a call with -32602. The other records keep their readers'
 // lenient behaviour (defaults, unused ports).
 
+#include <any>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,12 @@ struct RefusingRecordCodec : ParamCodec<JsonObjectParam> {
 inline constexpr char kWeldFlowLabel[] = "weld_flow_info";
 inline constexpr char kStopParametersLabel[] = "stop_parameters";
 
+// A long seam's flow is read while the request text is read (request_text.h)
+// and taken from there.
 template <>
-struct ParamCodec<WeldFlowInfo> : RefusingRecordCodec<WeldFlowInfo, kWeldFlowLabel> {};
+struct ParamCodec<WeldFlowInfo> : RefusingRecordCodec<WeldFlowInfo, kWeldFlowLabel> {
+    static WeldFlowInfo take(std::any& decoded);
+};
 // Absent "tcp_pose" and "q" read as six zeros, as the service has always
 // read them; present but damaged ones refuse the call.
 template <>

@@ -59,6 +59,10 @@ void WeldingRpcService::HandleRequest(const std::string& requestString, std::int
 }
 
 void WeldingRpcService::HandleRequest2(const std::string& requestString, const ReplyCallback& callback) {
+    HandleRequest2(readRequestText(requestString), callback);
+}
+
+void WeldingRpcService::HandleRequest2(RequestText read, const ReplyCallback& callback) {
     std::vector<Reply> replies;
     bool batch = false;
     json id;
@@ -68,7 +72,8 @@ void WeldingRpcService::HandleRequest2(const std::string& requestString, const R
         replies.assign(1, Reply{std::move(error_reply), nullptr});
     };
     try {
-        const json request = parseRequestText(requestString);
+        if (read.error) std::rethrow_exception(read.error);
+        const json& request = read.value;
         if (request.is_array() && request.size() > kMaxBatchEntries) {
             LOG_WARNING("Request refused: a batch of {} entries (at most {})", request.size(), kMaxBatchEntries);
             answerOnly(makeErrorReply(kInvalidRequest,
@@ -85,7 +90,7 @@ void WeldingRpcService::HandleRequest2(const std::string& requestString, const R
             }
         } else if (request.is_object()) {
             if (request.contains("id") && isValidId(request["id"])) id = request["id"];
-            replies.push_back(HandleSingleRequest(request));
+            replies.push_back(HandleSingleRequest(request, &read.decoded));
             if (replies.back().value.is_null()) replies.back().value = kEmptyJsonString;
         } else {
             answerOnly(makeErrorReply(kInvalidRequest, "invalid request: expected array or object", id));
@@ -93,7 +98,7 @@ void WeldingRpcService::HandleRequest2(const std::string& requestString, const R
     } catch (const json::parse_error& e) {
         answerOnly(makeErrorReply(kParseError, std::string("parse error: ") + e.what(), nullptr));
     } catch (const RequestTooLarge& e) {
-        LOG_WARNING("Request refused: {} ({} bytes)", e.what(), requestString.size());
+        LOG_WARNING("Request refused: {} ({} bytes)", e.what(), read.text_bytes);
         answerOnly(makeErrorReply(kParseError, std::string("parse error: ") + e.what(), nullptr));
     } catch (const std::exception& e) {
         answerOnly(makeErrorReply(kParseError, std::string("parse error: ") + e.what(), id));
@@ -110,7 +115,7 @@ void WeldingRpcService::HandleRequest2(const std::string& requestString, const R
         writeReply(replies[i], text);
     }
     if (batch) text += ']';
-    callback(text);
+    callback(std::move(text));
 }
 
 void WeldingRpcService::writeReply(const Reply& reply, std::string& out) {
@@ -126,10 +131,10 @@ void WeldingRpcService::writeReply(const Reply& reply, std::string& out) {
     out += '}';
 }
 
-WeldingRpcService::Reply WeldingRpcService::HandleSingleRequest(const json& request) {
+WeldingRpcService::Reply WeldingRpcService::HandleSingleRequest(const json& request, DecodedParams* decoded) {
     const json id = requestIdOf(request);
     try {
-        return ProcessSingleRequest(request);
+        return ProcessSingleRequest(request, decoded);
     } catch (const JsonRpcException& e) {
         return {makeErrorReply(e.toJson(), id), nullptr};
     } catch (const std::exception& e) {
@@ -139,7 +144,7 @@ WeldingRpcService::Reply WeldingRpcService::HandleSingleRequest(const json& requ
     }
 }
 
-WeldingRpcService::Reply WeldingRpcService::ProcessSingleRequest(const json& request) {
+WeldingRpcService::Reply WeldingRpcService::ProcessSingleRequest(const json& request, DecodedParams* decoded) {
     const auto field = [&request](const char* key) -> const json* {
         if (!request.is_object()) return nullptr;
         const auto it = request.find(key);
@@ -165,7 +170,7 @@ WeldingRpcService::Reply WeldingRpcService::ProcessSingleRequest(const json& req
         // nothing is answered.
         return {};
     }
-    MethodResult result = dispatcher_.call(method->get<std::string>(), params);
+    MethodResult result = dispatcher_.call(method->get_ref<const std::string&>(), params, decoded);
     if (result.write) return {makeResultReply(nullptr, *id), std::move(result.write)};
     return {makeResultReply(std::move(result.value), *id), nullptr};
 }
@@ -186,30 +191,9 @@ json parseRequestText(const std::string& text) {
 }
 
 json peekRequestId(const std::string& text, std::string* parse_error) {
-    try {
-        // Keeps only the top level's "id": every other value is dropped as
-        // soon as it is parsed.
-        ParseBudget budget;
-        bool id_key = false;
-        const json request = json::parse(text, [&](int depth, json::parse_event_t event, json& value) {
-            budget(depth, event);
-            if (depth == 0) return true;
-            if (depth == 1 && event == json::parse_event_t::key) {
-                id_key = value == "id";
-                return true;
-            }
-            if (event == json::parse_event_t::object_start || event == json::parse_event_t::array_start ||
-                event == json::parse_event_t::key)
-                return true;
-            return depth == 1 && id_key && event != json::parse_event_t::key;
-        });
-        return requestIdOf(request);
-    } catch (const json::exception& e) {
-        if (parse_error) *parse_error = e.what();
-    } catch (const std::exception& e) {
-        if (parse_error) *parse_error = e.what();
-    }
-    return nullptr;
+    const RequestText read = readRequestText(text);
+    if (parse_error) *parse_error = read.error_text;
+    return read.idForErrors();
 }
 
 }  // namespace welding_service

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "welding_service/jsonrpc_dispatcher.h"
+#include "welding_service/request_text.h"
 
 class LineStitchPath;
 
@@ -25,7 +26,8 @@ class WelderManager;
 
 class WeldingRpcService {
 public:
-    using ReplyCallback = std::function<void(const std::string& reply)>;
+    // Takes the reply text; it may keep it (move from it).
+    using ReplyCallback = std::function<void(std::string&& reply)>;
 
     WeldingRpcService();
     virtual ~WeldingRpcService();
@@ -44,6 +46,8 @@ public:
     // to callback (when set). Throws only when the reply cannot be written
     // (a string with invalid UTF-8) or callback throws.
     void HandleRequest2(const std::string& requestString, const ReplyCallback& callback);
+    // The same for a request text the server has read already (readRequestText).
+    void HandleRequest2(RequestText request, const ReplyCallback& callback);
     void HandleRequest(const std::string& requestString, std::int32_t id, const ReplyCallback& callback);
 
     // One reply: its value (null for a notification) and, for a streamed
@@ -54,9 +58,9 @@ public:
         ResultWriter write_result;
     };
 
-    // One request value -> its reply.
-    Reply HandleSingleRequest(const nlohmann::json& request);
-    Reply ProcessSingleRequest(const nlohmann::json& request);
+    // One request value -> its reply; decoded holds the records read with it.
+    Reply HandleSingleRequest(const nlohmann::json& request, DecodedParams* decoded = nullptr);
+    Reply ProcessSingleRequest(const nlohmann::json& request, DecodedParams* decoded = nullptr);
 
     JsonRpcDispatcher& dispatcher() { return dispatcher_; }
 
@@ -90,7 +94,7 @@ public:
 nlohmann::json parseRequestText(const std::string& text);
 
 // The id the server quotes in its own error replies; null when the text is not
-// a JSON object with a number, string or null "id".
+// a JSON object with a number, string or null "id" (readRequestText).
 nlohmann::json peekRequestId(const std::string& text, std::string* parse_error = nullptr);
 
 }  // namespace welding_service

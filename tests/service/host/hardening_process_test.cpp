@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "curve_fixtures.h"
+#include "long_seam.h"
 #include "loopback_client.h"
 #include "raw_connection.h"
 #include "service_process.h"
@@ -304,20 +305,28 @@ TEST(ServiceHardening, KilledWhileStoringCurvesLeavesNoTemporaryFileAndKeepsEver
     EXPECT_TRUE(std::regex_search(log, std::regex(R"(Removed \d+ stale temporary file\(s\))"))) << log.substr(0, 2000);
 }
 
-// A seam of `count` nodes: an air move, welded lines, an air move.
-std::string seamRequest(int count) {
-    json request = json::parse(std::ifstream(TELM_EXAMPLES_DIR "/seam_air_line_arc_seek.json"));
-    json& nodes = request["weld_flow_info"]["nodes"];
-    const json air = nodes.front(), line = nodes[1];
-    nodes = json::array();
-    for (int i = 1; i <= count; ++i) {
-        json node = i == 1 || i == count ? air : line;
-        node["line_no"] = i;
-        node["name"] = "Node " + std::to_string(i);
-        node["tcp_pose"][0] = 0.3 + 0.001 * i;
-        nodes.push_back(node);
+// Long seams one after another reuse what the one before held; once the calls
+// stop, what they held goes back to the system.
+TEST(ServiceHardening, LongSeamsReuseTheirMemoryAndGiveItBackWhenIdle) {
+    ServiceProcess service("long_seams");
+    service.installCurveFile(TELM_BUILTIN_CURVE_FILE);
+    ASSERT_TRUE(service.start());
+    ASSERT_TRUE(service.waitUntilServing());
+    postJsonRpc(kFixedPort, R"({"jsonrpc":"2.0","method":"Welder.setWeldingMachineType","params":["M500"],"id":1})");
+    const long baseline = statusKiB(service.pid(), "VmRSS");
+    const std::string seam = longSeamRequest(5000);
+    long after_first = 0;
+    for (int i = 0; i < 6; ++i) {
+        const auto response = httpRequest(kFixedPort, "POST", "/jsonrpc", seam, 20000);
+        ASSERT_EQ(response.status, 200);
+        ASSERT_EQ(response.body.rfind(R"({"id":1,"jsonrpc":"2.0","result":)", 0), 0u) << response.body.substr(0, 300);
+        if (i == 0) after_first = statusKiB(service.pid(), "VmHWM");
     }
-    return json{{"jsonrpc", "2.0"}, {"method", "getWeldSeamInstruction"}, {"params", request}, {"id", 1}}.dump();
+    // The later calls ran in the memory of the first.
+    EXPECT_LT(statusKiB(service.pid(), "VmHWM"), after_first + 32 * 1024);
+    EXPECT_TRUE(waitFor(std::chrono::seconds(5), [&] {
+        return statusKiB(service.pid(), "VmRSS") < baseline + 16 * 1024;
+    })) << "baseline " << baseline << " KiB, now " << statusKiB(service.pid(), "VmRSS") << " KiB";
 }
 
 // The thread of the process that used the most CPU over a short while.
@@ -354,7 +363,7 @@ pid_t busiestThread(pid_t pid) {
 TEST(ServiceHardening, SignalsToTheBusyEventLoopThreadAlwaysWriteACompleteCrashLog) {
     ServiceProcess service("crash_storm");
     service.installCurveFile(TELM_BUILTIN_CURVE_FILE);
-    const std::string seam = seamRequest(300);
+    const std::string seam = longSeamRequest(300);
     const std::regex frame(R"(#\d+ .* at .*:.*)");
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE(round);

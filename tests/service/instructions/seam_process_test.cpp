@@ -30,6 +30,19 @@ json post(const std::string& method, const json& params) {
     return json::parse(response.body);
 }
 
+// The service logs in to the controller just after it starts listening: until
+// then a call that needs the controller is answered "not logged in".
+json postOnceLoggedIn(const std::string& method, const json& params) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    json reply = post(method, params);
+    while (reply.dump().find("not logged in to the controller") != std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        reply = post(method, params);
+    }
+    return reply;
+}
+
 // Line numbers of the instructions of a reply, in order.
 std::vector<int> lines(const json& reply) {
     std::vector<int> out;
@@ -57,7 +70,7 @@ TEST(SeamServiceProcess, SampleSeamsRestartsAndRefusalsOverHttpAgainstTheSimulat
     // joints the controller solved for the backed-off pose.
     for (const char* name : {"seam_restart_line.json", "seam_restart_arc.json"}) {
         const json request = loadExample(name);
-        const json reply = post("getWeldSeamInstruction", request);
+        const json reply = postOnceLoggedIn("getWeldSeamInstruction", request);
         ASSERT_TRUE(reply.contains("result")) << name << ": " << reply.dump();
         const int stop_line = request.at("stop_parameters").at("line_number");
         const auto seen = lines(reply);
@@ -99,7 +112,8 @@ TEST(SeamServiceProcess, ControllerRestartIsRecoveredByTheNextRequest) {
     ASSERT_TRUE(service.waitUntilServing());
     ASSERT_EQ(post("Welder.setWeldingMachineType", {{"type", "M500"}}).value("result", json()), 1);
     const json request = loadExample("seam_restart_line.json");
-    ASSERT_TRUE(post("getWeldSeamInstruction", request).contains("result"));
+    const json first = postOnceLoggedIn("getWeldSeamInstruction", request);
+    ASSERT_TRUE(first.contains("result")) << first.dump();
 
     service.stopController();
     const auto asked = std::chrono::steady_clock::now();

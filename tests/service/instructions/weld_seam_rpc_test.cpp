@@ -165,3 +165,58 @@ TEST_F(SeamRpcTest, WithoutAnotherLinkTheRestartUsesTheServicesRobotLink) {
     const json refused = call(loadExample("seam_restart_line.json"));
     EXPECT_EQ(refused["error"]["code"], -32603);
 }
+
+// The request text read straight (the weld flow node by node) answers exactly
+// as the library's parse of the same text would: the same reply and the same
+// text on the standard error stream, whatever the request holds.
+TEST_F(SeamRpcTest, RequestsReadStraightAnswerAsParsedOnes) {
+    const auto answer = [this](welding_service::RequestText read) {
+        std::string reply;
+        testing::internal::CaptureStderr();
+        service.HandleRequest2(std::move(read), [&](const std::string& r) { reply = r; });
+        return reply + "\nstderr: " + testing::internal::GetCapturedStderr();
+    };
+    // As the library parses it (what the service did before it read texts straight).
+    const auto parsed = [](const std::string& text) {
+        welding_service::RequestText read;
+        read.text_bytes = text.size();
+        try {
+            read.value = welding_service::parseRequestText(text);
+        } catch (const std::exception& e) {
+            read.error = std::current_exception();
+            read.error_text = e.what();
+        }
+        return read;
+    };
+    const json seam = loadExample("seam_every_kind.json");
+    const std::string flow = seam["weld_flow_info"].dump();
+    const std::string rest = R"("stop_parameters":{},"welding_machine_brand":"M500")";
+    // A pass whose skill is not an object: reported on the standard error stream.
+    json damaged_pass = seam["weld_flow_info"];
+    for (auto& node : damaged_pass["nodes"])
+        if (node.contains("multi_channel")) node["multi_channel"]["layers_parameter"]["channel_parameter"][0]["y"] = "x";
+    ASSERT_NE(damaged_pass, seam["weld_flow_info"]);
+    json short_pose = seam["weld_flow_info"];
+    short_pose["nodes"][1]["tcp_pose"] = {1, 2, 3};
+    const std::string call = R"({"jsonrpc":"2.0","id":7,"method":"getWeldSeamInstruction","params":)";
+    const std::string texts[] = {
+        call + seam.dump() + "}",
+        call + "{" + rest + R"(,"weld_flow_info":)" + flow + "}}",
+        R"({"params":{"weld_flow_info":)" + flow + "," + rest + R"(},"id":"p","method":"getWeldSeamInstruction","jsonrpc":"2.0"})",
+        call + R"({"weld_flow_info":)" + damaged_pass.dump() + "," + rest + "}}",
+        call + R"({"weld_flow_info":)" + short_pose.dump() + "," + rest + "}}",
+        call + R"({"weld_flow_info":)" + damaged_pass.dump() + "}}",
+        R"({"jsonrpc":"1.0","id":7,"method":"getWeldSeamInstruction","params":{"weld_flow_info":)" + damaged_pass.dump() + "}}",
+        R"({"jsonrpc":"2.0","method":"getWeldSeamInstruction","params":{"weld_flow_info":)" + damaged_pass.dump() + "}}",
+        "[" + call + seam.dump() + "}]",
+        call + R"({"weld_flow_info":[],)" + rest + "}}",
+        call + R"({"weld_flow_info":)" + flow + R"(,"weld_flow_info":)" + flow + "," + rest + "}}",
+        call + R"({"weld_flow_info":{"name":"\u00e9","nodes":[]},)" + rest + "}}",
+        call + seam.dump() + "} trailing",
+        call + seam.dump(),
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text.substr(0, 160));
+        EXPECT_EQ(answer(welding_service::readRequestText(text)), answer(parsed(text)));
+    }
+}

@@ -1,8 +1,15 @@
 #include "common/metatype/craft_param_json.h"
 
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/metatype/json_text_writer.h"
 #include "common/metatype/read_check.h"
 #include "json_read.h"
 #include "json_write.h"
+#include "plain_text_read.h"
 
 using weld_json::assignBuilt;
 using weld_json::booleanOr;
@@ -21,44 +28,78 @@ void noteFailure(const char* what, const std::exception& e) {
     if (ReadCheck::active()) ReadCheck::note(std::string(what) + ": " + e.what());
 }
 
-std::uint8_t lowByteOr(const json& j, const char* key) {
-    const json* v = member(j, key);
-    return v ? lowByte(*v) : 0;
-}
+std::uint8_t lowByteOr(const json* v) { return v ? lowByte(*v) : 0; }
+std::uint8_t lowByteOr(const json& j, const char* key) { return lowByteOr(member(j, key)); }
+double numberOr(const json* v, double fallback) { return v ? number(*v) : fallback; }
 
-// Table M: the motion members of a skill, in the reader's order.
-void readMotion(const json& m, CraftParam& p) {
-    p.welding_speed = numberOr(m, "welding_speed", 10.0);
-    p.weave = lowByteOr(m, "weave");
-    p.frequency = numberOr(m, "frequency", 1.0);
-    p.amplitude = numberOr(m, "amplitude", 10.0);
-    p.standing_time = numberOr(m, "standing_time", -1.0);
-    p.left_standing_time = numberOr(m, "left_standing_time", -1.0);
-    p.right_standing_time = numberOr(m, "right_standing_time", -1.0);
-    p.hold_distance = numberOr(m, "hold_distance", 0.0);
-    p.angle = numberOr(m, "angle", 0.0);
-    p.direction = lowByteOr(m, "direction");
-    p.spot_weld_time = numberOr(m, "spot_weld_time", 0.0);
-    p.is_intermittent_welding = booleanOr(m, "is_intermittent_welding", false);
-    p.intermittent_mode = int32Or(m, "intermittent_mode", 0);
-    p.intermittent_weld_length = numberOr(m, "intermittent_weld_length", 0.0);
-    p.intermittent_non_weld_length = numberOr(m, "intermittent_non_weld_length", 0.0);
-    p.weld_type = lowByteOr(m, "weld_type");
-    p.attenuation_ratio = lowByteOr(m, "attenuation_ratio");
+// Table M: the motion members of a skill, in the reader's order. member(key)
+// gives a member's value, or nullptr when it is absent.
+template <class Member>
+void readMotion(Member member, CraftParam& p) {
+    p.welding_speed = numberOr(member("welding_speed"), 10.0);
+    p.weave = lowByteOr(member("weave"));
+    p.frequency = numberOr(member("frequency"), 1.0);
+    p.amplitude = numberOr(member("amplitude"), 10.0);
+    p.standing_time = numberOr(member("standing_time"), -1.0);
+    p.left_standing_time = numberOr(member("left_standing_time"), -1.0);
+    p.right_standing_time = numberOr(member("right_standing_time"), -1.0);
+    p.hold_distance = numberOr(member("hold_distance"), 0.0);
+    p.angle = numberOr(member("angle"), 0.0);
+    p.direction = lowByteOr(member("direction"));
+    p.spot_weld_time = numberOr(member("spot_weld_time"), 0.0);
+    const json* intermittent = member("is_intermittent_welding");
+    p.is_intermittent_welding = intermittent ? weld_json::boolean(*intermittent) : false;
+    const json* mode = member("intermittent_mode");
+    p.intermittent_mode = mode ? int32(*mode) : 0;
+    p.intermittent_weld_length = numberOr(member("intermittent_weld_length"), 0.0);
+    p.intermittent_non_weld_length = numberOr(member("intermittent_non_weld_length"), 0.0);
+    p.weld_type = lowByteOr(member("weld_type"));
+    p.attenuation_ratio = lowByteOr(member("attenuation_ratio"));
 }
 
 // Table W: "plate_thickness" and the arc members.
-void readWelder(const json& w, CraftParam& p) {
-    p.plate_thickness = numberOr(w, "plate_thickness", 0.0);
-    p.current = numberOr(w, "current", 180.0);
-    p.voltage = numberOr(w, "voltage", 30.0);
-    p.arc_voltage = numberOr(w, "arc_voltage", p.voltage);
-    p.arc_current = numberOr(w, "arc_current", p.current);
-    p.starting_arc_time = numberOr(w, "starting_arc_time", 0.0);
-    p.off_voltage = numberOr(w, "off_voltage", 0.0);
-    p.off_current = numberOr(w, "off_current", 0.0);
-    p.arc_extinguishing_time = numberOr(w, "arc_extinguishing_time", 0.0);
-    p.delivery_time = numberOr(w, "delivery_time", 0.0);
+template <class Member>
+void readWelder(Member member, CraftParam& p) {
+    p.plate_thickness = numberOr(member("plate_thickness"), 0.0);
+    p.current = numberOr(member("current"), 180.0);
+    p.voltage = numberOr(member("voltage"), 30.0);
+    p.arc_voltage = numberOr(member("arc_voltage"), p.voltage);
+    p.arc_current = numberOr(member("arc_current"), p.current);
+    p.starting_arc_time = numberOr(member("starting_arc_time"), 0.0);
+    p.off_voltage = numberOr(member("off_voltage"), 0.0);
+    p.off_current = numberOr(member("off_current"), 0.0);
+    p.arc_extinguishing_time = numberOr(member("arc_extinguishing_time"), 0.0);
+    p.delivery_time = numberOr(member("delivery_time"), 0.0);
+}
+
+// The members of a JSON object value, looked up by key.
+auto membersOf(const json& object) {
+    return [&object](const char* key) { return member(object, key); };
+}
+
+// The scalar members of an object read straight from text, looked up by key.
+using PlainMembers = std::vector<std::pair<std::string_view, json>>;
+
+void readPlainMembers(weld_json::JsonTextReader& in, PlainMembers& members) {
+    using weld_json::NotPlainRecord;
+    members.clear();
+    if (in.peek() != '{') throw NotPlainRecord{};
+    in.beginObject();
+    for (std::string_view key; in.nextKey(key);) {
+        const char c = in.peek();
+        if (c == '{' || c == '[') throw NotPlainRecord{};
+        for (const auto& m : members)
+            if (m.first == key) throw NotPlainRecord{};
+        members.emplace_back(key, in.value());
+    }
+}
+
+auto membersOf(const PlainMembers& members) {
+    return [&members](const char* key) -> const json* {
+        for (const auto& m : members)
+            if (m.first == key) return &m.second;
+        return nullptr;
+    };
 }
 
 }  // namespace
@@ -135,11 +176,53 @@ void from_json(const json& j, CraftParam& param) {
     try {
         param.uuid = weld_json::textOr(j, "uuid", "");
         param.name = weld_json::textOr(j, "name", "");
-        readMotion(required(j, "motion"), param);
-        readWelder(required(j, "welder"), param);
+        readMotion(membersOf(required(j, "motion")), param);
+        readWelder(membersOf(required(j, "welder")), param);
     } catch (const json::exception& e) {
         noteFailure("skill", e);
     }
+}
+
+void weld_json::readPlainSkill(JsonTextReader& in, std::shared_ptr<CraftParam>& skill) {
+    if (in.peek() == 'n') {
+        in.value();
+        skill.reset();
+        return;
+    }
+    if (in.peek() != '{') throw NotPlainRecord{};
+    // Reused from node to node: the members are views into the text.
+    thread_local PlainMembers motion, welder;
+    std::string_view uuid, name;
+    unsigned seen = 0;
+    in.beginObject();
+    for (std::string_view key; in.nextKey(key);) {
+        if (key == "uuid") {
+            readOnce(seen, 1);
+            uuid = plainText(in);
+        } else if (key == "name") {
+            readOnce(seen, 2);
+            name = plainText(in);
+        } else if (key == "motion") {
+            readOnce(seen, 4);
+            readPlainMembers(in, motion);
+        } else if (key == "welder") {
+            readOnce(seen, 8);
+            readPlainMembers(in, welder);
+        } else {
+            in.value();  // not read, as by from_json
+        }
+    }
+    if ((seen & 12) != 12) throw NotPlainRecord{};
+    auto read = std::make_shared<CraftParam>();
+    read->uuid = uuid;
+    read->name = name;
+    try {
+        readMotion(membersOf(motion), *read);
+        readWelder(membersOf(welder), *read);
+    } catch (const json::exception&) {
+        throw NotPlainRecord{};
+    }
+    skill = std::move(read);
 }
 
 void to_json(json& j, const LaserParam& p) {
@@ -289,4 +372,75 @@ void from_json(const json& j, WelderParam& p) {
     p.off_current = numberOr(j, "off_current", 0.0);
     p.arc_extinguishing_time = numberOr(j, "arc_extinguishing_time", 0.0);
     p.delivery_time = numberOr(j, "delivery_time", 0.0);
+}
+
+// The writers below list each object's members in ascending key order, as
+// the JSON library writes them.
+
+using weld_json::member;
+
+void appendJson(std::string& out, const CraftParam& p) {
+    const auto motion = [&p](std::string& o) {
+        weld_json::appendObject(
+            o, member("amplitude", p.amplitude), member("angle", p.angle),
+            member("attenuation_ratio", p.attenuation_ratio), member("direction", p.direction),
+            member("frequency", p.frequency), member("hold_distance", p.hold_distance),
+            member("intermittent_mode", p.intermittent_mode),
+            member("intermittent_non_weld_length", p.intermittent_non_weld_length),
+            member("intermittent_weld_length", p.intermittent_weld_length),
+            member("is_intermittent_welding", p.is_intermittent_welding),
+            member("left_standing_time", p.left_standing_time),
+            member("right_standing_time", p.right_standing_time), member("spot_weld_time", p.spot_weld_time),
+            member("standing_time", p.standing_time), member("weave", p.weave), member("weld_type", p.weld_type),
+            member("welding_speed", p.welding_speed));
+    };
+    const auto welder = [&p](std::string& o) {
+        weld_json::appendObject(
+            o, member("arc_current", p.arc_current), member("arc_extinguishing_time", p.arc_extinguishing_time),
+            member("arc_voltage", p.arc_voltage), member("current", p.current),
+            member("delivery_time", p.delivery_time), member("off_current", p.off_current),
+            member("off_voltage", p.off_voltage), member("plate_thickness", p.plate_thickness),
+            member("starting_arc_time", p.starting_arc_time), member("voltage", p.voltage));
+    };
+    weld_json::appendObject(out, member("motion", motion), member("name", p.name), member("uuid", p.uuid),
+                            member("welder", welder));
+}
+
+void appendJson(std::string& out, const LaserParam& p) {
+    weld_json::appendObject(out, member("laser_channel", p.laser_channel_),
+                            member("laser_seek_holdtime", p.laser_seek_holdtime),
+                            member("laser_track_compensation_period", p.laser_track_compensation_period),
+                            member("laser_until_speed", p.laser_until_speed));
+}
+
+void appendJson(std::string& out, const SharedParameters& p) {
+    const ShareMotionParameters& m = p.share_motion_parameters;
+    const auto motion = [&m](std::string& o) {
+        weld_json::appendObject(o, member("joint_acc", m.joint_acc), member("joint_speed", m.joint_speed),
+                                member("tool_acc", m.tool_acc), member("tool_speed", m.tool_speed));
+    };
+    weld_json::appendObject(out, member("back_off_distance", p.back_off_distance),
+                            member("blend_radius", p.blend_radius), member("offset_distance", p.offset_distance),
+                            member("share_motion_parameters", motion));
+}
+
+void appendJson(std::string& out, const MotionParam& p) {
+    weld_json::appendObject(
+        out, member("amplitude", p.amplitude), member("angle", p.angle), member("direction", p.direction),
+        member("frequency", p.frequency), member("hold_distance", p.hold_distance),
+        member("intermittent_mode", p.intermittent_mode),
+        member("intermittent_non_weld_length", p.intermittent_non_weld_length),
+        member("intermittent_weld_length", p.intermittent_weld_length),
+        member("is_intermittent_welding", p.is_intermittent_welding),
+        member("left_standing_time", p.left_standing_time), member("right_standing_time", p.right_standing_time),
+        member("standing_time", p.standing_time), member("weave", static_cast<int>(p.weave)),
+        member("welding_speed", p.welding_speed));
+}
+
+void appendJson(std::string& out, const WelderParam& p) {
+    weld_json::appendObject(
+        out, member("arc_current", p.arc_current), member("arc_extinguishing_time", p.arc_extinguishing_time),
+        member("arc_voltage", p.arc_voltage), member("current", p.current), member("delivery_time", p.delivery_time),
+        member("off_current", p.off_current), member("off_voltage", p.off_voltage),
+        member("starting_arc_time", p.starting_arc_time), member("voltage", p.voltage));
 }

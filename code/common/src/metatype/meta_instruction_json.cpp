@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "common/metatype/craft_param_json.h"
+#include "common/metatype/json_text_writer.h"
 #include "common/metatype/read_check.h"
 #include "common/metatype/weld_flow_json.h"
 #include "json_read.h"
@@ -138,22 +139,51 @@ void from_json(const json& j, MetaInstruction& m) {
     }
 }
 
+// The writers below list each object's members in ascending key order, as
+// the JSON library writes them.
+
+using weld_json::member;
+
+void appendJson(std::string& out, const Action& a) {
+    weld_json::appendObject(out, member("event", static_cast<int>(a.event)), member("index", a.index),
+                            member("intersection_ref_lines", a.intersection_ref_lines),
+                            member("laser_param", a.laser_param),
+                            member("laser_point_ids",
+                                   [&a](std::string& o) { appendPointIds(o, a.laser_point_ids); }),
+                            member("motion_param", a.motion_param),
+                            member("multi_channel_parameters", a.multi_channel_parameters),
+                            member("offset_ref_pts", a.offset_ref_pts), member("roadpoints", a.roadpoints),
+                            member("welder_param", a.welder_param));
+}
+
+void appendJson(std::string& out, const MetaInstruction& m) {
+    const auto types = [&m](std::string& o) {
+        o += '[';
+        for (std::size_t i = 0; i < m.types_.size(); ++i) {
+            if (i) o += ',';
+            weld_json::appendJson(o, std::string_view(weld_json::nameOf(kInstructionNames, m.types_[i])));
+        }
+        o += ']';
+    };
+    weld_json::appendObject(out, member("action_", m.action_), member("type_", types));
+}
+
 void appendWeldSeamInstructions(std::string& out, const WeldSeamInstructions& reply) {
-    out += "[[";
+    const std::size_t start = out.size();
+    out += '[';
     for (std::size_t i = 0; i < reply.first.size(); ++i) {
-        if (i) out += ',';
-        const std::string text = json(reply.first[i]).dump();
+        out += i ? "," : "[";
+        appendJson(out, reply.first[i]);
         // Instructions of one seam are much alike in size: growing a reply of
         // megabytes step by step would copy it over and over. The guess is
         // capped, as the first instruction may be an unusually large one.
         if (i == 0) {
             constexpr std::size_t kMaxGuess = std::size_t{64} << 20;
-            const std::size_t guess = (text.size() + 1) * reply.first.size() * 5 / 4;
+            const std::size_t guess = (out.size() - start) * reply.first.size() * 5 / 4;
             out.reserve(out.size() + std::min(guess, kMaxGuess) + 64);
         }
-        out += text;
     }
-    out += "],";
-    out += json(reply.second).dump();
+    out += reply.first.empty() ? "[]," : "],";
+    weld_json::appendJson(out, reply.second);
     out += ']';
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 #include <nlohmann/json.hpp>
 
 namespace weld_json {
@@ -37,6 +38,15 @@ template <class E, std::size_t N>
 E valueOf(const NameRow<E> (&rows)[N], const nlohmann::json& j) {
     const NameRow<E>* row = findRow(rows, j);
     return row ? row->value : rows[0].value;
+}
+
+// valueOf for a JSON string given as its text.
+template <class E, std::size_t N>
+E valueOfText(const NameRow<E> (&rows)[N], std::string_view text) {
+    for (const auto& row : rows) {
+        if (text == row.text) return row.value;
+    }
+    return rows[0].value;
 }
 
 }  // namespace weld_json

@@ -1,7 +1,10 @@
 #include "common/metatype/read_check.h"
 
+#include <iostream>
+
 namespace {
 thread_local ReadCheck* innermost = nullptr;
+thread_local HeldErrorLines* holding = nullptr;
 }
 
 ReadCheck::ReadCheck() : outer_(innermost) { innermost = this; }
@@ -18,3 +21,14 @@ void ReadCheck::note(const std::string& problem) {
 }
 
 bool ReadCheck::active() { return innermost != nullptr; }
+
+HeldErrorLines::HeldErrorLines() : outer_(holding) { holding = this; }
+
+HeldErrorLines::~HeldErrorLines() { holding = outer_; }
+
+void writeReadError(const std::string& text) {
+    if (holding)
+        holding->text_ += text;
+    else
+        std::cerr << text << std::flush;
+}

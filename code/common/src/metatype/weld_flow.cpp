@@ -8,4 +8,8 @@ RoadPointSimple::RoadPointSimple() : type(Common), tcp_pose{}, q{}, tcp_offset{}
 
 RoadPointSimple::RoadPointSimple(const RoadPointSimple& other) = default;
 
+RoadPointSimple::RoadPointSimple(RoadPointSimple&& other) noexcept = default;
+
 RoadPointSimple& RoadPointSimple::operator=(const RoadPointSimple& other) = default;
+
+RoadPointSimple& RoadPointSimple::operator=(RoadPointSimple&& other) noexcept = default;

@@ -1,11 +1,14 @@
 #include "common/metatype/weld_flow_json.h"
 
-#include <iostream>
+#include <optional>
 
 #include "common/metatype/craft_param_json.h"
+#include "common/metatype/json_text_reader.h"
+#include "common/metatype/json_text_writer.h"
 #include "common/metatype/read_check.h"
 #include "json_read.h"
 #include "name_table.h"
+#include "plain_text_read.h"
 
 using weld_json::json;
 using weld_json::NameRow;
@@ -195,9 +198,8 @@ void from_json(const json& j, ChannelParameter& c) {
         c.enable = weld_json::booleanOr(j, "enable", true);
         readSkill(j, c.skill_ptr);
     } catch (const json::exception& e) {
-        std::cerr << "[ERROR] ChannelParameter parsing failed: " << e.what()
-                  << "\n  JSON content: " << j.dump(2, ' ', false, json::error_handler_t::replace)
-                  << std::endl;
+        writeReadError(std::string("[ERROR] ChannelParameter parsing failed: ") + e.what() +
+                       "\n  JSON content: " + j.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
         noteFailure("pass", e);
     }
 }
@@ -351,13 +353,16 @@ void to_json(json& j, const WeldFlowInfo& flow) {
     }
 }
 
-void from_json(const json& j, WeldFlowInfo& flow) {
+namespace {
+
+// A flow's members in the order they are read: its name, its nodes (read by
+// read_nodes), its point table and its shared values; the first failure ends
+// the reading.
+template <class ReadNodes>
+void readFlow(const json& j, WeldFlowInfo& flow, ReadNodes read_nodes) {
     try {
         flow.name = weld_json::text(required(j, "name"));
-        const json& nodes = weld_json::array(required(j, "nodes"));
-        std::vector<WeldNodeInfo> read(nodes.size());
-        for (std::size_t i = 0; i < read.size(); ++i) from_json(nodes[i], read[i]);
-        flow.nodes = std::move(read);
+        flow.nodes = read_nodes();
         if (const json* db = weld_json::member(j, "laser_points_db")) {
             std::map<std::string, RoadPointSimple> points;
             weld_json::object(*db);
@@ -373,4 +378,260 @@ void from_json(const json& j, WeldFlowInfo& flow) {
         noteFailure("weld flow", e);
     } catch (...) {
     }
+}
+
+}  // namespace
+
+void from_json(const json& j, WeldFlowInfo& flow) {
+    readFlow(j, flow, [&j] {
+        const json& nodes = weld_json::array(required(j, "nodes"));
+        std::vector<WeldNodeInfo> read(nodes.size());
+        for (std::size_t i = 0; i < read.size(); ++i) from_json(nodes[i], read[i]);
+        return read;
+    });
+}
+
+namespace {
+
+using weld_json::NotPlainRecord;
+
+// A list of numbers read straight, as weld_json::numbers reads its value.
+std::vector<double> readPlainNumbers(weld_json::JsonTextReader& in) {
+    if (in.peek() != '[') throw NotPlainRecord{};
+    std::vector<double> values;
+    values.reserve(6);
+    in.beginArray();
+    while (in.nextElement()) {
+        const char c = in.peek();
+        if (c != '-' && (c < '0' || c > '9')) throw NotPlainRecord{};
+        values.push_back(weld_json::number(in.value()));
+    }
+    return values;
+}
+
+// [[role, point id], ...] with both as text, as pointIdsFromJson reads it.
+void readPlainPointIds(weld_json::JsonTextReader& in, std::map<RoadPointType, std::string>& ids) {
+    if (in.peek() != '[') throw NotPlainRecord{};
+    in.beginArray();
+    while (in.nextElement()) {
+        if (in.peek() != '[') throw NotPlainRecord{};
+        in.beginArray();
+        std::string_view pair[2];
+        for (auto& text : pair) {
+            if (!in.nextElement() || in.peek() != '"') throw NotPlainRecord{};
+            text = in.text();
+        }
+        if (in.nextElement()) throw NotPlainRecord{};
+        ids.emplace(weld_json::valueOfText(kPointTypeNames, pair[0]), std::string(pair[1]));
+    }
+}
+
+// The node's members read straight; see readPlainNode.
+void readPlainNodeMembers(weld_json::JsonTextReader& in, WeldNodeInfo& node) {
+    if (in.peek() != '{') throw NotPlainRecord{};
+    enum : unsigned { kLine = 1, kType = 2, kName = 4, kQ = 8, kPose = 16, kOffset = 32, kSkill = 64, kIds = 128 };
+    constexpr unsigned kRequired = kLine | kType | kName | kQ | kPose | kOffset;
+    unsigned seen = 0;
+    const auto once = [&seen](unsigned bit) { weld_json::readOnce(seen, bit); };
+    const auto text = [&in] { return weld_json::plainText(in); };
+    const auto pose = [&](std::vector<double>& values) {
+        values = readPlainNumbers(in);
+        if (!values.empty() && values.size() != 6) throw NotPlainRecord{};  // noted by the value reader
+    };
+    json line_no;
+    in.beginObject();
+    for (std::string_view key; in.nextKey(key);) {
+        if (key == "line_no") {
+            once(kLine);
+            if (in.peek() == '{' || in.peek() == '[') throw NotPlainRecord{};
+            line_no = in.value();
+        } else if (key == "node_type") {
+            once(kType);
+            node.node_type = weld_json::valueOfText(kNodeTypeNames, text());
+        } else if (key == "name") {
+            once(kName);
+            node.name = text();
+        } else if (key == "q") {
+            once(kQ);
+            pose(node.q);
+        } else if (key == "tcp_pose") {
+            once(kPose);
+            pose(node.tcp_pose);
+        } else if (key == "tcp_offset") {
+            once(kOffset);
+            pose(node.tcp_offset);
+        } else if (key == "craft_param") {
+            once(kSkill);
+            weld_json::readPlainSkill(in, node.skill_param_ptr);
+        } else if (key == "laser_point_ids") {
+            once(kIds);
+            readPlainPointIds(in, node.laser_point_ids);
+        } else if (key == "multi_channel" || key == "laser_param" || key == "intersection_ref_lines" ||
+                   key == "offset_ref_pts") {
+            throw NotPlainRecord{};  // settings of a few kinds, left to the value reader
+        } else {
+            in.value();  // not read, as by from_json
+        }
+    }
+    if ((seen & kRequired) != kRequired) throw NotPlainRecord{};
+    try {
+        node.line_no = static_cast<std::size_t>(weld_json::integer(line_no));
+    } catch (const json::exception&) {
+        throw NotPlainRecord{};
+    }
+}
+
+// A node of the common shape (line, arc, air move...) read straight from the
+// text into its record, exactly as from_json reads its value; false, with the
+// reader back at the node and the record as it was, for any other node.
+bool readPlainNode(weld_json::JsonTextReader& in, WeldNodeInfo& node) {
+    const auto start = in.mark();
+    try {
+        readPlainNodeMembers(in, node);
+        return true;
+    } catch (const NotPlainRecord&) {
+        in.rewind(start);
+        node = WeldNodeInfo();
+        return false;
+    }
+}
+
+}  // namespace
+
+TextRead<WeldFlowInfo> readWeldFlow(weld_json::JsonTextReader& in) {
+    TextRead<WeldFlowInfo> read;
+    HeldErrorLines held;
+    ReadCheck check;
+    // Every member but the nodes as a value; the nodes one at a time, once the
+    // name has been read (as the plug-in writes it, "name" before "nodes"), so
+    // that each is read where from_json would read it.
+    json rest(json::value_t::object);
+    auto& members = rest.get_ref<json::object_t&>();
+    std::optional<std::vector<WeldNodeInfo>> nodes;
+    in.beginObject();
+    for (std::string_view key; in.nextKey(key);) {
+        const bool is_nodes = key == "nodes";
+        if (nodes && (is_nodes || key == "name")) throw weld_json::NotPlainJson();  // would replace what was read
+        const auto name = members.find("name");
+        if (is_nodes && name != members.end() && name->second.is_string() && in.peek() == '[') {
+            nodes.emplace();
+            in.beginArray();
+            while (in.nextElement()) {
+                const std::size_t start = in.offset();
+                WeldNodeInfo& node = nodes->emplace_back();
+                if (!readPlainNode(in, node)) from_json(in.value(), node);
+                // Nodes of one seam are much alike in length: room for as many
+                // as the rest of the text holds at the first one's length.
+                if (nodes->size() == 1) nodes->reserve(1 + in.left() / (in.offset() - start + 1) * 5 / 4);
+            }
+            continue;
+        }
+        members[std::string(key)] = in.value();
+    }
+    if (nodes)
+        readFlow(rest, read.value, [&nodes] { return std::move(*nodes); });
+    else
+        from_json(rest, read.value);
+    read.problems = check.problems();
+    read.error_text = held.take();
+    return read;
+}
+
+// The writers below list each object's members in ascending key order, as
+// the JSON library writes them.
+
+using weld_json::member;
+
+namespace {
+
+std::string_view roleName(RoadPointType type) { return weld_json::nameOf(kPointTypeNames, type); }
+
+// A skill where the value may hold none (null).
+struct OptionalSkill {
+    const std::shared_ptr<CraftParam>& skill;
+    void operator()(std::string& out) const {
+        if (skill)
+            appendJson(out, *skill);
+        else
+            out += "null";
+    }
+};
+
+}  // namespace
+
+void appendPointIds(std::string& out, const std::map<RoadPointType, std::string>& ids) {
+    out += '[';
+    bool first = true;
+    for (const auto& [role, id] : ids) {
+        out += first ? "[" : ",[";
+        first = false;
+        weld_json::appendJson(out, roleName(role));
+        out += ',';
+        weld_json::appendJson(out, id);
+        out += ']';
+    }
+    out += ']';
+}
+
+void appendJson(std::string& out, const RoadPointSimple& p) {
+    weld_json::appendObject(out, member("name", p.name), member("pose_offset", p.pose_offset), member("q", p.q),
+                            member("tcp", p.tcp_offset), member("tcp_pose", p.tcp_pose),
+                            member("type", roleName(p.type)), member("uuid", p.uuid));
+}
+
+void appendJson(std::string& out, const ChannelParameter& c) {
+    weld_json::appendObject(out, member("A", c.A), member("B", c.B), member("bead", c.bead),
+                            member("craft_param", OptionalSkill{c.skill_ptr}), member("enable", c.enable),
+                            member("weld_parameter", c.weld_parameter), member("y", c.y), member("z", c.z));
+}
+
+void appendJson(std::string& out, const LayersParameter& l) {
+    weld_json::appendObject(out, member("channel_parameter", l.channel_parameter), member("name", l.name),
+                            member("path_weldtype", l.path_weldtype),
+                            member("transition_radius", l.transition_radius), member("uuid", l.uuid));
+}
+
+void appendJson(std::string& out, const MultiChannelParameters& m) {
+    const auto layout = [&m](std::string& o) {
+        if (m.layers_parameter_ptr)
+            appendJson(o, *m.layers_parameter_ptr);
+        else
+            o += "null";
+    };
+    weld_json::appendObject(out, member("layers_parameter", layout), member("mp_is_auto_mode", m.mp_is_auto_mode),
+                            member("mp_is_auto_optimize", m.mp_is_auto_optimize),
+                            member("mp_is_h_plane", m.mp_is_h_plane),
+                            member("mp_is_return_mode", m.mp_is_return_mode), member("mp_o_point", m.mp_o_point),
+                            member("mp_p_point", m.mp_p_point));
+}
+
+void appendJson(std::string& out, const WeldNodeInfo& node) {
+    const auto add = [&out](const char* key, const auto& value) {
+        out += ",\"";
+        out += key;
+        out += "\":";
+        weld_json::appendValue(out, value);
+    };
+    // Some members only some kinds carry, in key order among the others.
+    const WeldNodeType type = node.node_type;
+    out += "{\"craft_param\":";
+    OptionalSkill{node.skill_param_ptr}(out);
+    if (type == WeldNodeType::IntersectionNode) add("intersection_ref_lines", node.intersection_ref_lines);
+    if (isLaserType(type)) add("laser_param", node.laser_param);
+    add("laser_point_ids", [&node](std::string& o) { appendPointIds(o, node.laser_point_ids); });
+    add("line_no", node.line_no);
+    if (type == WeldNodeType::MultiLayerStartup) add("multi_channel", node.multi_channel_parameters);
+    add("name", node.name);
+    add("node_type", std::string_view(weld_json::nameOf(kNodeTypeNames, type)));
+    if (type == WeldNodeType::OffsetNode) add("offset_ref_pts", node.offset_ref_pts);
+    add("q", node.q);
+    add("tcp_offset", node.tcp_offset);
+    add("tcp_pose", node.tcp_pose);
+    out += '}';
+}
+
+void appendJson(std::string& out, const WeldFlowInfo& flow) {
+    weld_json::appendObject(out, member("laser_points_db", flow.laser_points_db), member("name", flow.name),
+                            member("nodes", flow.nodes),
+                            member("shared_parameters", flow.shared_parameters));
 }

@@ -18,12 +18,11 @@
 
 #include "bindings/jsonrpc/jsonrpc_client.h"
 #include "common/metatype/craft_param_json.h"
-#include "common/metatype/json_stream_writer.h"
+#include "common/metatype/json_text_writer.h"
 #include "common/metatype/laser_device_config_json.h"
 #include "common/metatype/meta_instruction_json.h"
 #include "common/metatype/stop_parameters_json.h"
 #include "common/metatype/weld_flow_json.h"
-#include "common/metatype/weld_flow_text.h"
 #include "finite_check.h"
 #include "home/home_form.h"
 #include "line_laser_installation_node.h"
@@ -99,17 +98,26 @@ void writeJsonText(const QString& path, Make make) {
 }
 
 // The seams as one JSON object from name to flow, four-space indented: exactly what dump(4) makes
-// of that object, written one seam at a time rather than as one tree of all seams.
+// of that object, written straight rather than through one value tree of all seams.
 void appendProjectsText(std::string& text, const std::map<QString, WeldFlowInfo>& flows) {
     std::map<std::string, const WeldFlowInfo*> by_key;  // the object's order: UTF-8 bytes
     for (const auto& [name, flow] : flows) by_key[name.toStdString()] = &flow;
-    weld_json::JsonStreamWriter out(text, 4);
-    out.beginObject();
+    std::string compact = "{";
     for (const auto& [key, flow] : by_key) {
-        out.key(key);
-        writeWeldFlow(out, *flow);
+        if (compact.size() > 1) compact += ',';
+        weld_json::appendJson(compact, key);
+        compact += ':';
+        appendJson(compact, *flow);
     }
-    out.endObject();
+    compact += '}';
+    weld_json::appendIndented(text, compact, 4);
+}
+
+// The flow's JSON, four-space indented.
+void appendFlowText(std::string& text, const WeldFlowInfo& flow) {
+    std::string compact;
+    appendJson(compact, flow);
+    weld_json::appendIndented(text, compact, 4);
 }
 
 // Runs `action` when it goes out of scope, however the scope is left.
@@ -236,7 +244,7 @@ std::vector<WeldingProgramNodeContribution::SeamScript> WeldingProgramNodeContri
     const AtExit write_after{[&last_sent, &before_written] {
         before_written.waitForFinished();
         if (!last_sent) return;
-        writeJsonText(logFile("weld_after.json"), [last_sent](std::string& text) { appendWeldFlow(text, *last_sent, 4); });
+        writeJsonText(logFile("weld_after.json"), [last_sent](std::string& text) { appendFlowText(text, *last_sent); });
     }};
     std::vector<SeamScript> seams;
     for (auto& [name, flow] : selected) {

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string>
+
 #include "common/metatype/craft_param.h"
 
 // The 17-member motion object of a skill; null if building fails.
@@ -26,3 +28,12 @@ void from_json(const nlohmann::json& j, MotionParam& p);
 void to_json(nlohmann::json& j, const WelderParam& p);
 // Throws the JSON library's errors to the caller.
 void from_json(const nlohmann::json& j, WelderParam& p);
+
+// The compact text of each record's JSON value, written straight into `out`
+// (byte for byte what dumping to_json's value gives; json_text_writer.h).
+// A skill is written in its arc-welding form, as to_json writes it.
+void appendJson(std::string& out, const CraftParam& param);
+void appendJson(std::string& out, const LaserParam& p);
+void appendJson(std::string& out, const SharedParameters& p);
+void appendJson(std::string& out, const MotionParam& p);
+void appendJson(std::string& out, const WelderParam& p);

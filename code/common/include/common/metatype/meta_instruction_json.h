@@ -24,7 +24,9 @@ void from_json(const nlohmann::json& j, MetaInstruction& instruction);
 // that is not [array, object] throws the library's error to the caller.
 
 // Appends the reply's compact JSON text, exactly what `json(reply).dump()`
-// gives, one instruction at a time: a seam of thousands of instructions never
-// exists as one value tree. Throws the library's error for a string that is
-// not valid UTF-8, as dump() does.
+// gives, written straight from the records: a seam of thousands of
+// instructions never becomes a value tree. Throws the library's error for a
+// string that is not valid UTF-8, as dump() does.
 void appendWeldSeamInstructions(std::string& out, const WeldSeamInstructions& reply);
+void appendJson(std::string& out, const Action& action);
+void appendJson(std::string& out, const MetaInstruction& instruction);

@@ -30,3 +30,34 @@ private:
     std::vector<std::string> problems_;
     ReadCheck* outer_;
 };
+
+// What readers write to the standard error stream about damaged input goes
+// through writeReadError. While a HeldErrorLines is open on this thread the
+// text is kept in it instead, to be written when (and only if) the record read
+// is used. Not copyable; one per thread at a time.
+class HeldErrorLines {
+public:
+    HeldErrorLines();
+    ~HeldErrorLines();
+    HeldErrorLines(const HeldErrorLines&) = delete;
+    HeldErrorLines& operator=(const HeldErrorLines&) = delete;
+
+    std::string take() { return std::move(text_); }
+
+private:
+    std::string text_;
+    HeldErrorLines* outer_;
+    friend void writeReadError(const std::string& text);
+};
+
+void writeReadError(const std::string& text);
+
+// A record read from JSON text with what reading it found: the problems an
+// open ReadCheck records, and the error text held back from the standard
+// error stream (see HeldErrorLines).
+template <class T>
+struct TextRead {
+    T value;
+    std::vector<std::string> problems;
+    std::string error_text;
+};

@@ -66,7 +66,9 @@ struct RoadPointSimple {
 
     RoadPointSimple();
     RoadPointSimple(const RoadPointSimple& other);
+    RoadPointSimple(RoadPointSimple&& other) noexcept;
     RoadPointSimple& operator=(const RoadPointSimple& other);
+    RoadPointSimple& operator=(RoadPointSimple&& other) noexcept;
 };
 
 // One pass (bead) of a multi-layer layout.

@@ -3,7 +3,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string>
+
+#include "common/metatype/read_check.h"
 #include "common/metatype/weld_flow.h"
+
+namespace weld_json {
+class JsonTextReader;
+}
 
 void to_json(nlohmann::json& j, const WeldNodeType& type);
 void from_json(const nlohmann::json& j, WeldNodeType& type);
@@ -32,9 +39,27 @@ void to_json(nlohmann::json& j, const WeldNodeInfo& node, bool isArcWelding = tr
 void from_json(const nlohmann::json& j, WeldNodeInfo& node);
 void to_json(nlohmann::json& j, const WeldFlowInfo& flow);
 void from_json(const nlohmann::json& j, WeldFlowInfo& flow);
+// The flow object at the reader's position, read from the text node by node:
+// the same record, problems and error text as from_json on the object's value
+// within a ReadCheck, without the whole flow ever becoming one value tree.
+// Throws NotPlainJson (json_text_reader.h) for what the reader leaves to the
+// JSON library.
+TextRead<WeldFlowInfo> readWeldFlow(weld_json::JsonTextReader& in);
 
 // The role-to-point-id map as an array of [role text, point id] pairs, also
 // used by actions.
 nlohmann::json pointIdsToJson(const std::map<RoadPointType, std::string>& ids);
 // Clears `ids`, then fills it; the first pair of a repeated role wins.
 void pointIdsFromJson(const nlohmann::json& j, std::map<RoadPointType, std::string>& ids);
+
+// The compact text of each record's JSON value, written straight into `out`
+// (byte for byte what dumping to_json's value gives; json_text_writer.h).
+// Nodes are written as to_json writes them by default (arc-welding skills).
+void appendJson(std::string& out, const RoadPointSimple& point);
+void appendJson(std::string& out, const ChannelParameter& pass);
+void appendJson(std::string& out, const LayersParameter& layout);
+void appendJson(std::string& out, const MultiChannelParameters& params);
+void appendJson(std::string& out, const WeldNodeInfo& node);
+void appendJson(std::string& out, const WeldFlowInfo& flow);
+// The role-to-point-id map as pointIdsToJson gives it.
+void appendPointIds(std::string& out, const std::map<RoadPointType, std::string>& ids);

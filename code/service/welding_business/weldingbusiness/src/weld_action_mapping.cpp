@@ -120,19 +120,20 @@ bool getUuid(const WeldNodeInfo& weld_node_info) {
     }
 }
 
-double WeldActionMapping::analogCurrent(double amperes, const std::string& field) {
+// The failure names the value: "<owner>, <field>: <why>".
+double WeldActionMapping::analogCurrent(double amperes, const std::string& owner, const char* field) {
     try {
         return set_values_.current(amperes);
     } catch (const WeldSeamError& e) {
-        throw WeldSeamError(field + ": " + e.what(), e.kind());
+        throw WeldSeamError(owner + ", " + field + ": " + e.what(), e.kind());
     }
 }
 
-double WeldActionMapping::analogVoltage(double volts, const std::string& field) {
+double WeldActionMapping::analogVoltage(double volts, const std::string& owner, const char* field) {
     try {
         return set_values_.voltage(volts);
     } catch (const WeldSeamError& e) {
-        throw WeldSeamError(field + ": " + e.what(), e.kind());
+        throw WeldSeamError(owner + ", " + field + ": " + e.what(), e.kind());
     }
 }
 
@@ -159,25 +160,25 @@ int WeldActionMapping::parameterAssignment(Action& action, const CraftParam& cra
 
     const std::string owner = "the skill of the action at line " + std::to_string(action.index);
     WelderParam& welder = action.welder_param;
-    welder.current = analogCurrent(craftParam.current, owner + ", current");
-    welder.voltage = analogVoltage(craftParam.voltage, owner + ", voltage");
-    welder.arc_voltage = analogVoltage(craftParam.arc_voltage, owner + ", arc_voltage");
-    welder.arc_current = analogCurrent(craftParam.arc_current, owner + ", arc_current");
+    welder.current = analogCurrent(craftParam.current, owner, "current");
+    welder.voltage = analogVoltage(craftParam.voltage, owner, "voltage");
+    welder.arc_voltage = analogVoltage(craftParam.arc_voltage, owner, "arc_voltage");
+    welder.arc_current = analogCurrent(craftParam.arc_current, owner, "arc_current");
     welder.starting_arc_time = craftParam.starting_arc_time;
-    welder.off_voltage = analogVoltage(craftParam.off_voltage, owner + ", off_voltage");
-    welder.off_current = analogCurrent(craftParam.off_current, owner + ", off_current");
+    welder.off_voltage = analogVoltage(craftParam.off_voltage, owner, "off_voltage");
+    welder.off_current = analogCurrent(craftParam.off_current, owner, "off_current");
     welder.arc_extinguishing_time = craftParam.arc_extinguishing_time;
     welder.delivery_time = craftParam.delivery_time;
     return 0;
 }
 
 void WeldActionMapping::convertSkill(CraftParam& skill, const std::string& owner) {
-    skill.current = analogCurrent(skill.current, owner + ", current");
-    skill.off_current = analogCurrent(skill.off_current, owner + ", off_current");
-    skill.arc_current = analogCurrent(skill.arc_current, owner + ", arc_current");
-    skill.arc_voltage = analogVoltage(skill.arc_voltage, owner + ", arc_voltage");
-    skill.voltage = analogVoltage(skill.voltage, owner + ", voltage");
-    skill.off_voltage = analogVoltage(skill.off_voltage, owner + ", off_voltage");
+    skill.current = analogCurrent(skill.current, owner, "current");
+    skill.off_current = analogCurrent(skill.off_current, owner, "off_current");
+    skill.arc_current = analogCurrent(skill.arc_current, owner, "arc_current");
+    skill.arc_voltage = analogVoltage(skill.arc_voltage, owner, "arc_voltage");
+    skill.voltage = analogVoltage(skill.voltage, owner, "voltage");
+    skill.off_voltage = analogVoltage(skill.off_voltage, owner, "off_voltage");
 }
 
 std::vector<Action> WeldActionMapping::initAction(std::vector<WeldNodeInfo>& nodes,

@@ -41,7 +41,7 @@ std::vector<MetaInstructionType> weaveChoice(const Action& action, MetaInstructi
 }
 
 Transition::Callback runSteps(std::vector<InstructionStep> steps) {
-    return [steps = std::move(steps)](Action action, std::vector<MetaInstruction>& out) {
+    return [steps = std::move(steps)](const Action& action, std::vector<MetaInstruction>& out) {
         for (const InstructionStep& step : steps) {
             switch (step.kind) {
                 case InstructionStep::Kind::Plain:
@@ -184,20 +184,17 @@ void addInstruction(const std::vector<MetaInstructionType>& types, const Action&
     instructions.emplace_back(types, action);
 }
 
-bool handleActionType(Action action, State& state, std::vector<MetaInstruction>& instructions) {
+bool handleActionType(const Action& action, State& state, std::vector<MetaInstruction>& instructions) {
     const Transition* row = findTransition(state, action.event);
     if (!row) return false;
-    const Transition transition = *row;
-    transition.callback(std::move(action), instructions);
-    state = transition.next_state;
+    row->callback(action, instructions);
+    state = row->next_state;
     return true;
 }
 
 std::vector<MetaInstruction> generateMetaInstruction(const std::vector<Action>& actions) {
     LOG_INFO(">> generateMetaInstruction start");
     std::vector<MetaInstruction> instructions;
-    // Instructions copy rather than move (their way points have no move), so
-    // growing the list would copy every instruction made so far.
     instructions.reserve(2 * actions.size() + 1);
     State current_state = State_Idle;
     bool tracked_weld = false;

@@ -28,18 +28,16 @@ void selectDriver(WeldingMachineModelType model, welding_service::WelderManager&
 
 }  // namespace
 
-WeldSeamInstructions getWeldSeamInstruction(const WeldFlowInfo& weld_flow_info,
-                                            const StopParameters& stop_parameters,
+WeldSeamInstructions getWeldSeamInstruction(WeldFlowInfo weld_flow_info, const StopParameters& stop_parameters,
                                             const WeldingMachineModelType& welding_machine_brand,
                                             welding_service::WelderManager& welder,
                                             RobotKinematics* robot) {
     LOG_INFO(">> getWeldSeamInstruction start");
     selectDriver(welding_machine_brand, welder);
-    WeldFlowInfo copy = weld_flow_info;
     CurveAnalogSetValues set_values(welder);
     WeldActionMapping mapping(set_values, robot);
-    const WeldAction group = mapping.getActionGroup(copy, stop_parameters);
-    return {generateMetaInstruction(group.action), weld_flow_info.laser_points_db};
+    const WeldAction group = mapping.getActionGroup(weld_flow_info, stop_parameters);
+    return {generateMetaInstruction(group.action), std::move(weld_flow_info.laser_points_db)};
 }
 
 }  // namespace weldingbusiness

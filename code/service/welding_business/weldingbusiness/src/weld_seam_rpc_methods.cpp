@@ -42,7 +42,7 @@ weldingbusiness::RobotKinematics* serviceRobotLink() {
 
 // The reply of a long seam runs to megabytes: it is written as text straight
 // into the reply rather than built as one JSON value first.
-StreamedResult weldSeamInstruction(const WeldFlowInfo& weld_flow_info, const StopParameters& stop,
+StreamedResult weldSeamInstruction(WeldFlowInfo weld_flow_info, const StopParameters& stop,
                                    const std::string& brand) {
     WelderManager* welder = WelderManager::instance();
     if (!welder) throw std::runtime_error("getWeldSeamInstruction is not available");
@@ -50,7 +50,7 @@ StreamedResult weldSeamInstruction(const WeldFlowInfo& weld_flow_info, const Sto
     try {
         std::shared_ptr<weldingbusiness::RobotKinematics> link = weldingbusiness::robotKinematics();
         auto reply = std::make_shared<WeldSeamInstructions>(weldingbusiness::getWeldSeamInstruction(
-            weld_flow_info, stop, model, *welder, link ? link.get() : serviceRobotLink()));
+            std::move(weld_flow_info), stop, model, *welder, link ? link.get() : serviceRobotLink()));
         return {[reply](std::string& out) { appendWeldSeamInstructions(out, *reply); }};
     } catch (const WeldSeamError& e) {
         if (e.kind() == WeldSeamError::Kind::BadSeam)

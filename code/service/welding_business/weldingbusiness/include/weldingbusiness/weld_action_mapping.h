@@ -42,8 +42,8 @@ public:
     int parameterAssignment(Action& action, const CraftParam& craftParam);
 
 private:
-    double analogCurrent(double amperes, const std::string& field);
-    double analogVoltage(double volts, const std::string& field);
+    double analogCurrent(double amperes, const std::string& owner, const char* field);
+    double analogVoltage(double volts, const std::string& owner, const char* field);
     void convertSkill(CraftParam& skill, const std::string& owner);
 
     AnalogSetValues& set_values_;

@@ -24,7 +24,7 @@ enum State : std::uint32_t {
 // One row's outcome: the state after it and what it appends.
 class Transition {
 public:
-    using Callback = std::function<void(Action, std::vector<MetaInstruction>&)>;
+    using Callback = std::function<void(const Action&, std::vector<MetaInstruction>&)>;
 
     Transition() = default;
     Transition(State next, Callback callback);
@@ -48,7 +48,7 @@ std::vector<MetaInstruction> generateMetaInstruction(const std::vector<Action>& 
 
 // One step: true after running the row of (state, action.event) and moving
 // state on; false, with nothing changed, when there is no such row.
-bool handleActionType(Action action, State& state, std::vector<MetaInstruction>& instructions);
+bool handleActionType(const Action& action, State& state, std::vector<MetaInstruction>& instructions);
 
 // Appends one instruction (also with an empty type list).
 void addInstruction(const std::vector<MetaInstructionType>& types, const Action& action,

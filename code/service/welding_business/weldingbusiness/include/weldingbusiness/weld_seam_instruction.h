@@ -12,12 +12,13 @@
 namespace weldingbusiness {
 
 // Selects the model's power-source driver family on the welder manager (when
-// it differs), maps a copy of the flow to actions (restart included) and runs
-// them through the state machine. The request's flow is never changed; the
-// reply's point table is the request's. Throws WeldSeamError naming the cause
-// when no correct program can be made (a model without a family among them);
-// robot may be null when no restart is asked for.
-WeldSeamInstructions getWeldSeamInstruction(const WeldFlowInfo& weld_flow_info,
+// it differs), maps the flow to actions (restart included) and runs them
+// through the state machine. The flow is the function's own copy (a caller
+// that no longer needs its flow moves it in); the reply's point table is the
+// flow's, which the mapping never changes. Throws WeldSeamError naming the
+// cause when no correct program can be made (a model without a family among
+// them); robot may be null when no restart is asked for.
+WeldSeamInstructions getWeldSeamInstruction(WeldFlowInfo weld_flow_info,
                                             const StopParameters& stop_parameters,
                                             const WeldingMachineModelType& welding_machine_brand,
                                             welding_service::WelderManager& welder,

@@ -1,0 +1,92 @@
+#pragma once
+// A fast reader of plain JSON text: what JSON writers such as the plug-in's
+// produce, with no escapes in strings. A value comes out exactly as the JSON
+// library's parse() builds it; a record reader may instead walk an object or
+// an array member by member and build its record as it goes. Every value and
+// nesting level counts against the reader's bounds, as the service's parse
+// budget counts them.
+//
+// Whatever it does not read itself (a string escape, a byte-order mark, a
+// syntax error, a number the library would refuse, a bound exceeded) throws
+// NotPlainJson: the caller then parses the text with the JSON library, which
+// gives the exact value or error.
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <exception>
+#include <string_view>
+
+namespace weld_json {
+
+class NotPlainJson : public std::exception {
+public:
+    const char* what() const noexcept override { return "not plain JSON"; }
+};
+
+class JsonTextReader {
+public:
+    struct Bounds {
+        std::size_t max_values;  // objects, arrays, keys and scalars, all counted
+        int max_depth;           // open objects and arrays
+    };
+    JsonTextReader(std::string_view text, Bounds bounds);
+
+    // The first character of the next value ('{', '[', '"', 't', 'f', 'n', or
+    // a digit or '-' for a number), white space skipped.
+    char peek();
+    // The next value as a tree.
+    nlohmann::json value();
+    // The next value, which must be a string (peek() == '"').
+    std::string_view text();
+
+    // An object member by member: beginObject(), then nextKey() until it
+    // returns false (the closing brace read), reading each member's value in between.
+    void beginObject();
+    bool nextKey(std::string_view& key);
+    // An array element by element, likewise.
+    void beginArray();
+    bool nextElement();
+
+    // Only white space may follow the value read.
+    void finish();
+    // Bytes read so far, and bytes left.
+    std::size_t offset() const { return static_cast<std::size_t>(at_ - begin_); }
+    std::size_t left() const { return static_cast<std::size_t>(end_ - at_); }
+
+    // A place in the text to read again from (counts included), for a reader
+    // that tries a quick way first.
+    struct Mark {
+        const char* at;
+        std::size_t values;
+        int depth;
+        bool first;
+    };
+    Mark mark() const { return {at_, values_, depth_, first_}; }
+    void rewind(const Mark& m) {
+        at_ = m.at;
+        values_ = m.values;
+        depth_ = m.depth;
+        first_ = m.first;
+    }
+
+private:
+    void open(char bracket);
+    bool more(char close);
+    std::string_view string();
+    nlohmann::json number();
+    void literal(std::string_view word);
+    void count();
+    void skipSpace();
+    [[noreturn]] static void notPlain();
+
+    const char* begin_;
+    const char* at_;
+    const char* end_;
+    Bounds bounds_;
+    std::size_t values_ = 0;
+    int depth_ = 0;
+    bool first_ = false;  // right after an opening bracket
+};
+
+}  // namespace weld_json

@@ -1,0 +1,128 @@
+#pragma once
+// JSON text written straight from values, byte for byte what the JSON
+// library's compact dump() writes for the same value: a reply of megabytes is
+// written without first becoming a value tree. The library writes an object's
+// members in ascending byte order of their keys; writers built on these
+// functions list the members in that order.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace weld_json {
+
+// NaN and the infinities as null, every other value in the library's shortest
+// round-trip form ("0.0", "-0.0", "1e-05", "180.0").
+void appendJson(std::string& out, double value);
+inline void appendJson(std::string& out, float value) { appendJson(out, static_cast<double>(value)); }
+void appendJson(std::string& out, std::int64_t value);
+void appendJson(std::string& out, std::uint64_t value);
+inline void appendJson(std::string& out, int value) { appendJson(out, static_cast<std::int64_t>(value)); }
+inline void appendJson(std::string& out, unsigned value) { appendJson(out, static_cast<std::uint64_t>(value)); }
+inline void appendJson(std::string& out, std::uint8_t value) { appendJson(out, unsigned{value}); }
+inline void appendJson(std::string& out, bool value) { out += value ? "true" : "false"; }
+// Quoted and escaped; throws the library's type_error 316 for text that is not
+// UTF-8, as dump() does.
+void appendJson(std::string& out, std::string_view text);
+inline void appendJson(std::string& out, const std::string& text) { appendJson(out, std::string_view(text)); }
+void appendJson(std::string& out, const char* text) = delete;  // would otherwise pass as a boolean
+
+// [number,...] of count numbers.
+void appendNumbers(std::string& out, const double* values, std::size_t count);
+
+template <class Values>
+void appendArray(std::string& out, const Values& values);
+template <class E, class A>
+void appendJson(std::string& out, const std::vector<E, A>& values) {
+    if constexpr (std::is_same_v<E, double>)
+        appendNumbers(out, values.data(), values.size());
+    else
+        appendArray(out, values);
+}
+template <class E, std::size_t N>
+void appendJson(std::string& out, const std::array<E, N>& values) {
+    if constexpr (std::is_same_v<E, double>)
+        appendNumbers(out, values.data(), N);
+    else
+        appendArray(out, values);
+}
+template <class Map>
+void appendMap(std::string& out, const Map& map);
+template <class V, class C, class A>
+void appendJson(std::string& out, const std::map<std::string, V, C, A>& map) {
+    appendMap(out, map);
+}
+
+// One member of an object being written. The value is anything appendJson
+// writes (records included), or a function that writes it.
+template <class T>
+struct Member {
+    std::string_view key;
+    const T& value;
+};
+template <std::size_t N, class T>
+Member<T> member(const char (&key)[N], const T& value) {
+    return {std::string_view(key, N - 1), value};
+}
+
+// ,"key": (or {"key": for the first member) in one piece.
+void appendKey(std::string& out, char separator, std::string_view key);
+
+template <class T>
+void appendValue(std::string& out, const T& value) {
+    if constexpr (std::is_invocable_v<const T&, std::string&>)
+        value(out);
+    else
+        appendJson(out, value);
+}
+
+// {"key":value,...}; the members must come in ascending order of their keys.
+template <class... T>
+void appendObject(std::string& out, const Member<T>&... members) {
+    char separator = '{';
+    ((appendKey(out, separator, members.key), separator = ',', appendValue(out, members.value)), ...);
+    out += sizeof...(T) ? "}" : "{}";
+}
+
+// [value,...] from any container.
+template <class Values>
+void appendArray(std::string& out, const Values& values) {
+    out += '[';
+    bool first = true;
+    for (const auto& v : values) {
+        if (!first) out += ',';
+        first = false;
+        appendValue(out, v);
+    }
+    out += ']';
+}
+
+// An object from a map ordered by its text keys (the library's own order).
+template <class Map>
+void appendMap(std::string& out, const Map& map) {
+    out += '{';
+    bool first = true;
+    for (const auto& [key, value] : map) {
+        if (!first) out += ',';
+        first = false;
+        appendJson(out, key);
+        out += ':';
+        appendValue(out, value);
+    }
+    out += '}';
+}
+
+// Appends what dump(indent) writes of the value whose compact text (as dump() writes it)
+// `compact` is: a large value is written once, compact, and laid out in one pass rather than
+// built as a value tree. A negative indent appends the text as it is.
+void appendIndented(std::string& out, std::string_view compact, int indent);
+
+// Length of the well-formed UTF-8 sequence at text[i] (1 to 4), or 0.
+std::size_t utf8SequenceLength(std::string_view text, std::size_t i);
+
+}  // namespace weld_json

@@ -1,0 +1,237 @@
+#include "common/metatype/json_text_reader.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "common/metatype/json_text_writer.h"
+
+namespace weld_json {
+
+using nlohmann::json;
+
+JsonTextReader::JsonTextReader(std::string_view text, Bounds bounds)
+    : begin_(text.data()), at_(text.data()), end_(text.data() + text.size()), bounds_(bounds) {
+    // A byte-order mark the library skips; left to it.
+    if (!text.empty() && static_cast<unsigned char>(text[0]) == 0xEF) notPlain();
+}
+
+void JsonTextReader::notPlain() { throw NotPlainJson(); }
+
+namespace {
+
+// A decimal of at most 15 significant digits scaled by at most 10^22 either
+// way, which is most of a seam's numbers ("0.35", "-0.15", "180.0"): both
+// parts are exact doubles, so one multiplication or division gives the
+// correctly rounded value, the very one a full conversion gives. The text is
+// a well-formed JSON number; false when it is not such a decimal.
+bool shortDecimal(const char* at, const char* end, double& value) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool negative = *at == '-';
+    if (negative) ++at;
+    std::uint64_t mantissa = 0;
+    int significant = 0, scale = 0;
+    bool fraction = false;
+    for (; at != end && *at != 'e' && *at != 'E'; ++at) {
+        if (*at == '.') {
+            fraction = true;
+            continue;
+        }
+        if (mantissa != 0 || *at != '0') ++significant;
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(*at - '0');
+        if (fraction) --scale;
+        if (significant > 15) return false;
+    }
+    if (at != end) {
+        ++at;
+        const bool down = *at == '-';
+        if (*at == '+' || *at == '-') ++at;
+        int exponent = 0;
+        for (; at != end; ++at) {
+            exponent = exponent * 10 + (*at - '0');
+            if (exponent > 400) return false;
+        }
+        scale += down ? -exponent : exponent;
+    }
+    if (scale < -22 || scale > 22) return false;
+    const double m = static_cast<double>(mantissa);
+    value = scale < 0 ? m / kPowers[-scale] : m * kPowers[scale];
+    if (negative) value = -value;
+    return true;
+}
+
+}  // namespace
+
+void JsonTextReader::skipSpace() {
+    while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
+}
+
+char JsonTextReader::peek() {
+    skipSpace();
+    if (at_ == end_) notPlain();
+    return *at_;
+}
+
+void JsonTextReader::finish() {
+    skipSpace();
+    if (at_ != end_) notPlain();
+}
+
+void JsonTextReader::count() {
+    if (++values_ > bounds_.max_values) notPlain();
+}
+
+void JsonTextReader::open(char bracket) {
+    if (peek() != bracket) notPlain();
+    count();
+    if (depth_ >= bounds_.max_depth) notPlain();
+    ++depth_;
+    ++at_;
+    first_ = true;
+}
+
+void JsonTextReader::beginObject() { open('{'); }
+void JsonTextReader::beginArray() { open('['); }
+
+// True when another member or element follows; false after the closing bracket.
+bool JsonTextReader::more(char close) {
+    const char c = peek();
+    const bool first = first_;
+    first_ = false;
+    if (c == close) {
+        ++at_;
+        --depth_;
+        return false;
+    }
+    if (first) return true;
+    if (c != ',') notPlain();
+    ++at_;
+    return true;
+}
+
+bool JsonTextReader::nextKey(std::string_view& key) {
+    if (!more('}')) return false;
+    if (peek() != '"') notPlain();
+    count();
+    key = string();
+    if (peek() != ':') notPlain();
+    ++at_;
+    return true;
+}
+
+bool JsonTextReader::nextElement() { return more(']'); }
+
+std::string_view JsonTextReader::string() {
+    const char* start = ++at_;
+    for (;;) {
+        if (at_ == end_) notPlain();
+        const unsigned char c = static_cast<unsigned char>(*at_);
+        if (c == '"') break;
+        if (c < 0x20 || c == '\\') notPlain();
+        if (c < 0x80) {
+            ++at_;
+            continue;
+        }
+        const std::size_t n = utf8SequenceLength(std::string_view(at_, static_cast<std::size_t>(end_ - at_)), 0);
+        if (n == 0) notPlain();
+        at_ += n;
+    }
+    const std::string_view text(start, static_cast<std::size_t>(at_ - start));
+    ++at_;
+    return text;
+}
+
+json JsonTextReader::number() {
+    const auto digit = [this] { return at_ != end_ && *at_ >= '0' && *at_ <= '9'; };
+    const auto digits = [&] {
+        if (!digit()) notPlain();
+        while (digit()) ++at_;
+    };
+    const char* start = at_;
+    const bool negative = *at_ == '-';
+    if (negative) ++at_;
+    if (at_ != end_ && *at_ == '0')
+        ++at_;
+    else
+        digits();
+    bool integer = true;
+    if (at_ != end_ && *at_ == '.') {
+        ++at_;
+        digits();
+        integer = false;
+    }
+    if (at_ != end_ && (*at_ == 'e' || *at_ == 'E')) {
+        ++at_;
+        if (at_ != end_ && (*at_ == '+' || *at_ == '-')) ++at_;
+        digits();
+        integer = false;
+    }
+    // Integers as the library keeps them: unsigned unless negative, and a
+    // float when they do not fit 64 bits.
+    if (integer && negative) {
+        std::int64_t v;
+        const auto r = std::from_chars(start, at_, v);
+        if (r.ec == std::errc() && r.ptr == at_) return json(v);
+    } else if (integer) {
+        std::uint64_t v;
+        const auto r = std::from_chars(start, at_, v);
+        if (r.ec == std::errc() && r.ptr == at_) return json(v);
+    }
+    double d;
+    if (shortDecimal(start, at_, d)) return json(d);
+    const auto r = std::from_chars(start, at_, d);
+    if (r.ec != std::errc() || r.ptr != at_ || !std::isfinite(d)) notPlain();
+    return json(d);
+}
+
+void JsonTextReader::literal(std::string_view word) {
+    if (static_cast<std::size_t>(end_ - at_) < word.size() || std::string_view(at_, word.size()) != word)
+        notPlain();
+    at_ += word.size();
+}
+
+std::string_view JsonTextReader::text() {
+    if (peek() != '"') notPlain();
+    count();
+    return string();
+}
+
+json JsonTextReader::value() {
+    switch (peek()) {
+        case '{': {
+            json object(json::value_t::object);
+            auto& members = object.get_ref<json::object_t&>();
+            beginObject();
+            for (std::string_view key; nextKey(key);) members[std::string(key)] = value();
+            return object;
+        }
+        case '[': {
+            json array(json::value_t::array);
+            auto& elements = array.get_ref<json::array_t&>();
+            beginArray();
+            while (nextElement()) elements.push_back(value());
+            return array;
+        }
+        case '"':
+            return json(std::string(text()));
+        case 't':
+            count();
+            literal("true");
+            return json(true);
+        case 'f':
+            count();
+            literal("false");
+            return json(false);
+        case 'n':
+            count();
+            literal("null");
+            return json(nullptr);
+        default:
+            count();
+            return number();
+    }
+}
+
+}  // namespace weld_json

@@ -1,0 +1,253 @@
+// JSON text written and read straight, beside the JSON library: the writer
+// gives the very bytes of dump(), the reader the very value of parse(), or it
+// leaves the text to the library.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+
+#include "common/metatype/json_parsing.h"
+#include "common/metatype/json_text_reader.h"
+#include "common/metatype/json_text_writer.h"
+#include "sample_records.h"
+
+namespace {
+
+using nlohmann::json;
+using weld_json::JsonTextReader;
+using weld_json::NotPlainJson;
+
+template <class T>
+std::string written(const T& value) {
+    using weld_json::appendJson;  // scalars; records are found beside their types
+    std::string out;
+    appendJson(out, value);
+    return out;
+}
+
+TEST(JsonTextWriter, NumbersAreTheLibrarysText) {
+    const double special[] = {0.0,
+                              -0.0,
+                              1.0,
+                              -1.0,
+                              180.0,
+                              0.1,
+                              1e-5,
+                              1e-4,
+                              123456789012345.0,
+                              1234567890123456.0,
+                              1e21,
+                              1e22,
+                              5e-324,
+                              std::numeric_limits<double>::max(),
+                              std::numeric_limits<double>::min(),
+                              std::numeric_limits<double>::quiet_NaN(),
+                              std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity()};
+    for (double v : special) EXPECT_EQ(written(v), json(v).dump()) << v;
+    // Any bit pattern, and the short decimals the cell's values are made of.
+    std::mt19937_64 random(52);
+    for (int i = 0; i < 200000; ++i) {
+        const std::uint64_t bits = random();
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        ASSERT_EQ(written(v), json(v).dump()) << bits;
+        const double decimal = static_cast<double>(static_cast<std::int64_t>(bits % 2000001) - 1000000) / 1000.0;
+        ASSERT_EQ(written(decimal), json(decimal).dump()) << decimal;
+    }
+    for (std::int64_t v : {std::numeric_limits<std::int64_t>::min(), std::int64_t{-1}, std::int64_t{0}})
+        EXPECT_EQ(written(v), json(v).dump());
+    EXPECT_EQ(written(std::numeric_limits<std::uint64_t>::max()), json(std::numeric_limits<std::uint64_t>::max()).dump());
+    EXPECT_EQ(written(std::uint8_t{255}), "255");
+    EXPECT_EQ(written(true) + written(false), "truefalse");
+}
+
+TEST(JsonTextWriter, StringsAreEscapedAsTheLibraryDoes) {
+    const std::string texts[] = {"",
+                                 "plain",
+                                 "quote \" backslash \\ slash /",
+                                 "\b\f\n\r\t",
+                                 std::string("\0\x01\x1f\x7f", 4),
+                                 "Schwei\xc3\x9f" "en \xe7\x84\x8a\xe7\xbc\x9d \xf0\x9f\x94\xa5",
+                                 "\xe2\x82\xac at the end \xe2\x82\xac"};
+    for (const auto& text : texts) EXPECT_EQ(written(text), json(text).dump()) << text;
+    // Not UTF-8 (a stray byte, an overlong form, a surrogate, a cut sequence):
+    // the library's own error, and nothing is left behind.
+    for (const char* bad : {"a\xff", "\xc0\xaf", "\xed\xa0\x80", "end \xe2\x82"}) {
+        std::string out = "kept";
+        EXPECT_THROW(weld_json::appendJson(out, std::string(bad)), json::type_error) << bad;
+        EXPECT_THROW(json(std::string(bad)).dump(), json::type_error) << bad;
+        EXPECT_EQ(out, "kept");
+    }
+}
+
+TEST(JsonTextWriter, RecordsAreTheDumpOfTheirValues) {
+    const WeldFlowInfo flow = samples::flowWithEveryKind();
+    EXPECT_EQ(written(flow), json(flow).dump());
+    for (const auto& node : flow.nodes) EXPECT_EQ(written(node), json(node).dump()) << json(node.node_type);
+    WeldFlowInfo bare;  // empty lists and maps, no skills, no layout
+    bare.nodes.resize(2);
+    EXPECT_EQ(written(bare), json(bare).dump());
+    const Action action = samples::action();
+    EXPECT_EQ(written(action), json(action).dump());
+    EXPECT_EQ(written(Action{}), json(Action{}).dump());
+}
+
+// Laid out from its compact text, a value is what dump(indent) writes of it: strings holding
+// brackets, commas, colons, quotes and backslashes stay as they are, empty objects and arrays
+// stay on one line.
+TEST(JsonTextWriter, IndentedTextIsTheLibrarysIndentedDump) {
+    WeldFlowInfo escaped = samples::flowWithEveryKind();
+    escaped.name = "Naht {\"[a]\": 1, \\\"} \xc3\xa4 \t\x01\x7f";
+    const json values[] = {
+        json(samples::flowWithEveryKind()),
+        json(escaped),
+        json(WeldFlowInfo{}),
+        json::object(),
+        json::array(),
+        json{{"a", json::object()}, {"b", json::array()}, {"c", {json::array(), {1, 2.5, "x,y:z"}, nullptr}}},
+        json("\\\""),
+        json(-0.0),
+    };
+    for (const int indent : {-1, 0, 1, 4}) {
+        for (const json& value : values) {
+            std::string out = "prefix";
+            weld_json::appendIndented(out, value.dump(), indent);
+            EXPECT_EQ(out, "prefix" + value.dump(indent)) << indent << " " << value.dump();
+        }
+    }
+}
+
+constexpr JsonTextReader::Bounds kRoomy{1000000, 256};
+
+// Same value and same kind of number at every place.
+bool sameValue(const json& a, const json& b) {
+    if (a.type() != b.type()) return false;
+    if (a.is_object()) {
+        if (a.size() != b.size()) return false;
+        for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+            if (i.key() != j.key() || !sameValue(*i, *j)) return false;
+        return true;
+    }
+    if (a.is_array()) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!sameValue(a[i], b[i])) return false;
+        return true;
+    }
+    if (a.is_number_float()) return std::memcmp(&a.get_ref<const double&>(), &b.get_ref<const double&>(), sizeof(double)) == 0;
+    return a == b;
+}
+
+// The reader's value, or why it left the text to the library.
+std::string readOrLeave(const std::string& text, JsonTextReader::Bounds bounds = kRoomy) {
+    try {
+        JsonTextReader in(text, bounds);
+        const json value = in.value();
+        in.finish();
+        const json expected = json::parse(text);
+        return sameValue(value, expected) ? "read" : "DIFFERS from parse: " + value.dump();
+    } catch (const NotPlainJson&) {
+        return "left";
+    }
+}
+
+TEST(JsonTextReader, ValuesAreTheLibrarysOrLeftToIt) {
+    const struct {
+        const char* text;
+        const char* outcome;
+    } rows[] = {
+        {R"({"jsonrpc":"2.0","id":1,"method":"m","params":{"a":[1,-2,3.5,true,false,null,"x"]}})", "read"},
+        {" \t\r\n[ ] ", "read"},
+        {"{}", "read"},
+        {R"({"a":1,"a":2})", "read"},  // the later member wins, as in the library
+        {"0", "read"},
+        {"-0", "read"},  // a signed integer zero
+        {"-0.0", "read"},
+        {"18446744073709551615", "read"},
+        {"18446744073709551616", "read"},  // beyond 64 bits: a float
+        {"-9223372036854775808", "read"},
+        {"-9223372036854775809", "read"},
+        {"1E2", "read"},
+        {"1e-2", "read"},
+        {"2.2250738585072014e-308", "read"},
+        {"0.30000000000000004", "read"},
+        {R"("Schwei\u00dfen")", "left"},  // escapes are the library's
+        {"\"\xe7\x84\x8a\xe7\xbc\x9d\"", "read"},
+        {"\"\xff\"", "left"},
+        {"\"\xc0\xaf\"", "left"},
+        {"\"tab\there\"", "left"},
+        {"\xef\xbb\xbf{}", "left"},  // byte-order mark
+        {"1e400", "left"},
+        {"1e-400", "left"},
+        {"01", "left"},
+        {"1.", "left"},
+        {".5", "left"},
+        {"+1", "left"},
+        {"-", "left"},
+        {"[1,]", "left"},
+        {"{\"a\":1,}", "left"},
+        {"{\"a\" 1}", "left"},
+        {"[1 2]", "left"},
+        {"tru", "left"},
+        {"nul", "left"},
+        {"", "left"},
+        {"{} {}", "left"},
+        {"{\"a\":1", "left"},
+    };
+    for (const auto& row : rows) EXPECT_EQ(readOrLeave(row.text), row.outcome) << row.text;
+}
+
+// Decimals of every length and scale, as a seam's numbers and beyond: the
+// reader's double is the library's, bit for bit, at the edges of exactness too.
+TEST(JsonTextReader, DecimalsAreTheLibrarysToTheLastBit) {
+    for (const char* text : {"0.1", "-0.15", "0.35", "180.0", "-0.0", "0.30000000000000004", "123456789012345.6",
+                             "999999999999999.9", "1.5e22", "1e23", "9.007199254740993e15", "0.000001e-16",
+                             "1e-22", "1.0e-23", "4.35E-2", "1e+22", "123456789012345e7"})
+        EXPECT_EQ(readOrLeave(text), "read") << text;
+    std::mt19937_64 random(52);
+    for (int i = 0; i < 200000; ++i) {
+        const int length = 1 + static_cast<int>(random() % 18);
+        std::string digits;
+        for (int k = 0; k < length; ++k) digits += static_cast<char>('0' + random() % 10);
+        digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));  // no leading zeros
+        std::string text = random() % 2 ? "-" : "";
+        const std::size_t point = random() % (digits.size() + 1);
+        text += point == 0 ? "0." + digits : point < digits.size() ? digits.substr(0, point) + "." + digits.substr(point) : digits + ".0";
+        if (random() % 3 == 0) text += "e" + std::to_string(static_cast<int>(random() % 61) - 30);
+        ASSERT_EQ(readOrLeave(text), "read") << text;
+    }
+}
+
+TEST(JsonTextReader, BoundsCountEveryValueAndLevel) {
+    // An object, its key, an array, a number: four values, two levels.
+    const std::string text = R"({"a":[1]})";
+    EXPECT_EQ(readOrLeave(text, {4, 2}), "read");
+    EXPECT_EQ(readOrLeave(text, {3, 2}), "left");
+    EXPECT_EQ(readOrLeave(text, {4, 1}), "left");
+    EXPECT_EQ(readOrLeave(std::string(256, '[') + std::string(256, ']')), "read");
+    EXPECT_EQ(readOrLeave(std::string(257, '[') + std::string(257, ']')), "left");
+}
+
+TEST(JsonTextReader, WalksObjectsAndArraysMemberByMember) {
+    JsonTextReader in(R"( {"first": [1, {"x": null}], "second": {} } )", kRoomy);
+    std::string seen;
+    in.beginObject();
+    for (std::string_view key; in.nextKey(key);) {
+        seen += std::string(key) + ":";
+        if (in.peek() == '[') {
+            in.beginArray();
+            while (in.nextElement()) seen += in.value().dump() + ";";
+        } else {
+            seen += in.value().dump();
+        }
+    }
+    in.finish();
+    EXPECT_EQ(seen, R"(first:1;{"x":null};second:{})");
+}
+
+}  // namespace
