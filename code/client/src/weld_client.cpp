@@ -3,13 +3,16 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QThread>
+#include <limits>
 #include <map>
 #include <optional>
+#include <string_view>
 
 #include "bindings/jsonrpc/jsonrpc_client.h"
 #include "bindings/jsonrpc/request_writer.h"
 #include "client/dashboard_socket.h"
 #include "client/welding_log.h"
+#include "common/metatype/json_text_reader.h"
 #include "common/metatype/meta_instruction_json.h"
 #include "common/metatype/program_event_json.h"
 #include "common/metatype/stop_parameters_json.h"
@@ -44,57 +47,48 @@ ProgramEvent decode<ProgramEvent>(const json& result) {
     return result.get<ProgramEvent>();
 }
 
-// The usual reply of a seam request decoded as the parser completes each instruction, so that a
-// long seam's reply never exists as one value tree. Nothing when the reply is of another form
-// (an error reply, a result of another shape, a repeated member, no valid JSON): the general
-// check and decoding then report it exactly.
+// The usual reply of a seam request read in one pass, each instruction decoded as it is read, so
+// that a long seam's reply never exists as one value tree. Nothing when the reply is of another
+// form (an error member, a result of another shape, a repeated result), is not plain JSON, or
+// holds a record that does not decode: the general check and decoding then report it exactly.
 std::optional<WeldSeamInstructions> readSeamReply(const std::string& reply) {
-    using Event = json::parse_event_t;
-    WeldSeamInstructions out;
-    bool usual = true;
-    bool has_result = false;
-    bool result_next = false;  // the next value is the result's
-    bool in_result = false;    // inside the "result" array
-    int element = -1;          // of the result: 0 the instructions, 1 the points
-    const auto read = [&](int depth, Event event, json& parsed) {
-        const bool opens = event == Event::object_start || event == Event::array_start;
-        if (depth == 1 && event == Event::key) {
-            const auto& key = parsed.get_ref<const std::string&>();
-            result_next = key == "result";
-            if (key == "error" || (result_next && has_result)) usual = false;
-            has_result = has_result || result_next;
-            return true;
+    constexpr weld_json::JsonTextReader::Bounds kAnySize{std::numeric_limits<std::size_t>::max(), 1 << 20};
+    try {
+        weld_json::JsonTextReader in(reply, kAnySize);
+        if (in.peek() != '{') return std::nullopt;
+        WeldSeamInstructions out;
+        bool has_id = false;
+        bool has_result = false;
+        in.beginObject();
+        std::string_view key;
+        while (in.nextKey(key)) {
+            if (key == "error" || (key == "result" && has_result)) return std::nullopt;
+            if (key != "result") {
+                has_id = has_id || key == "id";
+                in.value();
+                continue;
+            }
+            has_result = true;
+            if (in.peek() != '[') return std::nullopt;
+            in.beginArray();
+            if (!in.nextElement() || in.peek() != '[') return std::nullopt;
+            in.beginArray();
+            while (in.nextElement()) {
+                out.first.emplace_back();
+                from_json(in.value(), out.first.back());
+            }
+            if (!in.nextElement() || in.peek() != '{') return std::nullopt;
+            out.second = in.value().get<std::map<std::string, RoadPointSimple>>();
+            while (in.nextElement()) in.value();
         }
-        if (depth == 1 && result_next && (opens || event == Event::value)) {
-            result_next = false;
-            in_result = event == Event::array_start;
-            usual = usual && in_result;
-            return true;
-        }
-        if (!in_result) return true;
-        if (depth == 2 && (opens || event == Event::value)) {
-            ++element;
-            if (element == 0) usual = usual && event == Event::array_start;
-            if (element == 1) usual = usual && event == Event::object_start;
-            return element < 2;  // later elements are not read
-        }
-        if (depth == 3 && element == 0 && !opens && event != Event::key) {
-            out.first.emplace_back();
-            from_json(parsed, out.first.back());
-            return false;  // decoded: the parser keeps nothing of it
-        }
-        if (depth == 1 && event == Event::array_end) {
-            in_result = false;
-            usual = usual && element >= 1;
-        }
-        return true;
-    };
-    json root = json::parse(reply, read, false);
-    if (!usual || root.is_discarded() || !root.is_object() || !root.contains("id") || !root.contains("result")) {
+        in.finish();
+        if (!has_id || !has_result) return std::nullopt;
+        return out;
+    } catch (const weld_json::NotPlainJson&) {
+        return std::nullopt;
+    } catch (const json::exception&) {
         return std::nullopt;
     }
-    out.second = root["result"][1].get<std::map<std::string, RoadPointSimple>>();
-    return out;
 }
 
 template <typename T>
