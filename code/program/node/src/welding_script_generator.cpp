@@ -93,7 +93,8 @@ void writeJsonText(const QString& path, Make make) {
         std::string text;
         make(text);
         file.write(text.data(), static_cast<qint64>(text.size()));
-    } catch (const std::exception&) {
+    } catch (...) {
+        // Runs on a pool thread as well: nothing may leave it. The files are a record, not the run.
     }
 }
 
