@@ -57,7 +57,8 @@ sockaddr_un unixAddress(const std::string& path) {
 
 }  // namespace
 
-FramedEchoServer::FramedEchoServer(const std::string& unix_path) : unix_path_(unix_path) {
+FramedEchoServer::FramedEchoServer(const std::string& unix_path, Answer answer)
+    : unix_path_(unix_path), answer_(std::move(answer)) {
   if (unix_path_.empty()) {
     listen_fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
@@ -96,18 +97,26 @@ void FramedEchoServer::serve() {
     const int fd = ::accept(listen_fd_, nullptr, nullptr);
     if (fd < 0) continue;
     if (unix_path_.empty()) noDelay(fd);
-    connections_.emplace_back([fd] { echo(fd); });
+    connections_.emplace_back([this, fd] { echo(fd); });
   }
 }
 
-void FramedEchoServer::echo(int fd) {
+void FramedEchoServer::echo(int fd) const {
   std::vector<char> frame;
+  std::vector<char> reply;
   while (true) {
     frame.resize(kHeader);
     if (!readExactly(fd, frame.data(), kHeader)) break;
     const std::size_t len = payloadLength(frame.data());
     frame.resize(kHeader + len);
-    if (!readExactly(fd, frame.data() + kHeader, len) || !writeAll(fd, frame.data(), frame.size())) break;
+    if (!readExactly(fd, frame.data() + kHeader, len)) break;
+    const std::vector<char>* out = &frame;
+    if (answer_) {
+      reply.clear();
+      if (!encode(1, answer_(std::string_view(frame.data() + kHeader, len)), reply)) break;
+      out = &reply;
+    }
+    if (!writeAll(fd, out->data(), out->size())) break;
   }
   ::close(fd);
 }

@@ -1,56 +1,68 @@
-// A cheap remote call through RpcClient (the interface version query, via
-// the SystemInfo stub) against the simulated controller, beside the same
-// request through the bare transport and a raw framed echo over the same
-// socket, measured alternately in one run. Counters: medians in microseconds,
-// calls per second through the client, and the client's ratio to the raw echo
-// and to the bare transport.
+// A cheap remote call through RpcClient (the interface version query, via the
+// SystemInfo stub) against a peer that answers at once, beside a raw framed
+// echo of the same request over the same loopback, the two alternated in one
+// run. Goal: the client's call takes at most 1.2 times the raw echo. The same
+// request through the bare transport shows what the transport alone adds.
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <string>
-#include <vector>
+#include <string_view>
 
+#include "bench_goals.h"
 #include "connectors/connector_asio.h"
 #include "framed_echo.h"
 #include "orvo/rpc.h"
-#include "sim_controller/sim_controller.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using telm::bench::Goal;
+using telm::bench::Goals;
+using telm::bench::Samples;
 
+constexpr double kRatioGoal = 1.2;
 constexpr char kRequest[] =
     R"({"id":"Ab3dEf9h-1234-5678","jsonrpc":"2.0","method":"SystemInfo.getInterfaceVersionCode"})";
 
-double medianMicros(std::vector<Clock::duration>& samples) {
-  if (samples.empty()) return 0;
-  auto middle = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);
-  std::nth_element(samples.begin(), middle, samples.end());
-  return std::chrono::duration<double, std::micro>(*middle).count();
+// Between `open` and the next `close` after it; empty when absent.
+std::string_view between(std::string_view text, std::string_view open, char close) {
+  const auto from = text.find(open);
+  if (from == std::string_view::npos) return {};
+  const auto begin = from + open.size();
+  return text.substr(begin, text.find(close, begin) - begin);
 }
 
-template <typename F>
-void timeOnce(std::vector<Clock::duration>& samples, F&& call) {
-  const auto t0 = Clock::now();
-  benchmark::DoNotOptimize(call());
-  samples.push_back(Clock::now() - t0);
+// What the client needs of a controller, answered without parsing: the login,
+// the interface version, the robot and axis names; any other method gets 0.
+std::string answerAtOnce(std::string_view request) {
+  if (request.substr(0, 9) == "__login__") return "__login__\nSUCCEED";
+  const std::string_view method = between(request, R"("method":")", '"');
+  const char* result = method == "SystemInfo.getInterfaceVersionCode" ? "25000"
+                       : method == "getRobotNames"                    ? R"(["rob1"])"
+                       : method == "getAxisNames"                     ? "[]"
+                                                                      : "0";
+  std::string reply = R"({"id":")";
+  reply += between(request, R"("id":")", '"');
+  reply += R"(","jsonrpc":"2.0","result":)";
+  reply += result;
+  reply += '}';
+  return reply;
 }
+
+void quiet(int, const char*, int, const std::string&) {}
 
 void BM_RpcClientCall(benchmark::State& state) {
-  telm::sim::SimController controller;
-  const int port = controller.startRpcTcp(0);
+  telm::bench::FramedEchoServer peer({}, answerAtOnce);
   telm::bench::FramedEchoServer echo;
   telm::bench::FramedEchoClient raw(echo.port());
 
   telm::orvo_sdk::RpcClient client;
-  client.setLogHandler([](int, const char*, int, const std::string&) {});
+  client.setLogHandler(quiet);
   client.setRequestTimeout(2000);
   telm::orvo_sdk::ConnectorAsio transport;
-  transport.setLogHandler([](int, const char*, int, const std::string&) {});
+  transport.setLogHandler(quiet);
   transport.setRequestTimeout(2000);
-  if (client.connect("127.0.0.1", port) != 0 || transport.connect("127.0.0.1", port) != 0) {
+  if (client.connect("127.0.0.1", peer.port()) != 0 || transport.connect("127.0.0.1", peer.port()) != 0) {
     state.SkipWithError("connect failed");
     return;
   }
@@ -59,29 +71,20 @@ void BM_RpcClientCall(benchmark::State& state) {
   const auto info = client.getSystemInfo();
   const std::string request = kRequest;
 
-  std::vector<Clock::duration> via_client, via_transport, raw_echo;
+  Samples via_client, via_transport, raw_echo;
   for (auto _ : state) {
-    timeOnce(via_client, [&] { return info->getInterfaceVersionCode(); });
-    timeOnce(via_transport, [&] { return transport.Send(request); });
-    timeOnce(raw_echo, [&] { return raw.roundTrip(request); });
-    if (via_client.size() % 4096 == 0) {
-      state.PauseTiming();
-      controller.clearRequests();
-      state.ResumeTiming();
-    }
+    via_client.time([&] { return info->getInterfaceVersionCode(); });
+    raw_echo.time([&] { return raw.roundTrip(request); });
+    via_transport.time([&] { return transport.Send(request).size(); });
   }
-  const double client_us = medianMicros(via_client);
-  const double transport_us = medianMicros(via_transport);
-  const double raw_us = medianMicros(raw_echo);
+  const double client_us = via_client.medianMicros();
+  const double raw_us = raw_echo.medianMicros();
   state.counters["client_us"] = client_us;
-  state.counters["client_calls_per_s"] = client_us > 0 ? 1e6 / client_us : 0;
-  state.counters["transport_us"] = transport_us;
+  state.counters["transport_us"] = via_transport.medianMicros();
   state.counters["raw_echo_us"] = raw_us;
-  state.counters["ratio"] = raw_us > 0 ? client_us / raw_us : 0;
-  state.counters["ratio_to_transport"] = transport_us > 0 ? client_us / transport_us : 0;
+  Goals(state).add("ratio", raw_us > 0 ? client_us / raw_us : 0, Goal::AtMost, kRatioGoal);
   client.disconnect();
   transport.disconnect();
-  controller.stop();
 }
 BENCHMARK(BM_RpcClientCall)->MinTime(2.0)->UseRealTime();
 

@@ -9,12 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "bench_goals.h"
 #include "connectors/connector_asio.h"
 #include "connectors/connector_asio_uds.h"
 #include "framed_echo.h"
@@ -22,17 +20,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using telm::bench::Samples;
 
 constexpr char kRequest[] =
     R"({"id":"Ab3dEf9h-1234-5678","jsonrpc":"2.0","method":"SystemInfo.getInterfaceVersionCode"})";
-
-double medianMicros(std::vector<Clock::duration>& samples) {
-  if (samples.empty()) return 0;
-  auto middle = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);
-  std::nth_element(samples.begin(), middle, samples.end());
-  return std::chrono::duration<double, std::micro>(*middle).count();
-}
 
 std::unique_ptr<telm::orvo_sdk::StreamConnector> makeTransport(bool uds, const std::string& path) {
   std::unique_ptr<telm::orvo_sdk::StreamConnector> t;
@@ -44,13 +35,6 @@ std::unique_ptr<telm::orvo_sdk::StreamConnector> makeTransport(bool uds, const s
   t->setLogHandler([](int, const char*, int, const std::string&) {});
   t->setRequestTimeout(2000);
   return t;
-}
-
-template <typename F>
-void timeOnce(std::vector<Clock::duration>& samples, F&& call) {
-  const auto t0 = Clock::now();
-  benchmark::DoNotOptimize(call());
-  samples.push_back(Clock::now() - t0);
 }
 
 void BM_RpcRoundTrip(benchmark::State& state) {
@@ -75,20 +59,20 @@ void BM_RpcRoundTrip(benchmark::State& state) {
   telm::bench::FramedEchoClient raw(echo.port(), echo_path);
 
   const std::string request = kRequest;
-  std::vector<Clock::duration> sdk, sdk_echo, raw_echo;
+  Samples sdk, sdk_echo, raw_echo;
   for (auto _ : state) {
-    timeOnce(sdk, [&] { return to_controller->Send(request); });
-    timeOnce(sdk_echo, [&] { return to_echo->Send(request); });
-    timeOnce(raw_echo, [&] { return raw.roundTrip(request); });
+    sdk.time([&] { return to_controller->Send(request); });
+    sdk_echo.time([&] { return to_echo->Send(request); });
+    raw_echo.time([&] { return raw.roundTrip(request); });
     if (sdk.size() % 4096 == 0) {
       state.PauseTiming();
       controller.clearRequests();
       state.ResumeTiming();
     }
   }
-  const double sdk_us = medianMicros(sdk);
-  const double sdk_echo_us = medianMicros(sdk_echo);
-  const double raw_us = medianMicros(raw_echo);
+  const double sdk_us = sdk.medianMicros();
+  const double sdk_echo_us = sdk_echo.medianMicros();
+  const double raw_us = raw_echo.medianMicros();
   state.counters["sdk_controller_us"] = sdk_us;
   state.counters["sdk_echo_us"] = sdk_echo_us;
   state.counters["raw_echo_us"] = raw_us;

@@ -97,6 +97,31 @@ TEST(JsonTextWriter, RecordsAreTheDumpOfTheirValues) {
     EXPECT_EQ(written(Action{}), json(Action{}).dump());
 }
 
+// Laid out from its compact text, a value is what dump(indent) writes of it: strings holding
+// brackets, commas, colons, quotes and backslashes stay as they are, empty objects and arrays
+// stay on one line.
+TEST(JsonTextWriter, IndentedTextIsTheLibrarysIndentedDump) {
+    WeldFlowInfo escaped = samples::flowWithEveryKind();
+    escaped.name = "Naht {\"[a]\": 1, \\\"} \xc3\xa4 \t\x01\x7f";
+    const json values[] = {
+        json(samples::flowWithEveryKind()),
+        json(escaped),
+        json(WeldFlowInfo{}),
+        json::object(),
+        json::array(),
+        json{{"a", json::object()}, {"b", json::array()}, {"c", {json::array(), {1, 2.5, "x,y:z"}, nullptr}}},
+        json("\\\""),
+        json(-0.0),
+    };
+    for (const int indent : {-1, 0, 1, 4}) {
+        for (const json& value : values) {
+            std::string out = "prefix";
+            weld_json::appendIndented(out, value.dump(), indent);
+            EXPECT_EQ(out, "prefix" + value.dump(indent)) << indent << " " << value.dump();
+        }
+    }
+}
+
 constexpr JsonTextReader::Bounds kRoomy{1000000, 256};
 
 // Same value and same kind of number at every place.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -56,6 +58,27 @@ TEST_F(JsonRpcClientTest, RequestTextIsCompactSortedAndOmitsEmptyParams) {
   }
 }
 
+// Whatever the texts hold, the request is what the JSON library writes of the request object.
+TEST_F(JsonRpcClientTest, RequestTextIsWhatTheJsonLibraryWritesOfTheRequest) {
+  const struct {
+    telm::jsonrpc_client::id_type id;
+    std::string name;
+    NamedParams params;
+  } cases[] = {
+      {"id-1", "R1.RobotState.getTcpPose", {}},
+      {-7, "M.m", {{"n", -3}, {"u", 18446744073709551615u}, {"nan", std::nan("")}, {"neg_zero", -0.0}}},
+      {"quote\"and\\back", "tab\tnew\nline\x01\x1f\x7f", {{"k\"ey", "caf\xc3\xa9 \xe2\x82\xac"}}},
+      {"", "", {{"", json::object()}, {"nested", {{"b", {1, 2.5, "x"}}, {"a", nullptr}, {"c", true}}}}},
+  };
+  for (const auto& c : cases) {
+    json request = {{"id", std::visit([](const auto& v) { return json(v); }, c.id)},
+                    {"jsonrpc", "2.0"},
+                    {"method", c.name}};
+    if (!c.params.empty()) request["params"] = c.params;
+    EXPECT_EQ(telm::jsonrpc_client::buildRequest(c.id, c.name, c.params), request.dump()) << request.dump();
+  }
+}
+
 TEST_F(JsonRpcClientTest, RequestIdsAreFreshAndWellFormed) {
   const std::regex form("[0-9a-zA-Z]{8}-[0-9a-zA-Z]{4}-[0-9a-zA-Z]{4}");
   std::set<std::string> seen;
@@ -65,6 +88,24 @@ TEST_F(JsonRpcClientTest, RequestIdsAreFreshAndWellFormed) {
     seen.insert(id);
   }
   EXPECT_EQ(seen.size(), 200u);
+}
+
+// Every character of the 62 is equally likely (a bias towards some would show as a count far off
+// the mean: the bounds lie about five standard deviations away).
+TEST_F(JsonRpcClientTest, RequestIdCharactersAreUniform) {
+  std::map<char, int> counts;
+  constexpr int kIds = 2000;
+  for (int i = 0; i < kIds; ++i) {
+    for (char c : telm::jsonrpc_client::get_uuid()) {
+      if (c != '-') ++counts[c];
+    }
+  }
+  ASSERT_EQ(counts.size(), 62u);
+  const double mean = kIds * 16.0 / 62.0;
+  for (const auto& [c, n] : counts) {
+    EXPECT_GT(n, mean - 5 * std::sqrt(mean)) << c;
+    EXPECT_LT(n, mean + 5 * std::sqrt(mean)) << c;
+  }
 }
 
 TEST_F(JsonRpcClientTest, RequestIdsFromManyThreadsAreWellFormed) {
@@ -118,6 +159,9 @@ const FailureCase kFailures[] = {
     {R"({"result":[1,2,3,4,5,6]})", -12, R"(-32603: invalid server response: neither "result" nor "error" fields found)"},
     {R"([1,2])", -12, R"(-32603: invalid server response: neither "result" nor "error" fields found)"},
     {R"({"id":"id-1","error":42,"result":[1.5]})", 0, nullptr},  // an error of another type is ignored
+    {R"({"id":"id-1","result":[9],"error":null,"result":[1.5]})", 0, nullptr},  // the last of a repeated key
+    {R"({"result":{"error":{"code":-1,"message":"x"}},"id":"id-1","result":[1.5]})", 0, nullptr},
+    {R"({"id":"id-1","result":[1.5],"id":null} )", 0, nullptr},
     {R"({"id":"id-1","result":"six"})", -14, nullptr},            // wrong kind of result
 };
 
@@ -203,8 +247,20 @@ TEST_F(JsonRpcClientTest, OtherExceptionsGiveInvalid) {
 }
 
 TEST_F(JsonRpcClientTest, InvalidUtf8IsRefusedBeforeSending) {
-  EXPECT_THROW(client_.CallMethodNamed<int>("id-1", "M.m", {{"text", std::string("\xff\xfe")}}), OrvoException);
-  EXPECT_EQ(client_.errorCode(), -14);
+  const struct {
+    const char* id;
+    const char* name;
+    NamedParams params;
+  } cases[] = {
+      {"id-1", "M.m", {{"text", std::string("\xff\xfe")}}},
+      {"id-1", "M.m", {{"ke\xffy", 1}}},
+      {"id-1", "M.\xc3", {}},
+      {"id-\xff", "M.m", {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_THROW(client_.CallMethodNamed<int>(std::string(c.id), c.name, c.params), OrvoException) << c.name;
+    EXPECT_EQ(client_.errorCode(), -14);
+  }
   EXPECT_TRUE(connector_.requests().empty());
 }
 

@@ -3,10 +3,16 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QThread>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string_view>
 
 #include "bindings/jsonrpc/jsonrpc_client.h"
+#include "bindings/jsonrpc/request_writer.h"
 #include "client/dashboard_socket.h"
 #include "client/welding_log.h"
+#include "common/metatype/json_text_reader.h"
 #include "common/metatype/meta_instruction_json.h"
 #include "common/metatype/program_event_json.h"
 #include "common/metatype/stop_parameters_json.h"
@@ -39,6 +45,50 @@ ProgramEvent decode<ProgramEvent>(const json& result) {
     if (!result.is_object())
         throw json::type_error::create(302, std::string("type must be object, but is ") + result.type_name(), &result);
     return result.get<ProgramEvent>();
+}
+
+// The usual reply of a seam request read in one pass, each instruction decoded as it is read, so
+// that a long seam's reply never exists as one value tree. Nothing when the reply is of another
+// form (an error member, a result of another shape, a repeated result), is not plain JSON, or
+// holds a record that does not decode: the general check and decoding then report it exactly.
+std::optional<WeldSeamInstructions> readSeamReply(const std::string& reply) {
+    constexpr weld_json::JsonTextReader::Bounds kAnySize{std::numeric_limits<std::size_t>::max(), 1 << 20};
+    try {
+        weld_json::JsonTextReader in(reply, kAnySize);
+        if (in.peek() != '{') return std::nullopt;
+        WeldSeamInstructions out;
+        bool has_id = false;
+        bool has_result = false;
+        in.beginObject();
+        std::string_view key;
+        while (in.nextKey(key)) {
+            if (key == "error" || (key == "result" && has_result)) return std::nullopt;
+            if (key != "result") {
+                has_id = has_id || key == "id";
+                in.value();
+                continue;
+            }
+            has_result = true;
+            if (in.peek() != '[') return std::nullopt;
+            in.beginArray();
+            if (!in.nextElement() || in.peek() != '[') return std::nullopt;
+            in.beginArray();
+            while (in.nextElement()) {
+                out.first.emplace_back();
+                from_json(in.value(), out.first.back());
+            }
+            if (!in.nextElement() || in.peek() != '{') return std::nullopt;
+            out.second = in.value().get<std::map<std::string, RoadPointSimple>>();
+            while (in.nextElement()) in.value();
+        }
+        in.finish();
+        if (!has_id || !has_result) return std::nullopt;
+        return out;
+    } catch (const weld_json::NotPlainJson&) {
+        return std::nullopt;
+    } catch (const json::exception&) {
+        return std::nullopt;
+    }
 }
 
 template <typename T>
@@ -122,10 +172,15 @@ WeldClient::~WeldClient() = default;
 
 WeldSeamInstructions WeldClient::getWeldSeamInstruction(const WeldFlowInfo& flow, const StopParameters& stop,
                                                         const std::string& model_name) {
-    const NamedParams params{{"weld_flow_info", json(flow)},
-                             {"stop_parameters", json(stop)},
-                             {"welding_machine_brand", model_name}};
-    return exchange(*connector_, kCallId, "getWeldSeamInstruction", params).get<WeldSeamInstructions>();
+    // A seam of thousands of nodes: its text is written node by node, and its reply read
+    // instruction by instruction.
+    telm::jsonrpc_client::RequestWriter request(kCallId, "getWeldSeamInstruction");
+    request.param("stop_parameters", json(stop));
+    appendJson(request.param("weld_flow_info"), flow);
+    request.param("welding_machine_brand", model_name);
+    const std::string reply = connector_->Send(request.finish());
+    if (auto read = readSeamReply(reply)) return std::move(*read);
+    return telm::jsonrpc_client::checkReply(reply).get<WeldSeamInstructions>();
 }
 
 WeldReply<double> WeldClient::tryConvertCurrentToAnalogVoltage(double current) {

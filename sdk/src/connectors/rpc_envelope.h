@@ -1,16 +1,37 @@
 #pragma once
-// Reads the top-level "id" and "method" of a JSON-RPC text without building
-// the whole document: the transport needs only these to match a reply to its
-// request, and replies can be large.
+// Reads chosen members of a JSON text's root object without building the rest
+// of the document: the transport needs only "id" and "method" to match a reply
+// to its request, the call wrapper only "result", "error" and "id" of a reply,
+// and replies can be large.
 
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 namespace telm {
 namespace orvo_sdk {
+
+/// A member of the root object to keep, and where its value goes.
+struct RootMember {
+  std::string_view key;
+  std::optional<nlohmann::json>* value;  ///< set when the member is present
+};
+
+/// What a text is, beside the members kept.
+struct RootShape {
+  bool json = false;    ///< the text is one valid JSON value
+  bool object = false;  ///< ... and that value is an object
+  std::string error;    ///< the parser's message when it is not
+};
+
+/// Reads `data` strictly (as nlohmann::json::parse would) and keeps the value
+/// of each wanted member of its root object, read whole; the last of a
+/// repeated key wins, as in a parsed document.
+RootShape readRootMembers(const char* data, std::size_t size, std::initializer_list<RootMember> wanted);
 
 struct Envelope {
   bool json = false;    ///< the text is one valid JSON value

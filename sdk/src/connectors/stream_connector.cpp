@@ -1,5 +1,6 @@
 #include "connectors/stream_connector.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -271,7 +272,7 @@ std::string StreamConnector::requestWithTimeout(const std::string& request, mill
     outcome_ = Outcome::WriteError;
     outcome_ec_ = std::error_code(errno, std::system_category());
   } else if (static_cast<std::size_t>(std::max<ssize_t>(sent, 0)) == frame_.size()) {
-    startRead();
+    if (!readAtOnce(deadline)) startRead();
   } else {
     const std::size_t done = static_cast<std::size_t>(std::max<ssize_t>(sent, 0));
     write_pending_ = true;
@@ -343,10 +344,32 @@ void StreamConnector::startRead() {
   if (read_pending_ || !link_->sock) return;
   auto& sock = *link_->sock;
   tuneBeforeRead(sock.native_handle(), dispatcher_.state() != PackageDispatch::HEAD_S);
-  if (wording_.dump_partial_reads) std::memset(buffer_.get(), 0, BUF_SIZE);
   read_pending_ = true;
   sock.async_read_some(asio::buffer(buffer_.get(), BUF_SIZE),
                        [this](const std::error_code& ec, std::size_t size) { onRead(ec, size); });
+}
+
+bool StreamConnector::readAtOnce(std::chrono::steady_clock::time_point deadline) {
+  // A read left outstanding by an earlier request owns the socket's next bytes.
+  if (read_pending_ || !link_->sock) return false;
+  const auto left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+  pollfd ready{link_->sock->native_handle(), POLLIN, 0};
+  int n = 0;
+  do {
+    n = ::poll(&ready, 1, static_cast<int>(std::clamp<long long>(left, 0, kReadAtOnceMs)));
+  } while (n < 0 && errno == EINTR);
+  if (n <= 0 || abort_requested_) return false;
+  ssize_t size = 0;
+  do {
+    size = ::recv(ready.fd, buffer_.get(), BUF_SIZE, MSG_DONTWAIT);
+  } while (size < 0 && errno == EINTR);
+  if (size < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+  if (size < 0) {
+    onRead(std::error_code(errno, std::system_category()), 0);
+  } else {
+    onRead(size == 0 ? std::error_code(asio::error::eof) : std::error_code(), static_cast<std::size_t>(size));
+  }
+  return true;
 }
 
 void StreamConnector::onRead(const std::error_code& ec, std::size_t size) {
@@ -366,6 +389,8 @@ void StreamConnector::onRead(const std::error_code& ec, std::size_t size) {
   if (frames_seen_ == frames_before && connected_) {
     TELM_LOG(logHandler(), LOGLEVEL_DEBUG) << "Read more ...";
     if (wording_.dump_partial_reads) {
+      // The whole receive buffer, zero bytes after what this read brought.
+      std::memset(buffer_.get() + size, 0, BUF_SIZE - size);
       TELM_LOG(logHandler(), LOGLEVEL_DEBUG) << std::string(buffer_.get(), BUF_SIZE);
     }
   }

@@ -90,6 +90,13 @@ class ORVO_API StreamConnector : public Connector {
   std::string requestWithTimeout(const std::string& request, std::chrono::milliseconds timeout);
   [[noreturn]] void failRequest(std::chrono::steady_clock::time_point start);
   void startRead();
+  // Right after a request went out whole, its reply is awaited with one poll() and read here:
+  // the event loop would need a system call more (re-arming the socket, or a read that finds
+  // nothing yet). The wait is at most kReadAtOnceMs, so that a disconnect from another thread,
+  // which stops the event loop, is not held up longer; the loop takes over after it. False
+  // when nothing was read.
+  bool readAtOnce(std::chrono::steady_clock::time_point deadline);
+  static constexpr long long kReadAtOnceMs = 10;
   void onRead(const std::error_code& ec, std::size_t size);
   int readCallback(const char* data, std::size_t len);
   bool probeLiveness();

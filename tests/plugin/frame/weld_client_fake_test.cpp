@@ -18,6 +18,7 @@
 
 #include "bindings/jsonrpc/jsonrpc_client.h"
 #include "client/weld_client.h"
+#include "common/metatype/meta_instruction_json.h"
 #include "common/metatype/program_event_json.h"
 #include "common/metatype/stop_parameters_json.h"
 #include "common/metatype/weld_flow_json.h"
@@ -276,6 +277,55 @@ TEST_F(WeldClientFakeTest, SeamRequestErrorsReachTheCaller) {
     fake_.answer(200, R"({"jsonrpc":"2.0","id":0,"result":{"not":"a pair"}})");
     EXPECT_THROW(client_.getWeldSeamInstruction(WeldFlowInfo{}, StopParameters{}, "Aotai"), nlohmann::json::exception);
     EXPECT_TRUE(log_.lines().empty());
+}
+
+// However a seam reply is formed, the client reads it as the general reply check and the JSON
+// library's decoding do: the same instructions and points, or the same failure.
+TEST_F(WeldClientFakeTest, SeamRepliesReadAsTheGeneralCheckDoes) {
+    MetaInstruction move;
+    move.types_ = {Set_Lable, Robot_MoveLine, Robot_WaitArrival};
+    move.action_.index = 7;
+    move.action_.event = ActionType::ActionType_Line;
+    RoadPointSimple point;
+    point.name = "P1";
+    point.uuid = "u-1";
+    point.tcp_pose = {0.5, 0.25, 0.125, 3.0, 0.0, -1.5};
+    move.action_.roadpoints = {point, point};
+    const std::string inst = nlohmann::json(move).dump();
+    const std::string points = nlohmann::json{{"P1", point}}.dump();
+    const std::string replies[] = {
+        R"({"id":0,"jsonrpc":"2.0","result":[[)" + inst + "," + inst + "]," + points + "]}",
+        R"({"result":[[)" + inst + "]," + points + R"(,42,[1]],"jsonrpc":"2.0","id":"x"})",
+        R"({"id":0,"result":[[)" + inst + R"(],{}],"error":{"code":-32001,"message":"late"}})",
+        R"({"id":0,"error":"plain","result":[[],{}]})",
+        R"({"id":0,"error":5,"result":[[)" + inst + "]," + points + "]}",
+        R"({"id":0,"result":[[)" + inst + R"(],{}],"result":[[],)" + points + "]}",
+        R"({"result":[[)" + inst + "]," + points + "]}",
+        R"({"id":0,"result":[{"a":1},{}]})",
+        R"({"id":0,"result":[[)" + inst + "],[1]]}",
+        R"({"id":0,"result":[[)" + inst + "]]}",
+        R"({"id":0,"result":[]})",
+        R"({"id":0,"result":[[1,"x",[2],null],{"P":5}]})",
+        R"({"id":0,"result":[[)" + inst + "],{}]",
+        R"([[[],{}]])",
+    };
+    const auto outcome = [](const std::function<WeldSeamInstructions()>& read) -> std::string {
+        try {
+            return nlohmann::json(read()).dump();
+        } catch (const telm::jsonrpc_client::JsonRpcException& e) {
+            return std::string("rpc error ") + e.what();
+        } catch (const nlohmann::json::exception& e) {
+            return std::string("json error ") + e.what();
+        }
+    };
+    for (const std::string& reply : replies) {
+        SCOPED_TRACE(reply);
+        fake_.answer(200, reply);
+        const std::string expected = outcome(
+            [&] { return telm::jsonrpc_client::checkReply(reply).get<WeldSeamInstructions>(); });
+        EXPECT_EQ(outcome([&] { return client_.getWeldSeamInstruction(WeldFlowInfo{}, StopParameters{}, "M500"); }),
+                  expected);
+    }
 }
 
 // A port nobody listens on: refused at once, well within the connect time.

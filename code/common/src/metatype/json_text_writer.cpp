@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -161,6 +162,58 @@ void appendJson(std::string& out, std::string_view text) {
     }
     out.append(text.data() + plain_from, text.size() - plain_from);
     out += '"';
+}
+
+void appendIndented(std::string& out, std::string_view compact, int indent) {
+    if (indent < 0) {
+        out += compact;
+        return;
+    }
+    out.reserve(out.size() + compact.size() * 2);
+    const auto step = static_cast<std::size_t>(indent);
+    std::size_t depth = 0;
+    const auto newLine = [&] {
+        out += '\n';
+        out.append(depth * step, ' ');
+    };
+    for (std::size_t i = 0; i < compact.size(); ++i) {
+        const char c = compact[i];
+        switch (c) {
+            case '"': {  // a string, escapes included, as it stands
+                std::size_t end = i + 1;
+                while (end < compact.size() && compact[end] != '"') end += compact[end] == '\\' ? 2 : 1;
+                end = std::min(end, compact.size() - 1);
+                out.append(compact.data() + i, end - i + 1);
+                i = end;
+                break;
+            }
+            case '{':
+            case '[':
+                out += c;
+                if (i + 1 < compact.size() && (compact[i + 1] == '}' || compact[i + 1] == ']')) {
+                    out += compact[++i];  // empty: "{}" and "[]" stay on one line
+                } else {
+                    ++depth;
+                    newLine();
+                }
+                break;
+            case '}':
+            case ']':
+                depth -= depth > 0 ? 1 : 0;
+                newLine();
+                out += c;
+                break;
+            case ',':
+                out += ',';
+                newLine();
+                break;
+            case ':':
+                out += ": ";
+                break;
+            default:
+                out += c;
+        }
+    }
 }
 
 }  // namespace weld_json

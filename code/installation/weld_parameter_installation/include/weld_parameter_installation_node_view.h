@@ -14,6 +14,7 @@
 
 #include "common/metatype/craft_param.h"
 
+class DeferredSteps;
 class QButtonGroup;
 class QTableWidgetItem;
 class SkillParamEditForm;
@@ -67,9 +68,16 @@ private:
     void initSkillParam();
     void qssInit();
     void addSkillParam(const CraftParam& skill);
+    // Appends one row per skill, in one insertion per table.
+    void appendSkillRows(const std::vector<const CraftParam*>& skills);
+    void fillSkillRow(int row, const CraftParam& skill, telm::pendio::UnitType unit);
     void updateSkillParam(int row, const CraftParam& skill);
+    // updateSkillParam without handing the editor the names.
+    void rewriteSkillRow(int row, const CraftParam& skill);
     void updateSkillParam(const CraftParam& skill);
     void tbwSkillResizeToContent(int col);
+    // Defers the fitting of one column, or of columns 2, 7 and 14 (col -1).
+    void deferFit(int col);
     void updateFreezeLastColumnPos();
 
     void editSkill(QTableWidgetItem* item_name);
@@ -90,4 +98,6 @@ private:
     QButtonGroup* btngrp_default_ = nullptr;
     QStringList skill_header_labels_;
     int edit_row_ = -1;
+    int default_button_ids_ = 0;
+    std::unique_ptr<DeferredSteps> deferred_;
 };

@@ -7,7 +7,6 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QScrollBar>
-#include <QTimer>
 #include <cmath>
 
 #include <pendio/api_provider.h>
@@ -20,6 +19,7 @@
 #include "common/name_increase.h"
 #include "component/frameless_widget.h"
 #include "component/toast_form.h"
+#include "deferred_steps.h"
 #include "global/func_global.h"
 #include "global/welding_log.h"
 #include "skill_param_edit_form.h"
@@ -117,23 +117,37 @@ QTableWidgetItem* centred(const QString& text) {
 
 int textWidth(const QFont& font, const QString& text) { return QFontMetrics(font).horizontalAdvance(text); }
 
-// Runs a deferred step on the page's loop; nothing thrown leaves it.
-template <typename F>
-void defer(QObject* context, F step) {
-    QTimer::singleShot(0, context, [step]() {
-        try {
-            step();
-        } catch (const std::exception& e) {
-            qCritical().noquote() << kWeldingLog << "deferred page step failed:" << e.what();
+// Keeps the cell area of tables out of sight while it lives: widgets shown there then stay off
+// the screen until they are in their cells (see appendSkillRows).
+class CellsOutOfSight {
+public:
+    explicit CellsOutOfSight(std::initializer_list<QTableWidget*> tables) {
+        for (QTableWidget* table : tables) {
+            if (table && table->viewport()->isVisible()) hidden_.push_back(table->viewport());
         }
-    });
-}
+        for (QWidget* viewport : hidden_) viewport->hide();
+    }
+    ~CellsOutOfSight() {
+        for (QWidget* viewport : hidden_) viewport->show();
+    }
+    CellsOutOfSight(const CellsOutOfSight&) = delete;
+    CellsOutOfSight& operator=(const CellsOutOfSight&) = delete;
+
+private:
+    std::vector<QWidget*> hidden_;
+};
+
+// The page's deferred steps (DeferredSteps ids).
+enum Step { OperationWidths = 1000, FreezePosition };
 
 }  // namespace
 
 WeldParameterInstallationNodeView::WeldParameterInstallationNodeView(telm::pendio::ViewApiProviderPtr view_api,
                                                                      QWidget* parent)
-    : QWidget(parent), ui(new Ui_WeldParameterInstallationNodeView), view_api_(std::move(view_api)) {
+    : QWidget(parent),
+      ui(new Ui_WeldParameterInstallationNodeView),
+      view_api_(std::move(view_api)),
+      deferred_(std::make_unique<DeferredSteps>(this)) {
     qDebug().noquote() << kWeldingLog << Q_FUNC_INFO;
 }
 
@@ -357,11 +371,34 @@ void WeldParameterInstallationNodeView::setOperationWidths() {
     updateFreezeLastColumnPos();
 }
 
-void WeldParameterInstallationNodeView::addSkillParam(const CraftParam& skill) {
+void WeldParameterInstallationNodeView::addSkillParam(const CraftParam& skill) { appendSkillRows({&skill}); }
+
+// A visible table lays every cell widget out again at each insertion, so all rows go in at once.
+// A cell widget is shown where it happens to be and moved to its cell by the table's next layout;
+// each one shown over the visible rows would be repainted with all the others. So the new widgets
+// are shown out of sight and laid out before the cells come back: filling stays linear.
+void WeldParameterInstallationNodeView::appendSkillRows(const std::vector<const CraftParam*>& skills) {
+    if (skills.empty()) return;
     auto* table = ui->tbw_skill_param;
-    const UnitType u = unit();
-    const int row = table->rowCount();
-    table->insertRow(row);
+    auto* freeze = table->findChild<QTableWidget*>(kFreezeTable);
+    {
+        const CellsOutOfSight hidden{table, freeze};
+        const int first = table->rowCount();
+        const int count = static_cast<int>(skills.size());
+        table->model()->insertRows(first, count);
+        if (freeze) freeze->model()->insertRows(first, count);
+        const UnitType u = unit();
+        for (int i = 0; i < count; ++i) fillSkillRow(first + i, *skills[static_cast<std::size_t>(i)], u);
+        table->doItemsLayout();
+        if (freeze) freeze->doItemsLayout();
+    }
+    deferred_->request(OperationWidths, [this] { setOperationWidths(); });
+    if (node_) skill_param_edit_form_->setSkillNames(node_->getAllSkillNames());
+    deferFit(-1);
+}
+
+void WeldParameterInstallationNodeView::fillSkillRow(int row, const CraftParam& skill, UnitType u) {
+    auto* table = ui->tbw_skill_param;
     table->setItem(row, ID, centred(QString::number(row + 1)));
     table->setItem(row, Default, centred(QString()));
     auto* wd_default = new QWidget(table);
@@ -370,7 +407,8 @@ void WeldParameterInstallationNodeView::addSkillParam(const CraftParam& skill) {
     hly_default->setSpacing(0);
     auto* chk_default = new QCheckBox(wd_default);
     chk_default->setObjectName("chk_default");
-    btngrp_default_->addButton(chk_default);
+    // An id of its own: the group would otherwise search all its ids for a free one.
+    btngrp_default_->addButton(chk_default, ++default_button_ids_);
     hly_default->addStretch();
     hly_default->addWidget(chk_default);
     hly_default->addStretch();
@@ -380,38 +418,45 @@ void WeldParameterInstallationNodeView::addSkillParam(const CraftParam& skill) {
     connect(chk_default, &QCheckBox::clicked, this, [this, item_name] { clickDefault(item_name); });
     for (int col = MaterialThickness; col <= IntermitGap; ++col) table->setItem(row, col, centred(cellText(col, skill, u)));
 
-    if (auto* freeze = table->findChild<QTableWidget*>(kFreezeTable)) {
-        freeze->insertRow(row);
-        freeze->setItem(row, 1, centred(QString()));
-        auto* wd_operate = new QWidget(freeze);
-        auto* hly_operate = new QHBoxLayout(wd_operate);
-        hly_operate->setContentsMargins(0, 0, 0, 0);
-        hly_operate->setSpacing(0);
-        auto* pbn_edit = new QPushButton(pageText("Edit"), wd_operate);
-        pbn_edit->setObjectName("pbn_edit");
-        pbn_edit->setProperty("qproperty", "pbn_0");
-        pbn_edit->setFixedHeight(30);
-        auto* pbn_delete = new QPushButton(pageText("Delete"), wd_operate);
-        pbn_delete->setObjectName("pbn_delete");
-        pbn_delete->setProperty("qproperty", "pbn_14");
-        pbn_delete->setFixedHeight(30);
-        hly_operate->addStretch();
-        hly_operate->addWidget(pbn_edit);
-        hly_operate->addSpacing(5);
-        hly_operate->addWidget(pbn_delete);
-        hly_operate->addStretch();
-        freeze->setCellWidget(row, 1, wd_operate);
-        connect(pbn_edit, &QPushButton::clicked, this, [this, item_name] { editSkill(item_name); });
-        connect(pbn_delete, &QPushButton::clicked, this, [this, item_name] { deleteSkill(item_name); });
+    auto* freeze = table->findChild<QTableWidget*>(kFreezeTable);
+    if (!freeze) return;
+    freeze->setItem(row, 1, centred(QString()));
+    auto* wd_operate = new QWidget(freeze);
+    auto* hly_operate = new QHBoxLayout(wd_operate);
+    hly_operate->setContentsMargins(0, 0, 0, 0);
+    hly_operate->setSpacing(0);
+    auto* pbn_edit = new QPushButton(pageText("Edit"), wd_operate);
+    pbn_edit->setObjectName("pbn_edit");
+    pbn_edit->setProperty("qproperty", "pbn_0");
+    pbn_edit->setFixedHeight(30);
+    auto* pbn_delete = new QPushButton(pageText("Delete"), wd_operate);
+    pbn_delete->setObjectName("pbn_delete");
+    pbn_delete->setProperty("qproperty", "pbn_14");
+    pbn_delete->setFixedHeight(30);
+    hly_operate->addStretch();
+    hly_operate->addWidget(pbn_edit);
+    hly_operate->addSpacing(5);
+    hly_operate->addWidget(pbn_delete);
+    hly_operate->addStretch();
+    freeze->setCellWidget(row, 1, wd_operate);
+    connect(pbn_edit, &QPushButton::clicked, this, [this, item_name] { editSkill(item_name); });
+    connect(pbn_delete, &QPushButton::clicked, this, [this, item_name] { deleteSkill(item_name); });
+}
+
+void WeldParameterInstallationNodeView::deferFit(int col) {
+    for (int c : {SkillName, WeavingType, WeavingDirection}) {
+        if (col < 0 || col == c) deferred_->request(c, [this, c] { tbwSkillResizeToContent(c); });
     }
-    defer(this, [this] { setOperationWidths(); });
-    if (node_) skill_param_edit_form_->setSkillNames(node_->getAllSkillNames());
-    defer(this, [this] { tbwSkillResizeToContent(-1); });
 }
 
 void WeldParameterInstallationNodeView::updateSkillParam(int row, const CraftParam& skill) {
+    if (row < 0 || row >= ui->tbw_skill_param->rowCount()) return;
+    rewriteSkillRow(row, skill);
+    if (node_) skill_param_edit_form_->setSkillNames(node_->getAllSkillNames());
+}
+
+void WeldParameterInstallationNodeView::rewriteSkillRow(int row, const CraftParam& skill) {
     auto* table = ui->tbw_skill_param;
-    if (row < 0 || row >= table->rowCount()) return;
     const UnitType u = unit();
     auto textOf = [table, row](int col) { return table->item(row, col) ? table->item(row, col)->text() : QString(); };
     const bool name_changed = textOf(SkillName) != QString::fromStdString(skill.name);
@@ -421,10 +466,9 @@ void WeldParameterInstallationNodeView::updateSkillParam(int row, const CraftPar
         if (auto* box = cell->findChild<QCheckBox*>("chk_default")) box->setChecked(skill.name == defaultName());
     for (int col = SkillName; col <= IntermitGap; ++col)
         if (auto* item = table->item(row, col)) item->setText(cellText(col, skill, u));
-    if (name_changed) defer(this, [this] { tbwSkillResizeToContent(SkillName); });
-    if (weave_changed) defer(this, [this] { tbwSkillResizeToContent(WeavingType); });
-    if (direction_changed) defer(this, [this] { tbwSkillResizeToContent(WeavingDirection); });
-    if (node_) skill_param_edit_form_->setSkillNames(node_->getAllSkillNames());
+    if (name_changed) deferFit(SkillName);
+    if (weave_changed) deferFit(WeavingType);
+    if (direction_changed) deferFit(WeavingDirection);
 }
 
 void WeldParameterInstallationNodeView::updateSkillParam(const CraftParam& skill) {
@@ -463,7 +507,7 @@ bool WeldParameterInstallationNodeView::eventFilter(QObject* watched, QEvent* ev
         watched == ui->tbw_skill_param && (type == QEvent::Move || type == QEvent::Resize);
     const bool bar_shown = watched == ui->tbw_skill_param->verticalScrollBar() &&
                            (type == QEvent::Show || type == QEvent::Hide);
-    if (table_geometry || bar_shown) defer(this, [this] { updateFreezeLastColumnPos(); });
+    if (table_geometry || bar_shown) deferred_->request(FreezePosition, [this] { updateFreezeLastColumnPos(); });
     return QWidget::eventFilter(watched, event);
 }
 
@@ -475,21 +519,28 @@ void WeldParameterInstallationNodeView::removeRow(int row) {
 void WeldParameterInstallationNodeView::updateSkillParams(const std::vector<std::shared_ptr<CraftParam>>& skills) {
     auto* table = ui->tbw_skill_param;
     std::size_t index = 0;
+    bool rewritten = false;
     while (index < skills.size()) {
         const int row = static_cast<int>(index);
         auto* name = row < table->rowCount() ? table->item(row, SkillName) : nullptr;
-        if (!name) {
-            for (; index < skills.size(); ++index) addSkillParam(*skills[index]);
-            return;
-        }
+        if (!name) break;
         if (name->text() == QString::fromStdString(skills[index]->name)) {
-            updateSkillParam(row, *skills[index]);
+            rewriteSkillRow(row, *skills[index]);
+            rewritten = true;
             ++index;
         } else {
             removeRow(row);
         }
     }
+    // The editor learns the names once, after all rows are rewritten and appended.
+    if (index < skills.size()) {
+        std::vector<const CraftParam*> rest;
+        for (; index < skills.size(); ++index) rest.push_back(skills[index].get());
+        appendSkillRows(rest);
+        return;
+    }
     while (table->rowCount() > static_cast<int>(index)) removeRow(static_cast<int>(index));
+    if (rewritten && node_) skill_param_edit_form_->setSkillNames(node_->getAllSkillNames());
 }
 
 void WeldParameterInstallationNodeView::updateDefaultSkillParam(const std::string& name) {

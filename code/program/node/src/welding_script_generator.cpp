@@ -4,18 +4,21 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFuture>
 #include <QFutureWatcher>
-#include <QTextStream>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <exception>
+#include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include <pendio/script_writer.h>
 
 #include "bindings/jsonrpc/jsonrpc_client.h"
 #include "common/metatype/craft_param_json.h"
+#include "common/metatype/json_text_writer.h"
 #include "common/metatype/laser_device_config_json.h"
 #include "common/metatype/meta_instruction_json.h"
 #include "common/metatype/stop_parameters_json.h"
@@ -79,6 +82,54 @@ bool allFinite(const nlohmann::json& value, const QString& what) {
     return false;
 }
 
+// Writes the JSON text that `make` builds to the file, replacing its content. The text is UTF-8
+// already and goes to the file as it is. Failures (a missing folder, a text that cannot be
+// built) are silent, and nothing thrown leaves.
+template <typename Make>
+void writeJsonText(const QString& path, Make make) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return;
+    try {
+        std::string text;
+        make(text);
+        file.write(text.data(), static_cast<qint64>(text.size()));
+    } catch (...) {
+        // Runs on a pool thread as well: nothing may leave it. The files are a record, not the run.
+    }
+}
+
+// The seams as one JSON object from name to flow, four-space indented: exactly what dump(4) makes
+// of that object, written straight rather than through one value tree of all seams.
+void appendProjectsText(std::string& text, const std::map<QString, WeldFlowInfo>& flows) {
+    std::map<std::string, const WeldFlowInfo*> by_key;  // the object's order: UTF-8 bytes
+    for (const auto& [name, flow] : flows) by_key[name.toStdString()] = &flow;
+    std::string compact = "{";
+    for (const auto& [key, flow] : by_key) {
+        if (compact.size() > 1) compact += ',';
+        weld_json::appendJson(compact, key);
+        compact += ':';
+        appendJson(compact, *flow);
+    }
+    compact += '}';
+    weld_json::appendIndented(text, compact, 4);
+}
+
+// The flow's JSON, four-space indented.
+void appendFlowText(std::string& text, const WeldFlowInfo& flow) {
+    std::string compact;
+    appendJson(compact, flow);
+    weld_json::appendIndented(text, compact, 4);
+}
+
+// Runs `action` when it goes out of scope, however the scope is left.
+template <typename Action>
+struct AtExit {
+    Action action;
+    ~AtExit() { action(); }
+};
+template <typename Action>
+AtExit(Action) -> AtExit<Action>;
+
 }  // namespace
 
 QString WeldingProgramNodeContribution::scriptSeamName(int index) const {
@@ -87,11 +138,7 @@ QString WeldingProgramNodeContribution::scriptSeamName(int index) const {
 }
 
 void WeldingProgramNodeContribution::writeJsonToFile(const nlohmann::json& json, const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return;
-    QTextStream out(&file);
-    out.setCodec("UTF-8");
-    out << QString::fromStdString(json.dump(4));
+    writeJsonText(path, [&json](std::string& text) { text = json.dump(4); });
 }
 
 void WeldingProgramNodeContribution::prepareSeam(WeldFlowInfo& flow) const {
@@ -127,9 +174,10 @@ WeldSeamInstructions WeldingProgramNodeContribution::getWeldSeamInstruction(cons
     WeldClientPtr client = weld_model_ ? weld_model_->getWeldClientPtr() : nullptr;
     if (!client) return {};
 
-    // Everything the pool task touches belongs to it and to this call.
+    // Everything the pool task touches belongs to it and to this call; the flow stays the
+    // caller's, as this call waits for the task to end before it returns.
     struct Task {
-        WeldFlowInfo flow;
+        const WeldFlowInfo& flow;
         StopParameters stop;
         std::string welder_model;
         WeldClientPtr client;
@@ -169,29 +217,43 @@ WeldSeamInstructions WeldingProgramNodeContribution::getWeldSeamInstruction(cons
 std::vector<WeldingProgramNodeContribution::SeamScript> WeldingProgramNodeContribution::generateMetas(
     const std::string& welder_model, const StopParameters& stop, const std::optional<QString>& stop_seam) {
     const QString where = QStringLiteral("generateMetas");
-    std::vector<QString> names;
+    // The selected seams are copied now, so that edits made while a seam waits for the service
+    // do not reach the generation under way; their skills and layouts become private copies.
+    std::vector<std::pair<QString, WeldFlowInfo>> selected;
+    std::set<QString> taken;
     for (const ProjectData& entry : list_project_selected_) {
-        if (entry.first) names.push_back(entry.second);
+        if (!entry.first || !taken.insert(entry.second).second) continue;
+        const auto it = map_weld_infos_.find(entry.second);
+        if (it == map_weld_infos_.end()) continue;
+        selected.emplace_back(entry.second, it->second);
+        for (WeldNodeInfo& node : selected.back().second.nodes) privatize(node);
     }
-    std::map<QString, WeldFlowInfo> flows = map_weld_infos_;
-    nlohmann::json all = nlohmann::json::object();
-    for (auto& [name, flow] : flows) {
+    // "weld_before.json" holds every stored seam, its skills and layouts private copies as well.
+    // A pool task writes it while the seams wait for the service.
+    auto before = std::make_shared<std::map<QString, WeldFlowInfo>>(map_weld_infos_);
+    for (auto& [name, flow] : *before) {
         for (WeldNodeInfo& node : flow.nodes) privatize(node);
-        all[name.toStdString()] = flow;
     }
-    writeJsonToFile(all, logFile("weld_before.json"));
+    const QString before_path = logFile("weld_before.json");
+    QFuture<void> before_written = QtConcurrent::run(QThreadPool::globalInstance(), [before, before_path] {
+        writeJsonText(before_path, [&before](std::string& text) { appendProjectsText(text, *before); });
+    });
 
+    // "weld_after.json" holds the last seam handled, as it was sent: written once, when the
+    // generation ends or stops at a failing seam, after "weld_before.json" is complete.
+    const WeldFlowInfo* last_sent = nullptr;
+    const AtExit write_after{[&last_sent, &before_written] {
+        before_written.waitForFinished();
+        if (!last_sent) return;
+        writeJsonText(logFile("weld_after.json"), [last_sent](std::string& text) { appendFlowText(text, *last_sent); });
+    }};
     std::vector<SeamScript> seams;
-    for (const QString& name : names) {
-        auto it = flows.find(name);
-        if (it == flows.end()) continue;
-        WeldFlowInfo flow = std::move(it->second);
-        flows.erase(it);
+    for (auto& [name, flow] : selected) {
         const bool has_laser = std::any_of(flow.nodes.begin(), flow.nodes.end(),
                                            [](const WeldNodeInfo& node) { return isLaserType(node.node_type); });
         prepareSeam(flow);
         if (!allFinite(nlohmann::json(flow), QStringLiteral("seam \"%1\"").arg(name))) return {};
-        writeJsonToFile(nlohmann::json(flow), logFile("weld_after.json"));
+        last_sent = &flow;
         const StopParameters seam_stop = !stop_seam || *stop_seam == name ? stop : StopParameters{};
         const WeldSeamInstructions reply = getWeldSeamInstruction(flow, seam_stop, welder_model);
         if (reply.first.empty()) return {};

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,6 +19,7 @@
 #include <QImage>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -228,6 +230,43 @@ TEST_F(SkillPage, ReconcilesRowsWithTheNodesList) {
     EXPECT_EQ(names(), (QStringList{"A", "B", "C", "D"}));
     EXPECT_EQ(operations()->rowCount(), 4);
     EXPECT_EQ(cell(3, View::ID), "4");
+}
+
+// A list longer than the page fills the shown page: every row whole in both tables, each cell
+// widget in its own cell, the deferred widths and column fitting done, the editor told every name.
+TEST_F(SkillPage, ALongListFillsTheShownPage) {
+    const std::string long_name = "A skill with a rather long name that widens its column";
+    for (int i = 2; i <= 40; ++i) {
+        CraftParam s = node()->getSystemDefaultSkillParam();
+        s.name = i == 26 ? long_name : "Skill_" + std::to_string(i);
+        node()->addSkillParam(s);
+    }
+    host_.pageArea()->show();
+    reopen();
+    EXPECT_TRUE(table()->viewport()->isVisible());
+    EXPECT_TRUE(operations()->viewport()->isVisible());
+    ASSERT_EQ(table()->rowCount(), 40);
+    ASSERT_EQ(operations()->rowCount(), 40);
+    const QFontMetrics metrics(table()->font());
+    ASSERT_TRUE(telm::test::waitUntil([&] {
+        return table()->columnWidth(View::SkillName) >= metrics.horizontalAdvance(QString::fromStdString(long_name)) + 30;
+    }));
+    const int button = std::max(rowButton(0, "pbn_edit")->fontMetrics().horizontalAdvance("Delete"),
+                                rowButton(0, "pbn_edit")->fontMetrics().horizontalAdvance("Edit")) + 20;
+    for (int row = 0; row < 40; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(cell(row, View::ID), QString::number(row + 1));
+        EXPECT_EQ(cell(row, View::SkillName), row == 25 ? QString::fromStdString(long_name) : QString("Skill_%1").arg(row + 1));
+        EXPECT_EQ(defaultBox(row)->isChecked(), row == 0);
+        const QRect own_cell = table()->visualRect(table()->model()->index(row, View::Default));
+        EXPECT_TRUE(own_cell.contains(table()->cellWidget(row, View::Default)->geometry()));
+        const QRect own_operation = operations()->visualRect(operations()->model()->index(row, 1));
+        EXPECT_TRUE(own_operation.contains(operations()->cellWidget(row, 1)->geometry()));
+        EXPECT_EQ(rowButton(row, "pbn_edit")->width(), button);
+        EXPECT_EQ(rowButton(row, "pbn_delete")->width(), button);
+    }
+    view()->findChild<QPushButton*>("pbn_new_skill_param")->click();
+    EXPECT_FALSE(host_.keyboard().enter(editor()->findChild<QLineEdit*>("le_skill_name"), "Skill_40"));
 }
 
 TEST_F(SkillPage, OperationColumnCoversTheTablesRightEdgeAfterAResize) {

@@ -206,22 +206,35 @@ TEST(ScriptGeneration, GlobalReferencePointsJoinEverySeam) {
 
 TEST(ScriptGeneration, LogFilesHoldAllSeamsBeforeAndTheLastSeamAfter) {
   GenerationCell g;
-  g.setSeams({seam("A", {node(WeldNodeType::LineNode, skill("a"))}), seam("B", {node(WeldNodeType::LineNode, skill("b"))})});
+  // "weld_after.json" is written once, when the generation ends, not before every seam.
+  std::vector<std::string> after_during_calls;
+  g.service().setReply([&](const nlohmann::json& params) {
+    after_during_calls.push_back(g.logFile("weld_after.json"));
+    return script_test::ScriptService::echoPoints(params);
+  });
+  g.setSeams({seam("B", {node(WeldNodeType::LineNode, skill("b"))}),
+              seam("\xc3\x84", {node(WeldNodeType::LineNode, skill("ae"))}),
+              seam("A", {node(WeldNodeType::LineNode, skill("a"))})});
   g.node()->addNewProject(seam("C", {node(WeldNodeType::LineNode, skill("c"))}));
   ProjectDataList entries = g.node()->getAllProjectNamesAndSelections();
-  entries[2].first = false;
+  entries[3].first = false;
   g.node()->setProjectNamesAndSelections(entries);
 
   g.generate();
 
-  const auto before = nlohmann::json::parse(g.logFile("weld_before.json"));
-  EXPECT_EQ(before.size(), 3u);
-  EXPECT_EQ(before.at("C").at("nodes").at(0).at("craft_param").at("welder").at("current"), 180000.0);
-  const std::string after_text = g.logFile("weld_after.json");
-  EXPECT_EQ(after_text.substr(0, 6), "{\n    ") << "four-space indent";
-  const auto after = nlohmann::json::parse(after_text);
-  EXPECT_EQ(after.at("name"), "B");
+  // Byte for byte what the JSON library writes, four-space indented, of every stored seam...
+  nlohmann::json stored = nlohmann::json::object();
+  for (const auto& [name, flow] : g.node()->getWeldInfos()) stored[name.toStdString()] = flow;
+  EXPECT_EQ(g.logFile("weld_before.json"), stored.dump(4));
+  EXPECT_EQ(stored.at("C").at("nodes").at(0).at("craft_param").at("welder").at("current"), 180000.0);
+  // ... and of the last seam as it was sent.
+  const auto requests = g.service().requests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(g.logFile("weld_after.json"), requests.back().at("weld_flow_info").dump(4));
+  const auto after = nlohmann::json::parse(g.logFile("weld_after.json"));
+  EXPECT_EQ(after.at("name"), "A");
   EXPECT_EQ(after.at("nodes").at(0).at("craft_param").at("welder").at("current"), 180.0);
+  EXPECT_EQ(after_during_calls, std::vector<std::string>(3, ""));
 }
 
 TEST(ScriptGeneration, AMissingLogFolderDoesNotStopTheScript) {
@@ -251,6 +264,8 @@ TEST(ScriptGeneration, OneSeamWithoutInstructionsLeavesOnlyTheTip) {
   g.setSeams({seam("A", {node(WeldNodeType::LineNode, skill("a"))}), seam("B", {node(WeldNodeType::LineNode, skill("b"))})});
   EXPECT_EQ(g.generate(), tipScript(kNoSeamTip, true));
   EXPECT_EQ(requestedFlows(g.service()).size(), 2u);
+  // The seam the generation stopped at is the last one handled.
+  EXPECT_EQ(nlohmann::json::parse(g.logFile("weld_after.json")).at("name"), "B");
 
   // A refused seam, and no selected seam at all, end the same way.
   g.service().setReply([](const nlohmann::json&) { return std::nullopt; });

@@ -117,6 +117,11 @@ void appendMap(std::string& out, const Map& map) {
     out += '}';
 }
 
+// Appends what dump(indent) writes of the value whose compact text (as dump() writes it)
+// `compact` is: a large value is written once, compact, and laid out in one pass rather than
+// built as a value tree. A negative indent appends the text as it is.
+void appendIndented(std::string& out, std::string_view compact, int indent);
+
 // Length of the well-formed UTF-8 sequence at text[i] (1 to 4), or 0.
 std::size_t utf8SequenceLength(std::string_view text, std::size_t i);
 
