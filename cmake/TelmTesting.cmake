@@ -24,7 +24,7 @@ function(telm_add_gtest name)
   if(T_LOCKS)
     list(APPEND props RESOURCE_LOCK "${T_LOCKS}")
   endif()
-  set(env "QT_QPA_PLATFORM=offscreen" ${T_ENV})
+  set(env "QT_QPA_PLATFORM=offscreen" ${T_ENV} ${TELM_SANITIZER_ENV})
   string(REPLACE ";" "\\;" env "${env}")  # keep every variable, not just the first
   list(APPEND props ENVIRONMENT "${env}")
   gtest_discover_tests(${name}
