@@ -49,9 +49,10 @@ endif()
 # tests and the processes they start): leaks that end inside third-party libraries are suppressed by
 # the checked-in list; everything else is reported and fails the program.
 set(TELM_SANITIZER_ENV)
+set(TELM_LSAN_SUPPRESSIONS ${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp)
 if(TELM_SANITIZE)
   set(TELM_SANITIZER_ENV
-    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp:print_suppressions=0"
+    "LSAN_OPTIONS=suppressions=${TELM_LSAN_SUPPRESSIONS}:print_suppressions=0"
     "UBSAN_OPTIONS=print_stacktrace=1")
 endif()
 if(TELM_TSAN)
