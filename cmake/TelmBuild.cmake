@@ -49,11 +49,9 @@ endif()
 # tests and the processes they start): leaks that end inside third-party libraries are suppressed by
 # the checked-in list; everything else is reported and fails the program.
 set(TELM_SANITIZER_ENV)
-set(TELM_LSAN_SUPPRESSIONS ${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp)
+set(TELM_LSAN_OPTIONS suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp:print_suppressions=0)
 if(TELM_SANITIZE)
-  set(TELM_SANITIZER_ENV
-    "LSAN_OPTIONS=suppressions=${TELM_LSAN_SUPPRESSIONS}:print_suppressions=0"
-    "UBSAN_OPTIONS=print_stacktrace=1")
+  set(TELM_SANITIZER_ENV "LSAN_OPTIONS=${TELM_LSAN_OPTIONS}")
 endif()
 if(TELM_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)

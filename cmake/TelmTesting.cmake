@@ -24,7 +24,7 @@ function(telm_add_gtest name)
     if(NOT TARGET telm_lsan_defaults)
       add_library(telm_lsan_defaults OBJECT ${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan_defaults.cpp)
       target_compile_definitions(telm_lsan_defaults PRIVATE
-        TELM_LSAN_SUPPRESSIONS="${TELM_LSAN_SUPPRESSIONS}")
+        TELM_LSAN_OPTIONS="${TELM_LSAN_OPTIONS}")
     endif()
     target_sources(${name} PRIVATE $<TARGET_OBJECTS:telm_lsan_defaults>)
   endif()
@@ -32,9 +32,13 @@ function(telm_add_gtest name)
   if(T_LOCKS)
     list(APPEND props RESOURCE_LOCK "${T_LOCKS}")
   endif()
-  set(env "QT_QPA_PLATFORM=offscreen" ${T_ENV} ${TELM_SANITIZER_ENV})
+  set(env "QT_QPA_PLATFORM=offscreen" ${T_ENV})
   string(REPLACE ";" "\\;" env "${env}")  # keep every variable, not just the first
   list(APPEND props ENVIRONMENT "${env}")
+  if(TELM_SANITIZE)
+    # A property of its own: a discovered test keeps only the first variable of ENVIRONMENT.
+    list(APPEND props ENVIRONMENT_MODIFICATION "LSAN_OPTIONS=set:${TELM_LSAN_OPTIONS}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
