@@ -45,6 +45,14 @@ if(TELM_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+# Runtime options of the sanitizer build for every program the build runs itself (build-time tools,
+# tests and the processes they start): leaks that end inside third-party libraries are suppressed by
+# the checked-in list; everything else is reported and fails the program.
+set(TELM_SANITIZER_ENV)
+set(TELM_LSAN_OPTIONS suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp:print_suppressions=0)
+if(TELM_SANITIZE)
+  set(TELM_SANITIZER_ENV "LSAN_OPTIONS=${TELM_LSAN_OPTIONS}")
+endif()
 if(TELM_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)

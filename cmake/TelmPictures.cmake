@@ -30,7 +30,10 @@ function(telm_render_pictures out_var)
   endforeach()
   file(MAKE_DIRECTORY ${P_OUT_DIR})
   add_custom_command(OUTPUT ${pngs}
-    COMMAND telm_svg_render ${manifest} ${svg_dir} ${P_OUT_DIR}
+    # Under the sanitizers the renderer runs with their options: Qt's platform plugin leaves its
+    # objects behind at exit, which would otherwise fail the build on a leak report.
+    COMMAND ${CMAKE_COMMAND} -E env ${TELM_SANITIZER_ENV}
+            $<TARGET_FILE:telm_svg_render> ${manifest} ${svg_dir} ${P_OUT_DIR}
     DEPENDS telm_svg_render ${manifest} ${svgs}
     COMMENT "Rendering pictures of ${manifest}"
     VERBATIM)

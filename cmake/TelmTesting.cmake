@@ -34,6 +34,14 @@ function(telm_add_gtest name)
     set(test_main GTest::gtest_main)
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock ${test_main})
+  if(TELM_SANITIZE)
+    if(NOT TARGET telm_lsan_defaults)
+      add_library(telm_lsan_defaults OBJECT ${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan_defaults.cpp)
+      target_compile_definitions(telm_lsan_defaults PRIVATE
+        TELM_LSAN_OPTIONS="${TELM_LSAN_OPTIONS}")
+    endif()
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:telm_lsan_defaults>)
+  endif()
   set(props LABELS "${T_LABEL}" TIMEOUT ${T_TIMEOUT})
   if(T_LOCKS)
     list(APPEND props RESOURCE_LOCK "${T_LOCKS}")
@@ -41,6 +49,10 @@ function(telm_add_gtest name)
   set(env "QT_QPA_PLATFORM=offscreen" ${T_ENV})
   string(REPLACE ";" "\\;" env "${env}")  # keep every variable, not just the first
   list(APPEND props ENVIRONMENT "${env}")
+  if(TELM_SANITIZE)
+    # A property of its own: a discovered test keeps only the first variable of ENVIRONMENT.
+    list(APPEND props ENVIRONMENT_MODIFICATION "LSAN_OPTIONS=set:${TELM_LSAN_OPTIONS}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

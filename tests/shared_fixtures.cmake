@@ -11,7 +11,8 @@ target_include_directories(torchd_loopback_client PUBLIC ${telm_fixture_dir}/ser
 # controller's fixed RPC and realtime ports. Tests using it take the lock
 # port30302 (it covers the service's and the controller's fixed ports).
 add_library(torchd_service_process STATIC ${telm_fixture_dir}/service/host/service_process.cpp)
-target_include_directories(torchd_service_process PUBLIC ${telm_fixture_dir}/service/host)
+target_include_directories(torchd_service_process PUBLIC ${telm_fixture_dir}/service/host
+  PRIVATE ${telm_fixture_dir}/support)
 target_link_libraries(torchd_service_process PUBLIC torchd_loopback_client sim_controller)
 target_compile_definitions(torchd_service_process PRIVATE TORCHD_PATH="$<TARGET_FILE:torchd>")
 add_dependencies(torchd_service_process torchd)

@@ -78,17 +78,22 @@ class Program {
     std::string line;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-      pollfd pfd{out_, POLLIN, 0};
-      if (::poll(&pfd, 1, 50) > 0) {
-        char c[256];
-        const ssize_t n = ::read(out_, c, sizeof c);
-        if (n <= 0) {
-          break;
-        }
-        line.append(c, static_cast<std::size_t>(n));
+      if (!readSome(out_, line)) {
+        break;
       }
     }
     return line.substr(0, line.find('\n'));
+  }
+
+  // True once standard error shows `text`, waiting at most `timeout` (errorOutput() still has it all).
+  bool errorShows(const std::string& text, milliseconds timeout = milliseconds(10000)) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (errors_.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+      if (!readSome(err_, errors_)) {
+        break;
+      }
+    }
+    return errors_.find(text) != std::string::npos;
   }
 
   // The exit status after `signal`, or -1 when the process does not end in time.
@@ -111,7 +116,8 @@ class Program {
   }
 
   std::string errorOutput() {
-    std::string text;
+    std::string text = std::move(errors_);
+    errors_.clear();
     char c[4096];
     ssize_t n;
     while ((n = ::read(err_, c, sizeof c)) > 0) {
@@ -123,6 +129,22 @@ class Program {
   bool started() const { return pid_ > 0; }
 
  private:
+  // Appends what `fd` has within 50 ms; false at its end.
+  static bool readSome(int fd, std::string& into) {
+    pollfd pfd{fd, POLLIN, 0};
+    if (::poll(&pfd, 1, 50) <= 0) {
+      return true;
+    }
+    char c[256];
+    const ssize_t n = ::read(fd, c, sizeof c);
+    if (n <= 0) {
+      return false;
+    }
+    into.append(c, static_cast<std::size_t>(n));
+    return true;
+  }
+
+  std::string errors_;  // standard error read so far by errorShows()
   pid_t pid_ = -1;
   int in_ = -1;
   int out_ = -1;
@@ -247,6 +269,8 @@ bool startScript(Program& program, const std::string& script) {
 TEST(ProgramOptions, RunScriptsRunsWhatTheScriptPortReceives) {
   Program program({"--rpc-port", "0", "--script-port", "0", "--run-scripts"});
   ASSERT_TRUE(startScript(program, ""));
+  // The script clears the variable before its run reports its end: wait for that before stopping.
+  EXPECT_TRUE(program.errorShows("script run finished"));
   EXPECT_EQ(program.stopWith(SIGTERM), 0);
   const std::string log = program.errorOutput();
   EXPECT_NE(log.find("script run finished"), std::string::npos) << log;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "client/weld_client.h"
+#include "sanitizer_options.h"
 #include "service_process.h"
 
 namespace frame_test {
@@ -32,6 +33,7 @@ int countLines(const std::string& text, const std::string& needle) {
 pid_t spawn(const std::vector<std::string>& args, const fs::path& cwd, const std::vector<std::string>& env,
             const fs::path& log) {
     std::vector<std::string> a = args, e = env;
+    for (std::string& option : telm::testing::sanitizerOptions()) e.push_back(std::move(option));
     std::vector<char*> argv, envp;
     for (auto& s : a) argv.push_back(s.data());
     argv.push_back(nullptr);

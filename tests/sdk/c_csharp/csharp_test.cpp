@@ -31,8 +31,12 @@ TEST(CSharpCaller, RecordsCallsAndResultsCrossPlatformInvoke) {
   sim.setError("Math.poseAdd", -32602, "invalid params", std::nullopt, 1);
 
   const std::string lib_dir = std::filesystem::path(ORVOSDK_FILE).parent_path().string();
-  const auto r = telm::testing::runChild({MONO_PROGRAM, CSHARP_DRIVER_EXE, std::to_string(port)},
-                                         {"LD_LIBRARY_PATH=" + lib_dir}, std::chrono::seconds(60));
+  std::vector<std::string> env = {"LD_LIBRARY_PATH=" + lib_dir};
+#ifdef SANITIZER_PRELOAD
+  env.push_back("LD_PRELOAD=" SANITIZER_PRELOAD);
+#endif
+  const auto r = telm::testing::runChild({MONO_PROGRAM, CSHARP_DRIVER_EXE, std::to_string(port)}, env,
+                                         std::chrono::seconds(60));
   ASSERT_EQ(r.exit_code, 0) << r.output << r.errors;
   auto v = telm::testing::keyValues(r.output);
 

@@ -39,6 +39,13 @@ const char* kCall = R"({"jsonrpc":"2.0","method":"Welder.getAllWeldingCurve","pa
 const char* kCallReply = R"({"id":"p","jsonrpc":"2.0","result":[]})";
 constexpr std::size_t kBodyCap = 8u << 20;
 constexpr long kMemoryBoundKiB = 512 * 1024;
+// Under AddressSanitizer the service's resident memory is mostly the sanitizer's own (freed blocks held
+// in its quarantine, red zones, shadow memory): the memory bounds are checked in the plain build only.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kMemoryMeasured = false;
+#else
+constexpr bool kMemoryMeasured = true;
+#endif
 // The service closes a request that has not arrived after 10 s.
 constexpr auto kCutOff = std::chrono::seconds(10);
 
@@ -136,7 +143,9 @@ TEST(ServiceHardening, HostileBodiesAreRefusedAndMemoryStaysBounded) {
     auto cheap = postJsonRpc(kFixedPort, kCall);
     EXPECT_EQ(cheap.body, kCallReply);
     const long peak_while_held = statusKiB(service.pid(), "VmHWM");
-    EXPECT_LT(peak_while_held, kMemoryBoundKiB);
+    if (kMemoryMeasured) {
+        EXPECT_LT(peak_while_held, kMemoryBoundKiB);
+    }
 
     // Cut off after the arrival time limit, and the memory is given back.
     for (auto& upload : uploads)
@@ -147,10 +156,12 @@ TEST(ServiceHardening, HostileBodiesAreRefusedAndMemoryStaysBounded) {
     cheap = postJsonRpc(kFixedPort, kCall);
     EXPECT_EQ(cheap.body, kCallReply);
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
-    EXPECT_TRUE(waitFor(std::chrono::seconds(5), [&] {
+    EXPECT_TRUE(!kMemoryMeasured || waitFor(std::chrono::seconds(5), [&] {
         return statusKiB(service.pid(), "VmRSS") < baseline + 64 * 1024;
     })) << "baseline " << baseline << " KiB, now " << statusKiB(service.pid(), "VmRSS") << " KiB";
-    EXPECT_LT(statusKiB(service.pid(), "VmHWM"), kMemoryBoundKiB);
+    if (kMemoryMeasured) {
+        EXPECT_LT(statusKiB(service.pid(), "VmHWM"), kMemoryBoundKiB);
+    }
     std::cout << "[ figures  ] RSS baseline " << baseline / 1024 << " MiB, peak " << statusKiB(service.pid(), "VmHWM") / 1024
               << " MiB, after " << statusKiB(service.pid(), "VmRSS") / 1024 << " MiB" << std::endl;
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "loopback_client.h"
+#include "sanitizer_options.h"
 #include "sim_controller/sim_controller.h"
 
 namespace welding_service::testing {
@@ -53,7 +54,9 @@ void ServiceProcess::stopController() { controller_.reset(); }
 
 bool ServiceProcess::start(const std::map<std::string, std::string>& extra_env) {
     if (!startController()) return false;
-    std::vector<std::string> env = {"HOME=" + home_.string(), "PATH=/usr/bin:/bin"};
+    std::vector<std::string> env = telm::testing::sanitizerOptions();
+    env.push_back("HOME=" + home_.string());
+    env.push_back("PATH=/usr/bin:/bin");
     for (const auto& [key, value] : extra_env) env.push_back(key + "=" + value);
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
