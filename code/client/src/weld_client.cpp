@@ -73,12 +73,14 @@ std::optional<WeldSeamInstructions> readSeamReply(const std::string& reply) {
             in.beginArray();
             if (!in.nextElement() || in.peek() != '[') return std::nullopt;
             in.beginArray();
-            while (in.nextElement()) {
-                out.first.emplace_back();
-                from_json(in.value(), out.first.back());
-            }
+            while (in.nextElement()) readMetaInstruction(in, out.first.emplace_back());
             if (!in.nextElement() || in.peek() != '{') return std::nullopt;
-            out.second = in.value().get<std::map<std::string, RoadPointSimple>>();
+            in.beginObject();
+            for (std::string_view name; in.nextKey(name);) {
+                RoadPointSimple point;  // the last of a repeated name wins, as in a parsed table
+                readRoadPoint(in, point);
+                out.second[std::string(name)] = std::move(point);
+            }
             while (in.nextElement()) in.value();
         }
         in.finish();
