@@ -73,7 +73,13 @@ std::optional<WeldSeamInstructions> readSeamReply(const std::string& reply) {
             in.beginArray();
             if (!in.nextElement() || in.peek() != '[') return std::nullopt;
             in.beginArray();
-            while (in.nextElement()) readMetaInstruction(in, out.first.emplace_back());
+            while (in.nextElement()) {
+                const std::size_t start = in.offset();
+                readMetaInstruction(in, out.first.emplace_back());
+                // Instructions of one seam are much alike in length: room for as many as the rest
+                // of the text holds at the first one's length.
+                if (out.first.size() == 1) out.first.reserve(1 + in.left() / (in.offset() - start + 1) * 5 / 4);
+            }
             if (!in.nextElement() || in.peek() != '{') return std::nullopt;
             in.beginObject();
             for (std::string_view name; in.nextKey(name);) {

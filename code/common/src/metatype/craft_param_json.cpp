@@ -213,20 +213,11 @@ void weld_json::PlainMembers::read(JsonTextReader& in) {
     in.beginObject();
     for (std::string_view key; in.nextKey(key);) {
         const char c = in.peek();
-        if (c == '{' || c == '[' || (*this)(key)) throw NotPlainRecord{};
+        if (c == '{' || c == '[') throw NotPlainRecord{};
+        for (const auto& m : members_)
+            if (m.first == key) throw NotPlainRecord{};
         members_.emplace_back(key, in.value());
     }
-}
-
-const json* weld_json::PlainMembers::operator()(std::string_view key) const {
-    for (const auto& m : members_)
-        if (m.first == key) return &m.second;
-    return nullptr;
-}
-
-const json& weld_json::PlainMembers::required(std::string_view key) const {
-    if (const json* v = (*this)(key)) return *v;
-    throw NotPlainRecord{};
 }
 
 void weld_json::readPlainSkill(JsonTextReader& in, std::shared_ptr<CraftParam>& skill) {
@@ -242,16 +233,16 @@ void weld_json::readPlainSkill(JsonTextReader& in, std::shared_ptr<CraftParam>& 
     unsigned seen = 0;
     in.beginObject();
     for (std::string_view key; in.nextKey(key);) {
-        if (key == "uuid") {
+        if (weld_json::is(key, "uuid")) {
             readOnce(seen, 1);
             uuid = plainText(in);
-        } else if (key == "name") {
+        } else if (weld_json::is(key, "name")) {
             readOnce(seen, 2);
             name = plainText(in);
-        } else if (key == "motion") {
+        } else if (weld_json::is(key, "motion")) {
             readOnce(seen, 4);
             motion.read(in);
-        } else if (key == "welder") {
+        } else if (weld_json::is(key, "welder")) {
             readOnce(seen, 8);
             welder.read(in);
         } else {

@@ -172,36 +172,36 @@ void readPlainAction(weld_json::JsonTextReader& in, Action& a) {
     unsigned seen = 0;
     in.beginObject();
     for (std::string_view key; in.nextKey(key);) {
-        if (key == "index") {
+        if (weld_json::is(key, "index")) {
             readOnce(seen, kIndex);
             a.index = static_cast<std::size_t>(integer(plainScalar(in)));
-        } else if (key == "event") {
+        } else if (weld_json::is(key, "event")) {
             readOnce(seen, kEvent);
             a.event = static_cast<ActionType>(int32(plainScalar(in)));
-        } else if (key == "roadpoints") {
+        } else if (weld_json::is(key, "roadpoints")) {
             readOnce(seen, kPoints);
             if (in.peek() != '[') throw NotPlainRecord{};
             in.beginArray();
             while (in.nextElement()) readPlainPoint(in, a.roadpoints.emplace_back());
-        } else if (key == "motion_param") {
+        } else if (weld_json::is(key, "motion_param")) {
             readOnce(seen, kMotion);
             readPlainMotion(in, a.motion_param);
-        } else if (key == "welder_param") {
+        } else if (weld_json::is(key, "welder_param")) {
             readOnce(seen, kWelder);
             readPlainWelder(in, a.welder_param);
-        } else if (key == "multi_channel_parameters") {
+        } else if (weld_json::is(key, "multi_channel_parameters")) {
             readOnce(seen, kLayers);
             readPlainMultiChannel(in, a.multi_channel_parameters);
-        } else if (key == "laser_point_ids") {
+        } else if (weld_json::is(key, "laser_point_ids")) {
             readOnce(seen, kIds);
             readPlainPointIds(in, a.laser_point_ids);
-        } else if (key == "laser_param") {
+        } else if (weld_json::is(key, "laser_param")) {
             readOnce(seen, kLaser);
             readPlainLaser(in, a.laser_param);
-        } else if (key == "intersection_ref_lines") {
+        } else if (weld_json::is(key, "intersection_ref_lines")) {
             readOnce(seen, kLines);
             readPlainMap(in, a.intersection_ref_lines, texts);
-        } else if (key == "offset_ref_pts") {
+        } else if (weld_json::is(key, "offset_ref_pts")) {
             readOnce(seen, kOffsets);
             readPlainMap(in, a.offset_ref_pts, [&in](std::string& text) { text = plainText(in); });
         } else {
@@ -216,12 +216,12 @@ void readPlainInstruction(weld_json::JsonTextReader& in, MetaInstruction& m) {
     unsigned seen = 0;
     in.beginObject();
     for (std::string_view key; in.nextKey(key);) {
-        if (key == "type_") {
+        if (weld_json::is(key, "type_")) {
             readOnce(seen, 1);
             if (in.peek() != '[') throw NotPlainRecord{};
             in.beginArray();
             while (in.nextElement()) m.types_.push_back(weld_json::valueOfText(kInstructionNames, plainText(in)));
-        } else if (key == "action_") {
+        } else if (weld_json::is(key, "action_")) {
             readOnce(seen, 2);
             readPlainAction(in, m.action_);
         } else {
@@ -267,21 +267,9 @@ void appendJson(std::string& out, const MetaInstruction& m) {
 }
 
 void appendWeldSeamInstructions(std::string& out, const WeldSeamInstructions& reply) {
-    const std::size_t start = out.size();
     out += '[';
-    for (std::size_t i = 0; i < reply.first.size(); ++i) {
-        out += i ? "," : "[";
-        appendJson(out, reply.first[i]);
-        // Instructions of one seam are much alike in size: growing a reply of
-        // megabytes step by step would copy it over and over. The guess is
-        // capped, as the first instruction may be an unusually large one.
-        if (i == 0) {
-            constexpr std::size_t kMaxGuess = std::size_t{64} << 20;
-            const std::size_t guess = (out.size() - start) * reply.first.size() * 5 / 4;
-            out.reserve(out.size() + std::min(guess, kMaxGuess) + 64);
-        }
-    }
-    out += reply.first.empty() ? "[]," : "],";
+    weld_json::appendArray(out, reply.first);
+    out += ',';
     weld_json::appendJson(out, reply.second);
     out += ']';
 }

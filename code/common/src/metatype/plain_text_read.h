@@ -5,6 +5,8 @@
 // member of another kind, a repeated member, a setting it leaves to the
 // value reader). The caller then reads the record's value instead.
 
+#include <cstddef>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +21,13 @@
 namespace weld_json {
 
 struct NotPlainRecord {};
+
+// Whether a key read is `name`: compared at the literal's known length, which
+// the compiler does in a few instructions rather than a library call.
+template <std::size_t N>
+bool is(std::string_view key, const char (&name)[N]) {
+    return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
+}
 
 // Marks the member `bit` of `seen` as read; a member read twice is not plain.
 inline void readOnce(unsigned& seen, unsigned bit) {
@@ -39,6 +48,13 @@ inline nlohmann::json plainScalar(JsonTextReader& in) {
     return in.value();
 }
 
+// The next value, which must be a number, as a double.
+inline double plainReal(JsonTextReader& in) {
+    const char c = in.peek();
+    if (c != '-' && (c < '0' || c > '9')) throw NotPlainRecord{};
+    return in.real();
+}
+
 // The scalar members of an object read straight from the text (an object or
 // array member, or a repeated one, is not plain), looked up by key as a value
 // reader looks them up: m(key) gives a member or nullptr; a missing required
@@ -46,8 +62,17 @@ inline nlohmann::json plainScalar(JsonTextReader& in) {
 class PlainMembers {
 public:
     void read(JsonTextReader& in);
-    const nlohmann::json* operator()(std::string_view key) const;
-    const nlohmann::json& required(std::string_view key) const;
+    template <std::size_t N>
+    const nlohmann::json* operator()(const char (&key)[N]) const {
+        for (const auto& m : members_)
+            if (is(m.first, key)) return &m.second;
+        return nullptr;
+    }
+    template <std::size_t N>
+    const nlohmann::json& required(const char (&key)[N]) const {
+        if (const nlohmann::json* v = (*this)(key)) return *v;
+        throw NotPlainRecord{};
+    }
 
 private:
     std::vector<std::pair<std::string_view, nlohmann::json>> members_;  // keys are views into the text

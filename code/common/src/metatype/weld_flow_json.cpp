@@ -419,7 +419,7 @@ void readPlainSix(weld_json::JsonTextReader& in, std::array<double, 6>& target) 
     in.beginArray();
     for (double& value : target) {
         if (!in.nextElement()) throw NotPlainRecord{};
-        value = weld_json::number(weld_json::plainScalar(in));
+        value = weld_json::plainReal(in);
     }
     if (in.nextElement()) throw NotPlainRecord{};
 }
@@ -432,25 +432,25 @@ void weld_json::readPlainPoint(JsonTextReader& in, RoadPointSimple& p) {
     unsigned seen = 0;
     in.beginObject();
     for (std::string_view key; in.nextKey(key);) {
-        if (key == "tcp_pose") {
+        if (weld_json::is(key, "tcp_pose")) {
             readOnce(seen, kPose);
             readPlainSix(in, p.tcp_pose);
-        } else if (key == "q") {
+        } else if (weld_json::is(key, "q")) {
             readOnce(seen, kQ);
             readPlainSix(in, p.q);
-        } else if (key == "tcp") {
+        } else if (weld_json::is(key, "tcp")) {
             readOnce(seen, kTcp);
             readPlainSix(in, p.tcp_offset);
-        } else if (key == "pose_offset") {
+        } else if (weld_json::is(key, "pose_offset")) {
             readOnce(seen, kOffset);
             readPlainSix(in, p.pose_offset);
-        } else if (key == "type") {
+        } else if (weld_json::is(key, "type")) {
             readOnce(seen, kType);
             p.type = valueOfText(kPointTypeNames, plainText(in));
-        } else if (key == "name") {
+        } else if (weld_json::is(key, "name")) {
             readOnce(seen, kName);
             p.name = plainText(in);
-        } else if (key == "uuid") {
+        } else if (weld_json::is(key, "uuid")) {
             readOnce(seen, kUuid);
             p.uuid = plainText(in);
         } else {
@@ -479,13 +479,13 @@ void weld_json::readPlainMultiChannel(JsonTextReader& in, MultiChannelParameters
         if (flag != std::end(kFlags)) {
             readOnce(seen, 1u << (flag - std::begin(kFlags)));
             m.*(flag->value) = weld_json::boolean(plainScalar(in));
-        } else if (key == "mp_o_point") {
+        } else if (weld_json::is(key, "mp_o_point")) {
             readOnce(seen, kOrigin);
             readPlainPoint(in, m.mp_o_point);
-        } else if (key == "mp_p_point") {
+        } else if (weld_json::is(key, "mp_p_point")) {
             readOnce(seen, kPoint);
             readPlainPoint(in, m.mp_p_point);
-        } else if (key == "layers_parameter") {
+        } else if (weld_json::is(key, "layers_parameter")) {
             readOnce(seen, kLayout);
             if (in.peek() != 'n') throw NotPlainRecord{};  // a layout is left to the value reader
             in.value();
@@ -509,9 +509,7 @@ std::vector<double> readPlainNumbers(weld_json::JsonTextReader& in) {
     values.reserve(6);
     in.beginArray();
     while (in.nextElement()) {
-        const char c = in.peek();
-        if (c != '-' && (c < '0' || c > '9')) throw NotPlainRecord{};
-        values.push_back(weld_json::number(in.value()));
+        values.push_back(weld_json::plainReal(in));
     }
     return values;
 }
@@ -531,33 +529,33 @@ void readPlainNodeMembers(weld_json::JsonTextReader& in, WeldNodeInfo& node) {
     json line_no;
     in.beginObject();
     for (std::string_view key; in.nextKey(key);) {
-        if (key == "line_no") {
+        if (weld_json::is(key, "line_no")) {
             once(kLine);
             if (in.peek() == '{' || in.peek() == '[') throw NotPlainRecord{};
             line_no = in.value();
-        } else if (key == "node_type") {
+        } else if (weld_json::is(key, "node_type")) {
             once(kType);
             node.node_type = weld_json::valueOfText(kNodeTypeNames, text());
-        } else if (key == "name") {
+        } else if (weld_json::is(key, "name")) {
             once(kName);
             node.name = text();
-        } else if (key == "q") {
+        } else if (weld_json::is(key, "q")) {
             once(kQ);
             pose(node.q);
-        } else if (key == "tcp_pose") {
+        } else if (weld_json::is(key, "tcp_pose")) {
             once(kPose);
             pose(node.tcp_pose);
-        } else if (key == "tcp_offset") {
+        } else if (weld_json::is(key, "tcp_offset")) {
             once(kOffset);
             pose(node.tcp_offset);
-        } else if (key == "craft_param") {
+        } else if (weld_json::is(key, "craft_param")) {
             once(kSkill);
             weld_json::readPlainSkill(in, node.skill_param_ptr);
-        } else if (key == "laser_point_ids") {
+        } else if (weld_json::is(key, "laser_point_ids")) {
             once(kIds);
             weld_json::readPlainPointIds(in, node.laser_point_ids);
-        } else if (key == "multi_channel" || key == "laser_param" || key == "intersection_ref_lines" ||
-                   key == "offset_ref_pts") {
+        } else if (weld_json::is(key, "multi_channel") || weld_json::is(key, "laser_param") || weld_json::is(key, "intersection_ref_lines") ||
+                   weld_json::is(key, "offset_ref_pts")) {
             throw NotPlainRecord{};  // settings of a few kinds, left to the value reader
         } else {
             in.value();  // not read, as by from_json
@@ -585,8 +583,8 @@ TextRead<WeldFlowInfo> readWeldFlow(weld_json::JsonTextReader& in) {
     std::optional<std::vector<WeldNodeInfo>> nodes;
     in.beginObject();
     for (std::string_view key; in.nextKey(key);) {
-        const bool is_nodes = key == "nodes";
-        if (nodes && (is_nodes || key == "name")) throw weld_json::NotPlainJson();  // would replace what was read
+        const bool is_nodes = weld_json::is(key, "nodes");
+        if (nodes && (is_nodes || weld_json::is(key, "name"))) throw weld_json::NotPlainJson();  // would replace what was read
         const auto name = members.find("name");
         if (is_nodes && name != members.end() && name->second.is_string() && in.peek() == '[') {
             nodes.emplace();
