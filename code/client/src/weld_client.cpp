@@ -47,8 +47,9 @@ ProgramEvent decode<ProgramEvent>(const json& result) {
     return result.get<ProgramEvent>();
 }
 
-// The usual reply of a seam request read in one pass, each instruction decoded as it is read, so
-// that a long seam's reply never exists as one value tree. Nothing when the reply is of another
+// The usual reply of a seam request read in one pass, each instruction and point read straight
+// from the text (from its value when it has an unusual form), so that a long seam's reply never
+// exists as one value tree. Nothing when the reply is of another
 // form (an error member, a result of another shape, a repeated result), is not plain JSON, or
 // holds a record that does not decode: the general check and decoding then report it exactly.
 std::optional<WeldSeamInstructions> readSeamReply(const std::string& reply) {
@@ -76,9 +77,7 @@ std::optional<WeldSeamInstructions> readSeamReply(const std::string& reply) {
             while (in.nextElement()) {
                 const std::size_t start = in.offset();
                 readMetaInstruction(in, out.first.emplace_back());
-                // Instructions of one seam are much alike in length: room for as many as the rest
-                // of the text holds at the first one's length.
-                if (out.first.size() == 1) out.first.reserve(1 + in.left() / (in.offset() - start + 1) * 5 / 4);
+                if (out.first.size() == 1) out.first.reserve(in.listRoom(start));
             }
             if (!in.nextElement() || in.peek() != '{') return std::nullopt;
             in.beginObject();

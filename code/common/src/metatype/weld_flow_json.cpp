@@ -593,9 +593,7 @@ TextRead<WeldFlowInfo> readWeldFlow(weld_json::JsonTextReader& in) {
                 const std::size_t start = in.offset();
                 WeldNodeInfo& node = nodes->emplace_back();
                 weld_json::readPlainOrValue(in, node, readPlainNodeMembers);
-                // Nodes of one seam are much alike in length: room for as many
-                // as the rest of the text holds at the first one's length.
-                if (nodes->size() == 1) nodes->reserve(1 + in.left() / (in.offset() - start + 1) * 5 / 4);
+                if (nodes->size() == 1) nodes->reserve(in.listRoom(start));  // nodes of a seam are much alike
             }
             continue;
         }

@@ -60,6 +60,10 @@ public:
     // Bytes read so far, and bytes left.
     std::size_t offset() const { return static_cast<std::size_t>(at_ - begin_); }
     std::size_t left() const { return static_cast<std::size_t>(end_ - at_); }
+    // Room for a list whose values are much alike in length, once the first
+    // (read from offset `start` on) is read: as many as the rest of the text
+    // holds at its length, and a quarter more.
+    std::size_t listRoom(std::size_t start) const { return 1 + left() / (offset() - start + 1) * 5 / 4; }
 
     // A place in the text to read again from (counts included), for a reader
     // that tries a quick way first.
