@@ -80,10 +80,13 @@ void BM_SeamCallVsBarePost(benchmark::State& state) {
         return;
     }
     Samples via_client, bare_post;
+    std::size_t reply_bytes = 0, instructions = 0;
     for (auto _ : state) {
-        via_client.time([&] { return client.getWeldSeamInstruction(flow, stop, "M500").first.size(); });
-        bare_post.time([&] { return barePost(bare, body, state); });
+        via_client.time([&] { return instructions = client.getWeldSeamInstruction(flow, stop, "M500").first.size(); });
+        bare_post.time([&] { return reply_bytes = barePost(bare, body, state); });
     }
+    state.counters["reply_bytes"] = static_cast<double>(reply_bytes);
+    state.counters["instructions"] = static_cast<double>(instructions);
     const double client_ms = via_client.medianMicros() / 1000;
     const double bare_ms = bare_post.medianMicros() / 1000;
     state.counters["client_ms"] = client_ms;

@@ -7,7 +7,7 @@
 //   SeamReplyRate      reply bytes per second of the whole 5,000-node call
 //   SeamGrowth         time of the 5,000-node call over the 1,000-node one
 //   CheapCallDuringSeam  p99 of a cheap call issued while a 5,000-node seam is
-//                      in flight, beside the seam call's own time
+//                      in flight, beside the seam call's own p99 in the same run
 
 #include <benchmark/benchmark.h>
 
@@ -224,16 +224,16 @@ void BM_CheapCallDuringSeam(benchmark::State& state) {
         if (!in_flight.get().ok || !c.ok) return state.SkipWithError("a call failed");
         if (issued_in_flight) cheap_during.push_back(c.seconds);
     }
-    const double p99 = percentile(cheap_during, 0.99), own = median(seam_alone);
+    // Like with like: the cheap call's tail against the seam call's own tail in the same run. A
+    // cheap call waits out the rest of a seam call, so a seam slowed by the machine shows in both.
+    const double p99 = percentile(cheap_during, 0.99), own_p99 = percentile(seam_alone, 0.99);
     state.counters["cheap_p99_ms"] = p99 * 1e3;
     state.counters["cheap_p50_ms"] = percentile(cheap_during, 0.5) * 1e3;
-    state.counters["seam_ms"] = own * 1e3;
-    // The seam's own tail beside the cheap call's, for a loaded machine where
-    // the tail of either is mostly noise.
-    state.counters["seam_p99_ms"] = percentile(seam_alone, 0.99) * 1e3;
+    state.counters["seam_p99_ms"] = own_p99 * 1e3;
+    state.counters["seam_ms"] = median(seam_alone) * 1e3;
     state.counters["goal_seam_ms"] = 130;
     state.counters["samples"] = static_cast<double>(cheap_during.size());
-    state.SetLabel(std::string("goal p99 <= seam call <= 130 ms: ") + verdict(p99 <= own && own <= 0.130));
+    state.SetLabel(std::string("goal cheap p99 <= seam p99 <= 130 ms: ") + verdict(p99 <= own_p99 && own_p99 <= 0.130));
 }
 
 }  // namespace

@@ -168,6 +168,13 @@ TEST(JsonTextReader, ValuesAreTheLibrarysOrLeftToIt) {
         {"0", "read"},
         {"-0", "read"},  // a signed integer zero
         {"-0.0", "read"},
+        {"999999999999999999", "read"},  // 18 digits and 19, either side of the short way
+        {"-999999999999999999", "read"},
+        {"1000000000000000000", "read"},
+        {"-1000000000000000000", "read"},
+        {"0.0000000000000000000001", "read"},  // 22 decimals and 23
+        {"-0.00000000000000000000001", "read"},
+        {"0.000000000000000000000000000000000000000000000000000001", "read"},
         {"18446744073709551615", "read"},
         {"18446744073709551616", "read"},  // beyond 64 bits: a float
         {"-9223372036854775808", "read"},

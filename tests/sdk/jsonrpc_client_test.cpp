@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -275,6 +278,57 @@ TEST_F(JsonRpcClientTest, ResultsConvertByTheirJsonForms) {
   connector_.respondWithResult("c", json::array({json::array({1.0})}));
   EXPECT_THROW((client_.CallMethodNamed<std::tuple<std::vector<double>, int>>("i", "c", {})), OrvoException);
   EXPECT_EQ(client_.errorCode(), -14);
+}
+
+// The same kind of value at every place, floats with the same bits.
+bool same(const json& a, const json& b) {
+  if (a.type() != b.type()) return false;
+  if (a.is_number_float()) {
+    const double x = a.get<double>(), y = b.get<double>();
+    return std::memcmp(&x, &y, sizeof x) == 0;
+  }
+  if (a.is_array()) return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), same);
+  return a == b;
+}
+
+// Whatever form a reply has, its result is the value the JSON library parses (the same kind of
+// number, the same bits), or the same refusal. Most replies are read in one quick pass; these
+// are at its edges and beyond.
+TEST(ReplyCheck, ResultsAreTheJsonLibrarysToTheLastBit) {
+  const std::string results[] = {
+      "[0.1,-0.2,0.3,1.5,-0.25,3.0]", "[]", "[1]", "0", "-0", "-0.0", "0.0", "17", "-17",
+      "18446744073709551615", "18446744073709551616", "-9223372036854775808", "-9223372036854775809",
+      "0.30000000000000004", "2.2250738585072014e-308", "4.9e-324", "1e-400", "1.7976931348623157e308", "1e400",
+      "1E2", "1e+2", "-1.5e-3", "true", "false", "null", R"("Paused")", R"("")", R"(["a","b",1,null,true])",
+      R"("Schwei\u00dfen")", "\"Schwei\xc3\x9f" "en\"", "\"\xff\"", R"("a\"b")", R"("tab\there")",
+      "[[1.0,2.0],3]", R"({"a":[1]})", "[1,]", "[01]", "[1.]", "[.5]", "[+1]", "[-]", "[1 ,2]", "[ 1]", "tru", "nul",
+  };
+  for (const std::string& result : results) {
+    for (const std::string& reply : {R"({"id":"Ab3dEf9h-1234-5678","jsonrpc":"2.0","result":)" + result + "}",
+                                     R"({"result":)" + result + R"(,"jsonrpc":"2.0","id":7})",
+                                     R"({"id":null,"result":)" + result + "} ",
+                                     R"({"id":1,"result":[2],"result":)" + result + "}"}) {
+      SCOPED_TRACE(reply);
+      std::optional<json> parsed;
+      try {
+        parsed = json::parse(reply)["result"];
+      } catch (const json::exception&) {
+      }
+      try {
+        const json read = telm::jsonrpc_client::checkReply(reply);
+        ASSERT_TRUE(parsed);
+        EXPECT_TRUE(same(read, *parsed)) << read.dump();
+      } catch (const telm::jsonrpc_client::JsonRpcException& e) {
+        EXPECT_FALSE(parsed);
+        EXPECT_EQ(e.code(), -32700);
+      }
+    }
+  }
+  // Replies of other shapes keep their own outcomes.
+  EXPECT_THROW(telm::jsonrpc_client::checkReply(R"({"jsonrpc":"2.0","result":[1]})"),
+               telm::jsonrpc_client::JsonRpcException);
+  EXPECT_THROW(telm::jsonrpc_client::checkReply(R"({"id":1,"result":[1],"error":{"code":-1,"message":"x"}})"),
+               telm::jsonrpc_client::JsonRpcException);
 }
 
 TEST_F(JsonRpcClientTest, SuccessClearsTheThreadsErrorNumberAndThreadsAreSeparate) {

@@ -47,8 +47,9 @@ ProgramEvent decode<ProgramEvent>(const json& result) {
     return result.get<ProgramEvent>();
 }
 
-// The usual reply of a seam request read in one pass, each instruction decoded as it is read, so
-// that a long seam's reply never exists as one value tree. Nothing when the reply is of another
+// The usual reply of a seam request read in one pass, each instruction and point read straight
+// from the text (from its value when it has an unusual form), so that a long seam's reply never
+// exists as one value tree. Nothing when the reply is of another
 // form (an error member, a result of another shape, a repeated result), is not plain JSON, or
 // holds a record that does not decode: the general check and decoding then report it exactly.
 std::optional<WeldSeamInstructions> readSeamReply(const std::string& reply) {
@@ -74,11 +75,17 @@ std::optional<WeldSeamInstructions> readSeamReply(const std::string& reply) {
             if (!in.nextElement() || in.peek() != '[') return std::nullopt;
             in.beginArray();
             while (in.nextElement()) {
-                out.first.emplace_back();
-                from_json(in.value(), out.first.back());
+                const std::size_t start = in.offset();
+                readMetaInstruction(in, out.first.emplace_back());
+                if (out.first.size() == 1) out.first.reserve(in.listRoom(start));
             }
             if (!in.nextElement() || in.peek() != '{') return std::nullopt;
-            out.second = in.value().get<std::map<std::string, RoadPointSimple>>();
+            in.beginObject();
+            for (std::string_view name; in.nextKey(name);) {
+                RoadPointSimple point;  // the last of a repeated name wins, as in a parsed table
+                readRoadPoint(in, point);
+                out.second[std::string(name)] = std::move(point);
+            }
             while (in.nextElement()) in.value();
         }
         in.finish();

@@ -1,5 +1,8 @@
 #include "connectors/rpc_envelope.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace telm {
@@ -84,7 +87,119 @@ class RootMemberScanner {
   std::optional<DomBuilder> builder_;  // of the wanted member being read
 };
 
+// The reader of readPlainResult: each step consumes what it accepts and says
+// whether it did; a refusal ends the reading.
+class PlainReply {
+ public:
+  explicit PlainReply(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
+
+  std::optional<json> result() {
+    std::optional<json> result;
+    bool id = false, version = false;
+    if (!take('{')) return std::nullopt;
+    do {
+      std::string_view key;
+      if (!string(key) || !take(':')) return std::nullopt;
+      const bool ok = key == "result" && !result ? (result = value(true)).has_value()
+                      : key == "id" && !id       ? (id = value(false).has_value())
+                      : key == "jsonrpc" && !version ? (version = value(false).has_value())
+                                                     : false;
+      if (!ok) return std::nullopt;
+    } while (take(','));
+    if (!take('}') || at_ != end_ || !id) return std::nullopt;
+    return result;
+  }
+
+ private:
+  bool take(char c) {
+    if (at_ == end_ || *at_ != c) return false;
+    ++at_;
+    return true;
+  }
+  bool digits() {
+    const char* start = at_;
+    while (at_ != end_ && *at_ >= '0' && *at_ <= '9') ++at_;
+    return at_ != start;
+  }
+  // Printable ASCII only: no escapes to decode, no UTF-8 to check.
+  bool string(std::string_view& out) {
+    if (!take('"')) return false;
+    const char* start = at_;
+    while (at_ != end_ && *at_ >= 0x20 && *at_ < 0x7F && *at_ != '"' && *at_ != '\\') ++at_;
+    out = std::string_view(start, static_cast<std::size_t>(at_ - start));
+    return take('"');
+  }
+  bool word(std::string_view w) {
+    if (static_cast<std::size_t>(end_ - at_) < w.size() || std::string_view(at_, w.size()) != w) return false;
+    at_ += w.size();
+    return true;
+  }
+  // Integers as the library keeps them (unsigned unless negative, a double
+  // beyond 64 bits); every double correctly rounded, as the library's strtod.
+  std::optional<json> number() {
+    const char* start = at_;
+    take('-');
+    if (!take('0') && !digits()) return std::nullopt;
+    bool integer = true;
+    if (take('.')) {
+      if (!digits()) return std::nullopt;
+      integer = false;
+    }
+    if (take('e') || take('E')) {
+      if (!take('+')) take('-');
+      if (!digits()) return std::nullopt;
+      integer = false;
+    }
+    if (integer && *start == '-') {
+      std::int64_t v;
+      const auto r = std::from_chars(start, at_, v);
+      if (r.ec == std::errc() && r.ptr == at_) return json(v);
+    } else if (integer) {
+      std::uint64_t v;
+      const auto r = std::from_chars(start, at_, v);
+      if (r.ec == std::errc() && r.ptr == at_) return json(v);
+    }
+    double d;
+    const auto r = std::from_chars(start, at_, d);
+    if (r.ec != std::errc() || r.ptr != at_ || !std::isfinite(d)) return std::nullopt;
+    return json(d);
+  }
+  std::optional<json> scalar() {
+    if (at_ == end_) return std::nullopt;
+    switch (*at_) {
+      case '"': {
+        std::string_view text;
+        if (!string(text)) return std::nullopt;
+        return json(std::string(text));
+      }
+      case 't': return word("true") ? std::optional<json>(true) : std::nullopt;
+      case 'f': return word("false") ? std::optional<json>(false) : std::nullopt;
+      case 'n': return word("null") ? std::optional<json>(nullptr) : std::nullopt;
+      default: return number();
+    }
+  }
+  std::optional<json> value(bool list) {
+    if (!list || !take('[')) return scalar();
+    json out(json::value_t::array);
+    auto& elements = out.get_ref<json::array_t&>();
+    elements.reserve(8);
+    if (take(']')) return out;
+    do {
+      std::optional<json> element = scalar();
+      if (!element) return std::nullopt;
+      elements.push_back(std::move(*element));
+    } while (take(','));
+    if (!take(']')) return std::nullopt;
+    return out;
+  }
+
+  const char* at_;
+  const char* end_;
+};
+
 }  // namespace
+
+std::optional<json> readPlainResult(std::string_view text) { return PlainReply(text).result(); }
 
 RootShape readRootMembers(const char* data, std::size_t size, std::initializer_list<RootMember> wanted) {
   RootShape shape;

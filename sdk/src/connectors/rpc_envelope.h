@@ -33,6 +33,14 @@ struct RootShape {
 /// repeated key wins, as in a parsed document.
 RootShape readRootMembers(const char* data, std::size_t size, std::initializer_list<RootMember> wanted);
 
+/// The "result" of the usual reply of a call, {"id":…,"jsonrpc":…,"result":…}
+/// with a scalar or a flat list of scalars as result, read in one pass: exactly
+/// the value the JSON library parses. Nothing for any other text (an "error"
+/// or other member, a repeated one, nesting, white space, string escapes or
+/// bytes beyond ASCII, a number the library's reading might differ on), which
+/// is left to the general check.
+std::optional<nlohmann::json> readPlainResult(std::string_view text);
+
 struct Envelope {
   bool json = false;    ///< the text is one valid JSON value
   bool object = false;  ///< ... and that value is an object

@@ -105,7 +105,7 @@ JsonRpcException::JsonRpcException(int code, std::string message, std::optional<
 // dump() makes of it: members in key order ("id", "jsonrpc", "method",
 // "params"), parameters in key order, "params" left out when empty.
 RequestWriter::RequestWriter(const id_type& id, const std::string& name) {
-  text_.reserve(64 + name.size());
+  text_.reserve(256 + name.size());  // room for the parameters of most calls
   text_ += R"({"id":)";
   if (const auto* number = std::get_if<int>(&id)) {
     text_ += std::to_string(*number);
@@ -140,6 +140,7 @@ std::string buildRequest(const id_type& id, const std::string& name, const Named
 }
 
 json checkReply(const std::string& reply) {
+  if (std::optional<json> result = orvo_sdk::readPlainResult(reply)) return std::move(*result);
   // Only the members the check needs are built; the rest is only parsed.
   std::optional<json> error, result, id;
   const orvo_sdk::RootShape shape =

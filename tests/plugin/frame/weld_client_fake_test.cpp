@@ -291,9 +291,84 @@ TEST_F(WeldClientFakeTest, SeamRepliesReadAsTheGeneralCheckDoes) {
     point.uuid = "u-1";
     point.tcp_pose = {0.5, 0.25, 0.125, 3.0, 0.0, -1.5};
     move.action_.roadpoints = {point, point};
-    const std::string inst = nlohmann::json(move).dump();
+    move.action_.laser_point_ids = {{Laser_Target_Point, "T-1"}, {Offset_Output, "O-1"}};
+    move.action_.intersection_ref_lines = {{"L1", {"a", "b"}}, {"L2", {}}};
+    move.action_.offset_ref_pts = {{"from", "P1"}};
+    move.action_.multi_channel_parameters.mp_o_point = point;
+    move.action_.motion_param.weave = WeaveType_Sine;
+    move.action_.welder_param.current = 4.25;
+    move.action_.laser_param.laser_channel_ = 2;
+    const nlohmann::json base = move;
+    const std::string inst = base.dump();
     const std::string points = nlohmann::json{{"P1", point}}.dump();
-    const std::string replies[] = {
+    // The instruction with the member at a JSON pointer changed, or removed.
+    const auto changed = [&base](const char* at, const nlohmann::json& value) {
+        nlohmann::json j = base;
+        j[nlohmann::json::json_pointer(at)] = value;
+        return j.dump();
+    };
+    const auto removed = [&base](const char* at) {
+        nlohmann::json j = base;
+        const nlohmann::json::json_pointer pointer(at);
+        j[pointer.parent_pointer()].erase(pointer.back());
+        return j.dump();
+    };
+    const auto seam = [&points](const std::string& instruction) {
+        return R"({"id":0,"jsonrpc":"2.0","result":[[)" + instruction + "]," + points + "]}";
+    };
+    const auto text_replaced = [&inst](const std::string& from, const std::string& to) {
+        std::string out = inst;
+        out.replace(out.find(from), from.size(), to);
+        return out;
+    };
+    const nlohmann::json null;
+    const std::vector<std::string> awkward = {
+        // Members missing, one at a time and whole records.
+        removed("/type_"), removed("/action_"),
+        removed("/action_/index"), removed("/action_/laser_param"),
+        removed("/action_/roadpoints/0/tcp"), removed("/action_/roadpoints/1/uuid"),
+        removed("/action_/roadpoints/0/pose_offset"),
+        removed("/action_/motion_param/standing_time"),
+        removed("/action_/motion_param/angle"),
+        removed("/action_/welder_param/voltage"),
+        removed("/action_/multi_channel_parameters/mp_p_point"),
+        removed("/action_/multi_channel_parameters/layers_parameter"),
+        // Members of no use to the reader.
+        changed("/extra", {{"a", {1, 2}}}), changed("/action_/extra", "x"),
+        changed("/action_/roadpoints/0/extra", {{"deep", {{"er", 1}}}}),
+        changed("/action_/motion_param/extra", 1), changed("/action_/laser_param/nested", {{"a", 1}}),
+        // Values of another kind, and numbers that only convert.
+        changed("/type_", "Robot_MoveLine"), changed("/type_/1", 5), changed("/type_/0", "Robot_Dance"),
+        changed("/action_/index", "7"), changed("/action_/index", 7.9), changed("/action_/index", -3),
+        changed("/action_/index", 1e30), changed("/action_/event", true), changed("/action_/event", 4.5),
+        changed("/action_/roadpoints", {{"a", 1}}), changed("/action_/roadpoints/0", 3),
+        changed("/action_/roadpoints/0/tcp_pose", {1, 2, 3, 4, 5}),
+        changed("/action_/roadpoints/0/q", {1, 2, 3, 4, 5, 6, 7}),
+        changed("/action_/roadpoints/0/q/2", "x"), changed("/action_/roadpoints/0/name", 5),
+        changed("/action_/roadpoints/0/type", 1), changed("/action_/roadpoints/0/type", "Elsewhere"),
+        changed("/action_/motion_param/welding_speed", "fast"), changed("/action_/motion_param/weave", 300),
+        changed("/action_/motion_param/is_intermittent_welding", 1),
+        changed("/action_/welder_param", {1, 2}), changed("/action_/laser_param/laser_channel", 258.5),
+        changed("/action_/multi_channel_parameters/mp_is_h_plane", 0),
+        changed("/action_/multi_channel_parameters/layers_parameter", {{"name", "L"}, {"channel_parameter", {}}}),
+        changed("/action_/laser_point_ids", {{"Common", "a", "extra"}}),
+        changed("/action_/laser_point_ids/0/0", 1),
+        changed("/action_/intersection_ref_lines/L1", "a"), changed("/action_/intersection_ref_lines/L1/0", 1),
+        changed("/action_/offset_ref_pts/from", nlohmann::json::array({"P1"})),
+        // Numbers the service writes as null (NaN, infinity).
+        changed("/action_/roadpoints/0/tcp_pose/3", null), changed("/action_/motion_param/frequency", null),
+        changed("/action_/motion_param/left_standing_time", null), changed("/action_/welder_param/current", null),
+        changed("/action_/laser_param/laser_until_speed", null), changed("/action_/index", null),
+        // Texts with escapes and beyond ASCII, empty lists, repeated keys.
+        changed("/action_/roadpoints/0/name", "P\"1\n"), changed("/action_/roadpoints/0/name", "Naht-\u00df\u03a9"),
+        changed("/action_/offset_ref_pts/\u00fcber", "\u2713"), changed("/type_", nlohmann::json::array()),
+        changed("/action_/roadpoints", nlohmann::json::array()), changed("/action_/laser_point_ids", nlohmann::json::array()),
+        text_replaced(R"("index":7)", R"("index":7,"index":8)"),
+        text_replaced(R"("L1":["a","b"])", R"("L1":["a","b"],"L1":["c"])"),
+        text_replaced(R"("name":"P1")", R"("name":"P1","name":"P2")"),
+        text_replaced(R"("type_":[)", R"("type_":["Nop"],"type_":[)"),
+    };
+    std::vector<std::string> replies = {
         R"({"id":0,"jsonrpc":"2.0","result":[[)" + inst + "," + inst + "]," + points + "]}",
         R"({"result":[[)" + inst + "]," + points + R"(,42,[1]],"jsonrpc":"2.0","id":"x"})",
         R"({"id":0,"result":[[)" + inst + R"(],{}],"error":{"code":-32001,"message":"late"}})",
@@ -308,7 +383,9 @@ TEST_F(WeldClientFakeTest, SeamRepliesReadAsTheGeneralCheckDoes) {
         R"({"id":0,"result":[[1,"x",[2],null],{"P":5}]})",
         R"({"id":0,"result":[[)" + inst + "],{}]",
         R"([[[],{}]])",
+        R"({"id":0,"result":[[],{"P1":)" + points + R"(,"P1":{"tcp_pose":[1,2,3,4,5,6],"q":[0,0,0,0,0,0],"tcp":[0,0,0,0,0,0]},"P2":7}]})",
     };
+    for (const std::string& instruction : awkward) replies.push_back(seam(instruction + "," + inst));
     const auto outcome = [](const std::function<WeldSeamInstructions()>& read) -> std::string {
         try {
             return nlohmann::json(read()).dump();

@@ -29,13 +29,12 @@ void noteFailure(const char* what, const std::exception& e) {
 }
 
 std::uint8_t lowByteOr(const json* v) { return v ? lowByte(*v) : 0; }
-std::uint8_t lowByteOr(const json& j, const char* key) { return lowByteOr(member(j, key)); }
 double numberOr(const json* v, double fallback) { return v ? number(*v) : fallback; }
 
 // Table M: the motion members of a skill, in the reader's order. member(key)
 // gives a member's value, or nullptr when it is absent.
 template <class Member>
-void readMotion(Member member, CraftParam& p) {
+void readMotion(const Member& member, CraftParam& p) {
     p.welding_speed = numberOr(member("welding_speed"), 10.0);
     p.weave = lowByteOr(member("weave"));
     p.frequency = numberOr(member("frequency"), 1.0);
@@ -57,10 +56,9 @@ void readMotion(Member member, CraftParam& p) {
     p.attenuation_ratio = lowByteOr(member("attenuation_ratio"));
 }
 
-// Table W: "plate_thickness" and the arc members.
-template <class Member>
-void readWelder(Member member, CraftParam& p) {
-    p.plate_thickness = numberOr(member("plate_thickness"), 0.0);
+// The arc members, which skills and actions share.
+template <class Member, class Record>
+void readArc(const Member& member, Record& p) {
     p.current = numberOr(member("current"), 180.0);
     p.voltage = numberOr(member("voltage"), 30.0);
     p.arc_voltage = numberOr(member("arc_voltage"), p.voltage);
@@ -72,34 +70,60 @@ void readWelder(Member member, CraftParam& p) {
     p.delivery_time = numberOr(member("delivery_time"), 0.0);
 }
 
-// The members of a JSON object value, looked up by key.
-auto membersOf(const json& object) {
-    return [&object](const char* key) { return member(object, key); };
+// Table W: "plate_thickness" and the arc members.
+template <class Member>
+void readWelder(const Member& member, CraftParam& p) {
+    p.plate_thickness = numberOr(member("plate_thickness"), 0.0);
+    readArc(member, p);
 }
 
-// The scalar members of an object read straight from text, looked up by key.
-using PlainMembers = std::vector<std::pair<std::string_view, json>>;
+// The members of a JSON object value, looked up by key: m(key) gives a
+// member or nullptr, m.required(key) a member or the library's error.
+struct ValueMembers {
+    const json& object;
+    const json* operator()(const char* key) const { return member(object, key); }
+    const json& required(const char* key) const { return weld_json::required(object, key); }
+};
 
-void readPlainMembers(weld_json::JsonTextReader& in, PlainMembers& members) {
-    using weld_json::NotPlainRecord;
-    members.clear();
-    if (in.peek() != '{') throw NotPlainRecord{};
-    in.beginObject();
-    for (std::string_view key; in.nextKey(key);) {
-        const char c = in.peek();
-        if (c == '{' || c == '[') throw NotPlainRecord{};
-        for (const auto& m : members)
-            if (m.first == key) throw NotPlainRecord{};
-        members.emplace_back(key, in.value());
+ValueMembers membersOf(const json& object) { return {object}; }
+
+template <class Members>
+void readMotionParam(const Members& m, MotionParam& p) {
+    p.welding_speed = number(m.required("welding_speed"));
+    p.weave = static_cast<WeaveType>(lowByte(m.required("weave")));
+    p.frequency = number(m.required("frequency"));
+    p.amplitude = number(m.required("amplitude"));
+    p.standing_time = numberOr(m("standing_time"), -1.0);
+    p.left_standing_time = numberOr(m("left_standing_time"), -1.0);
+    p.right_standing_time = numberOr(m("right_standing_time"), -1.0);
+    p.hold_distance = number(m.required("hold_distance"));
+    p.angle = number(m.required("angle"));
+    p.direction = lowByte(m.required("direction"));
+    p.is_intermittent_welding = weld_json::boolean(m.required("is_intermittent_welding"));
+    p.intermittent_mode = int32(m.required("intermittent_mode"));
+    p.intermittent_weld_length = number(m.required("intermittent_weld_length"));
+    p.intermittent_non_weld_length = number(m.required("intermittent_non_weld_length"));
+}
+
+template <class Members>
+void readLaserParam(const Members& m, LaserParam& p) {
+    p.laser_channel_ = lowByteOr(m("laser_channel"));
+    p.laser_seek_holdtime = numberOr(m("laser_seek_holdtime"), 0.0);
+    p.laser_until_speed = numberOr(m("laser_until_speed"), 0.0);
+    p.laser_track_compensation_period = numberOr(m("laser_track_compensation_period"), 0.0);
+}
+
+// A record of scalar members read straight from the text by `read`, as its
+// value reader reads it; anything the value reader would refuse is not plain.
+template <class T, class Read>
+void readPlainFlat(weld_json::JsonTextReader& in, T& record, Read read) {
+    thread_local weld_json::PlainMembers members;  // flat records never nest
+    members.read(in);
+    try {
+        read(members, record);
+    } catch (const json::exception&) {
+        throw weld_json::NotPlainRecord{};
     }
-}
-
-auto membersOf(const PlainMembers& members) {
-    return [&members](const char* key) -> const json* {
-        for (const auto& m : members)
-            if (m.first == key) return &m.second;
-        return nullptr;
-    };
 }
 
 }  // namespace
@@ -183,6 +207,19 @@ void from_json(const json& j, CraftParam& param) {
     }
 }
 
+void weld_json::PlainMembers::read(JsonTextReader& in) {
+    members_.clear();
+    if (in.peek() != '{') throw NotPlainRecord{};
+    in.beginObject();
+    for (std::string_view key; in.nextKey(key);) {
+        const char c = in.peek();
+        if (c == '{' || c == '[') throw NotPlainRecord{};
+        for (const auto& m : members_)
+            if (m.first == key) throw NotPlainRecord{};
+        members_.emplace_back(key, in.value());
+    }
+}
+
 void weld_json::readPlainSkill(JsonTextReader& in, std::shared_ptr<CraftParam>& skill) {
     if (in.peek() == 'n') {
         in.value();
@@ -196,18 +233,18 @@ void weld_json::readPlainSkill(JsonTextReader& in, std::shared_ptr<CraftParam>& 
     unsigned seen = 0;
     in.beginObject();
     for (std::string_view key; in.nextKey(key);) {
-        if (key == "uuid") {
+        if (weld_json::is(key, "uuid")) {
             readOnce(seen, 1);
             uuid = plainText(in);
-        } else if (key == "name") {
+        } else if (weld_json::is(key, "name")) {
             readOnce(seen, 2);
             name = plainText(in);
-        } else if (key == "motion") {
+        } else if (weld_json::is(key, "motion")) {
             readOnce(seen, 4);
-            readPlainMembers(in, motion);
-        } else if (key == "welder") {
+            motion.read(in);
+        } else if (weld_json::is(key, "welder")) {
             readOnce(seen, 8);
-            readPlainMembers(in, welder);
+            welder.read(in);
         } else {
             in.value();  // not read, as by from_json
         }
@@ -217,8 +254,8 @@ void weld_json::readPlainSkill(JsonTextReader& in, std::shared_ptr<CraftParam>& 
     read->uuid = uuid;
     read->name = name;
     try {
-        readMotion(membersOf(motion), *read);
-        readWelder(membersOf(welder), *read);
+        readMotion(motion, *read);
+        readWelder(welder, *read);
     } catch (const json::exception&) {
         throw NotPlainRecord{};
     }
@@ -238,10 +275,7 @@ void to_json(json& j, const LaserParam& p) {
 
 void from_json(const json& j, LaserParam& p) {
     try {
-        p.laser_channel_ = lowByteOr(j, "laser_channel");
-        p.laser_seek_holdtime = numberOr(j, "laser_seek_holdtime", 0.0);
-        p.laser_until_speed = numberOr(j, "laser_until_speed", 0.0);
-        p.laser_track_compensation_period = numberOr(j, "laser_track_compensation_period", 0.0);
+        readLaserParam(membersOf(j), p);
     } catch (const std::exception& e) {
         noteFailure("laser settings", e);
     } catch (...) {
@@ -326,24 +360,23 @@ void to_json(json& j, const MotionParam& p) {
 
 void from_json(const json& j, MotionParam& p) {
     try {
-        p.welding_speed = number(required(j, "welding_speed"));
-        p.weave = static_cast<WeaveType>(lowByte(required(j, "weave")));
-        p.frequency = number(required(j, "frequency"));
-        p.amplitude = number(required(j, "amplitude"));
-        p.standing_time = numberOr(j, "standing_time", -1.0);
-        p.left_standing_time = numberOr(j, "left_standing_time", -1.0);
-        p.right_standing_time = numberOr(j, "right_standing_time", -1.0);
-        p.hold_distance = number(required(j, "hold_distance"));
-        p.angle = number(required(j, "angle"));
-        p.direction = lowByte(required(j, "direction"));
-        p.is_intermittent_welding = weld_json::boolean(required(j, "is_intermittent_welding"));
-        p.intermittent_mode = int32(required(j, "intermittent_mode"));
-        p.intermittent_weld_length = number(required(j, "intermittent_weld_length"));
-        p.intermittent_non_weld_length = number(required(j, "intermittent_non_weld_length"));
+        readMotionParam(membersOf(j), p);
     } catch (const std::exception& e) {
         noteFailure("motion parameters", e);
     } catch (...) {
     }
+}
+
+void weld_json::readPlainMotion(JsonTextReader& in, MotionParam& p) {
+    readPlainFlat(in, p, [](const auto& m, MotionParam& r) { readMotionParam(m, r); });
+}
+
+void weld_json::readPlainWelder(JsonTextReader& in, WelderParam& p) {
+    readPlainFlat(in, p, [](const auto& m, WelderParam& r) { readArc(m, r); });
+}
+
+void weld_json::readPlainLaser(JsonTextReader& in, LaserParam& p) {
+    readPlainFlat(in, p, [](const auto& m, LaserParam& r) { readLaserParam(m, r); });
 }
 
 void to_json(json& j, const WelderParam& p) {
@@ -362,17 +395,7 @@ void to_json(json& j, const WelderParam& p) {
     });
 }
 
-void from_json(const json& j, WelderParam& p) {
-    p.current = numberOr(j, "current", 180.0);
-    p.voltage = numberOr(j, "voltage", 30.0);
-    p.arc_voltage = numberOr(j, "arc_voltage", p.voltage);
-    p.arc_current = numberOr(j, "arc_current", p.current);
-    p.starting_arc_time = numberOr(j, "starting_arc_time", 0.0);
-    p.off_voltage = numberOr(j, "off_voltage", 0.0);
-    p.off_current = numberOr(j, "off_current", 0.0);
-    p.arc_extinguishing_time = numberOr(j, "arc_extinguishing_time", 0.0);
-    p.delivery_time = numberOr(j, "delivery_time", 0.0);
-}
+void from_json(const json& j, WelderParam& p) { readArc(membersOf(j), p); }
 
 // The writers below list each object's members in ascending key order, as
 // the JSON library writes them.

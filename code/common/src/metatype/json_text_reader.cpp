@@ -1,5 +1,6 @@
 #include "common/metatype/json_text_reader.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -26,9 +27,10 @@ namespace {
 // parts are exact doubles, so one multiplication or division gives the
 // correctly rounded value, the very one a full conversion gives. The text is
 // a well-formed JSON number; false when it is not such a decimal.
+constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 bool shortDecimal(const char* at, const char* end, double& value) {
-    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const bool negative = *at == '-';
     if (negative) ++at;
     std::uint64_t mantissa = 0;
@@ -62,53 +64,19 @@ bool shortDecimal(const char* at, const char* end, double& value) {
     return true;
 }
 
+// Bytes that stand for themselves in a JSON string: printable ASCII but the
+// quote and the backslash.
+constexpr auto kPlainAscii = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+}();
+
 }  // namespace
-
-void JsonTextReader::skipSpace() {
-    while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
-}
-
-char JsonTextReader::peek() {
-    skipSpace();
-    if (at_ == end_) notPlain();
-    return *at_;
-}
 
 void JsonTextReader::finish() {
     skipSpace();
     if (at_ != end_) notPlain();
-}
-
-void JsonTextReader::count() {
-    if (++values_ > bounds_.max_values) notPlain();
-}
-
-void JsonTextReader::open(char bracket) {
-    if (peek() != bracket) notPlain();
-    count();
-    if (depth_ >= bounds_.max_depth) notPlain();
-    ++depth_;
-    ++at_;
-    first_ = true;
-}
-
-void JsonTextReader::beginObject() { open('{'); }
-void JsonTextReader::beginArray() { open('['); }
-
-// True when another member or element follows; false after the closing bracket.
-bool JsonTextReader::more(char close) {
-    const char c = peek();
-    const bool first = first_;
-    first_ = false;
-    if (c == close) {
-        ++at_;
-        --depth_;
-        return false;
-    }
-    if (first) return true;
-    if (c != ',') notPlain();
-    ++at_;
-    return true;
 }
 
 bool JsonTextReader::nextKey(std::string_view& key) {
@@ -121,19 +89,16 @@ bool JsonTextReader::nextKey(std::string_view& key) {
     return true;
 }
 
-bool JsonTextReader::nextElement() { return more(']'); }
 
 std::string_view JsonTextReader::string() {
     const char* start = ++at_;
     for (;;) {
+        // Plain ASCII needs one test a byte.
+        while (at_ != end_ && kPlainAscii[static_cast<unsigned char>(*at_)]) ++at_;
         if (at_ == end_) notPlain();
         const unsigned char c = static_cast<unsigned char>(*at_);
         if (c == '"') break;
-        if (c < 0x20 || c == '\\') notPlain();
-        if (c < 0x80) {
-            ++at_;
-            continue;
-        }
+        if (c < 0x80) notPlain();  // a control character or an escape
         const std::size_t n = utf8SequenceLength(std::string_view(at_, static_cast<std::size_t>(end_ - at_)), 0);
         if (n == 0) notPlain();
         at_ += n;
@@ -143,11 +108,21 @@ std::string_view JsonTextReader::string() {
     return text;
 }
 
-json JsonTextReader::number() {
+// A number as `make` turns its 64-bit integer or double into the result.
+template <class Make>
+auto JsonTextReader::number(Make make) {
+    // The digits are summed up as they are read: most numbers are short
+    // enough to need nothing more (see shortDecimal).
+    std::uint64_t mantissa = 0;
+    int significant = 0, fraction_digits = 0;
     const auto digit = [this] { return at_ != end_ && *at_ >= '0' && *at_ <= '9'; };
     const auto digits = [&] {
         if (!digit()) notPlain();
-        while (digit()) ++at_;
+        for (; digit(); ++at_) {
+            const auto d = static_cast<std::uint64_t>(*at_ - '0');
+            if (mantissa != 0 || d != 0) ++significant;
+            if (significant <= 19) mantissa = mantissa * 10 + d;
+        }
     };
     const char* start = at_;
     const bool negative = *at_ == '-';
@@ -159,31 +134,44 @@ json JsonTextReader::number() {
     bool integer = true;
     if (at_ != end_ && *at_ == '.') {
         ++at_;
+        const char* fraction = at_;
         digits();
+        fraction_digits = static_cast<int>(at_ - fraction);
         integer = false;
     }
-    if (at_ != end_ && (*at_ == 'e' || *at_ == 'E')) {
+    const bool exponent = at_ != end_ && (*at_ == 'e' || *at_ == 'E');
+    if (exponent) {
         ++at_;
         if (at_ != end_ && (*at_ == '+' || *at_ == '-')) ++at_;
         digits();
         integer = false;
+    } else if (integer && significant <= 18) {
+        return negative ? make(-static_cast<std::int64_t>(mantissa)) : make(mantissa);
+    } else if (significant <= 15 && fraction_digits <= 22) {
+        const double value = static_cast<double>(mantissa) / kPowers[fraction_digits];
+        return make(negative ? -value : value);
     }
     // Integers as the library keeps them: unsigned unless negative, and a
     // float when they do not fit 64 bits.
     if (integer && negative) {
         std::int64_t v;
         const auto r = std::from_chars(start, at_, v);
-        if (r.ec == std::errc() && r.ptr == at_) return json(v);
+        if (r.ec == std::errc() && r.ptr == at_) return make(v);
     } else if (integer) {
         std::uint64_t v;
         const auto r = std::from_chars(start, at_, v);
-        if (r.ec == std::errc() && r.ptr == at_) return json(v);
+        if (r.ec == std::errc() && r.ptr == at_) return make(v);
     }
     double d;
-    if (shortDecimal(start, at_, d)) return json(d);
+    if (exponent && shortDecimal(start, at_, d)) return make(d);  // without one, it was tried above
     const auto r = std::from_chars(start, at_, d);
     if (r.ec != std::errc() || r.ptr != at_ || !std::isfinite(d)) notPlain();
-    return json(d);
+    return make(d);
+}
+
+double JsonTextReader::real() {
+    count();
+    return number([](auto v) { return static_cast<double>(v); });
 }
 
 void JsonTextReader::literal(std::string_view word) {
@@ -230,7 +218,7 @@ json JsonTextReader::value() {
             return json(nullptr);
         default:
             count();
-            return number();
+            return number([](auto v) { return json(v); });
     }
 }
 

@@ -80,6 +80,13 @@ void appendJson(std::string& out, std::uint64_t value) {
     out.append(buffer, static_cast<std::size_t>(std::to_chars(buffer, buffer + sizeof buffer, value).ptr - buffer));
 }
 
+void reserveForList(std::string& out, std::size_t first_length, std::size_t count) {
+    constexpr std::size_t kShortList = 16;
+    constexpr std::size_t kMaxGuess = std::size_t{64} << 20;  // the first value may be an unusually large one
+    if (count < kShortList) return;
+    out.reserve(out.size() + std::min(first_length * count * 5 / 4, kMaxGuess) + 64);
+}
+
 void appendKey(std::string& out, char separator, std::string_view key) {
     char text[64];
     if (key.size() + 4 > sizeof text) {

@@ -10,6 +10,7 @@
 #include "json_read.h"
 #include "json_write.h"
 #include "name_table.h"
+#include "plain_text_read.h"
 
 using weld_json::json;
 using weld_json::NameRow;
@@ -139,6 +140,103 @@ void from_json(const json& j, MetaInstruction& m) {
     }
 }
 
+namespace {
+
+using weld_json::NotPlainRecord;
+using weld_json::plainText;
+using weld_json::readOnce;
+
+// {"key": [text, ...], ...} or {"key": text, ...}, as the library's map
+// conversions read them (the last of a repeated key wins).
+template <class Map, class ReadValue>
+void readPlainMap(weld_json::JsonTextReader& in, Map& map, ReadValue read_value) {
+    if (in.peek() != '{') throw NotPlainRecord{};
+    in.beginObject();
+    for (std::string_view key; in.nextKey(key);) read_value(map[std::string(key)]);
+}
+
+void readPlainAction(weld_json::JsonTextReader& in, Action& a) {
+    using namespace weld_json;
+    if (in.peek() != '{') throw NotPlainRecord{};
+    const auto texts = [&in](std::vector<std::string>& list) {
+        if (in.peek() != '[') throw NotPlainRecord{};
+        list.clear();  // a repeated key's last list wins
+        in.beginArray();
+        while (in.nextElement()) list.emplace_back(plainText(in));
+    };
+    // Members in the order the value reader reads them, all required.
+    enum : unsigned {
+        kIndex = 1, kEvent = 2, kPoints = 4, kMotion = 8, kWelder = 16, kLayers = 32, kIds = 64, kLaser = 128,
+        kLines = 256, kOffsets = 512, kAll = 1023
+    };
+    unsigned seen = 0;
+    in.beginObject();
+    for (std::string_view key; in.nextKey(key);) {
+        if (weld_json::is(key, "index")) {
+            readOnce(seen, kIndex);
+            a.index = static_cast<std::size_t>(integer(plainScalar(in)));
+        } else if (weld_json::is(key, "event")) {
+            readOnce(seen, kEvent);
+            a.event = static_cast<ActionType>(int32(plainScalar(in)));
+        } else if (weld_json::is(key, "roadpoints")) {
+            readOnce(seen, kPoints);
+            if (in.peek() != '[') throw NotPlainRecord{};
+            in.beginArray();
+            while (in.nextElement()) readPlainPoint(in, a.roadpoints.emplace_back());
+        } else if (weld_json::is(key, "motion_param")) {
+            readOnce(seen, kMotion);
+            readPlainMotion(in, a.motion_param);
+        } else if (weld_json::is(key, "welder_param")) {
+            readOnce(seen, kWelder);
+            readPlainWelder(in, a.welder_param);
+        } else if (weld_json::is(key, "multi_channel_parameters")) {
+            readOnce(seen, kLayers);
+            readPlainMultiChannel(in, a.multi_channel_parameters);
+        } else if (weld_json::is(key, "laser_point_ids")) {
+            readOnce(seen, kIds);
+            readPlainPointIds(in, a.laser_point_ids);
+        } else if (weld_json::is(key, "laser_param")) {
+            readOnce(seen, kLaser);
+            readPlainLaser(in, a.laser_param);
+        } else if (weld_json::is(key, "intersection_ref_lines")) {
+            readOnce(seen, kLines);
+            readPlainMap(in, a.intersection_ref_lines, texts);
+        } else if (weld_json::is(key, "offset_ref_pts")) {
+            readOnce(seen, kOffsets);
+            readPlainMap(in, a.offset_ref_pts, [&in](std::string& text) { text = plainText(in); });
+        } else {
+            in.value();  // not read, as by from_json
+        }
+    }
+    if (seen != kAll) throw NotPlainRecord{};
+}
+
+void readPlainInstruction(weld_json::JsonTextReader& in, MetaInstruction& m) {
+    if (in.peek() != '{') throw NotPlainRecord{};
+    unsigned seen = 0;
+    in.beginObject();
+    for (std::string_view key; in.nextKey(key);) {
+        if (weld_json::is(key, "type_")) {
+            readOnce(seen, 1);
+            if (in.peek() != '[') throw NotPlainRecord{};
+            in.beginArray();
+            while (in.nextElement()) m.types_.push_back(weld_json::valueOfText(kInstructionNames, plainText(in)));
+        } else if (weld_json::is(key, "action_")) {
+            readOnce(seen, 2);
+            readPlainAction(in, m.action_);
+        } else {
+            in.value();  // not read, as by from_json
+        }
+    }
+    if (seen != 3) throw NotPlainRecord{};
+}
+
+}  // namespace
+
+void readMetaInstruction(weld_json::JsonTextReader& in, MetaInstruction& instruction) {
+    weld_json::readPlainOrValue(in, instruction, readPlainInstruction);
+}
+
 // The writers below list each object's members in ascending key order, as
 // the JSON library writes them.
 
@@ -169,21 +267,9 @@ void appendJson(std::string& out, const MetaInstruction& m) {
 }
 
 void appendWeldSeamInstructions(std::string& out, const WeldSeamInstructions& reply) {
-    const std::size_t start = out.size();
     out += '[';
-    for (std::size_t i = 0; i < reply.first.size(); ++i) {
-        out += i ? "," : "[";
-        appendJson(out, reply.first[i]);
-        // Instructions of one seam are much alike in size: growing a reply of
-        // megabytes step by step would copy it over and over. The guess is
-        // capped, as the first instruction may be an unusually large one.
-        if (i == 0) {
-            constexpr std::size_t kMaxGuess = std::size_t{64} << 20;
-            const std::size_t guess = (out.size() - start) * reply.first.size() * 5 / 4;
-            out.reserve(out.size() + std::min(guess, kMaxGuess) + 64);
-        }
-    }
-    out += reply.first.empty() ? "[]," : "],";
+    weld_json::appendArray(out, reply.first);
+    out += ',';
     weld_json::appendJson(out, reply.second);
     out += ']';
 }

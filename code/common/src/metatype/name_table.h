@@ -40,11 +40,14 @@ E valueOf(const NameRow<E> (&rows)[N], const nlohmann::json& j) {
     return row ? row->value : rows[0].value;
 }
 
-// valueOf for a JSON string given as its text.
+// valueOf for a JSON string given as its text. Each row's text is compared
+// up to the first difference, never measured first: tables run to dozens of rows.
 template <class E, std::size_t N>
 E valueOfText(const NameRow<E> (&rows)[N], std::string_view text) {
     for (const auto& row : rows) {
-        if (text == row.text) return row.value;
+        std::size_t i = 0;
+        while (i < text.size() && row.text[i] != '\0' && row.text[i] == text[i]) ++i;
+        if (i == text.size() && row.text[i] == '\0') return row.value;
     }
     return rows[0].value;
 }

@@ -1,19 +1,33 @@
 #pragma once
 // Records read straight from JSON text, for the common shape of a seam's
-// nodes: each reader takes what it knows how to read exactly as the value
+// nodes and instructions: each reader takes what it knows how to read exactly as the value
 // readers would read it, and throws NotPlainRecord for anything else (a
 // member of another kind, a repeated member, a setting it leaves to the
 // value reader). The caller then reads the record's value instead.
 
+#include <cstddef>
+#include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "common/metatype/craft_param.h"
 #include "common/metatype/json_text_reader.h"
+#include "common/metatype/weld_flow.h"
 
 namespace weld_json {
 
 struct NotPlainRecord {};
+
+// Whether a key read is `name`: compared at the literal's known length, which
+// the compiler does in a few instructions rather than a library call.
+template <std::size_t N>
+bool is(std::string_view key, const char (&name)[N]) {
+    return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
+}
 
 // Marks the member `bit` of `seen` as read; a member read twice is not plain.
 inline void readOnce(unsigned& seen, unsigned bit) {
@@ -27,7 +41,73 @@ inline std::string_view plainText(JsonTextReader& in) {
     return in.text();
 }
 
+// The next value, which must be a number, a boolean, null or a string.
+inline nlohmann::json plainScalar(JsonTextReader& in) {
+    const char c = in.peek();
+    if (c == '{' || c == '[') throw NotPlainRecord{};
+    return in.value();
+}
+
+// The next value, which must be a number, as a double.
+inline double plainReal(JsonTextReader& in) {
+    const char c = in.peek();
+    if (c != '-' && (c < '0' || c > '9')) throw NotPlainRecord{};
+    return in.real();
+}
+
+// The scalar members of an object read straight from the text (an object or
+// array member, or a repeated one, is not plain), looked up by key as a value
+// reader looks them up: m(key) gives a member or nullptr; a missing required
+// member is not plain.
+class PlainMembers {
+public:
+    void read(JsonTextReader& in);
+    template <std::size_t N>
+    const nlohmann::json* operator()(const char (&key)[N]) const {
+        for (const auto& m : members_)
+            if (is(m.first, key)) return &m.second;
+        return nullptr;
+    }
+    template <std::size_t N>
+    const nlohmann::json& required(const char (&key)[N]) const {
+        if (const nlohmann::json* v = (*this)(key)) return *v;
+        throw NotPlainRecord{};
+    }
+
+private:
+    std::vector<std::pair<std::string_view, nlohmann::json>> members_;  // keys are views into the text
+};
+
+// The record at the reader's position read straight by `plain` when it is of
+// the common shape, else from its value by from_json: the same record, the
+// same problems noted, either way.
+template <class T, class Plain>
+void readPlainOrValue(JsonTextReader& in, T& record, Plain plain) {
+    const auto start = in.mark();
+    try {
+        plain(in, record);
+        return;
+    } catch (const NotPlainRecord&) {
+    } catch (const nlohmann::json::exception&) {
+    }
+    in.rewind(start);
+    record = T();
+    from_json(in.value(), record);
+}
+
+// The readers below read a record of the common shape straight from the
+// text, as its value reader reads it; anything else is not plain.
+
 // A skill or null, as the "craft_param" member of a node is read.
 void readPlainSkill(JsonTextReader& in, std::shared_ptr<CraftParam>& skill);
+void readPlainMotion(JsonTextReader& in, MotionParam& motion);
+void readPlainWelder(JsonTextReader& in, WelderParam& welder);
+void readPlainLaser(JsonTextReader& in, LaserParam& laser);
+// A point whose "tcp_pose", "q" and "tcp" are six numbers each.
+void readPlainPoint(JsonTextReader& in, RoadPointSimple& point);
+// [[role, point id], ...] with both as text, as pointIdsFromJson reads it.
+void readPlainPointIds(JsonTextReader& in, std::map<RoadPointType, std::string>& ids);
+// Multi-layer settings without a layer layout.
+void readPlainMultiChannel(JsonTextReader& in, MultiChannelParameters& params);
 
 }  // namespace weld_json

@@ -1,5 +1,7 @@
 #include "common/metatype/weld_flow_json.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "common/metatype/craft_param_json.h"
@@ -391,26 +393,9 @@ void from_json(const json& j, WeldFlowInfo& flow) {
     });
 }
 
-namespace {
-
 using weld_json::NotPlainRecord;
 
-// A list of numbers read straight, as weld_json::numbers reads its value.
-std::vector<double> readPlainNumbers(weld_json::JsonTextReader& in) {
-    if (in.peek() != '[') throw NotPlainRecord{};
-    std::vector<double> values;
-    values.reserve(6);
-    in.beginArray();
-    while (in.nextElement()) {
-        const char c = in.peek();
-        if (c != '-' && (c < '0' || c > '9')) throw NotPlainRecord{};
-        values.push_back(weld_json::number(in.value()));
-    }
-    return values;
-}
-
-// [[role, point id], ...] with both as text, as pointIdsFromJson reads it.
-void readPlainPointIds(weld_json::JsonTextReader& in, std::map<RoadPointType, std::string>& ids) {
+void weld_json::readPlainPointIds(JsonTextReader& in, std::map<RoadPointType, std::string>& ids) {
     if (in.peek() != '[') throw NotPlainRecord{};
     in.beginArray();
     while (in.nextElement()) {
@@ -424,6 +409,109 @@ void readPlainPointIds(weld_json::JsonTextReader& in, std::map<RoadPointType, st
         if (in.nextElement()) throw NotPlainRecord{};
         ids.emplace(weld_json::valueOfText(kPointTypeNames, pair[0]), std::string(pair[1]));
     }
+}
+
+namespace {
+
+// Six numbers, as readSix reads a pose of six.
+void readPlainSix(weld_json::JsonTextReader& in, std::array<double, 6>& target) {
+    if (in.peek() != '[') throw NotPlainRecord{};
+    in.beginArray();
+    for (double& value : target) {
+        if (!in.nextElement()) throw NotPlainRecord{};
+        value = weld_json::plainReal(in);
+    }
+    if (in.nextElement()) throw NotPlainRecord{};
+}
+
+}  // namespace
+
+void weld_json::readPlainPoint(JsonTextReader& in, RoadPointSimple& p) {
+    if (in.peek() != '{') throw NotPlainRecord{};
+    enum : unsigned { kPose = 1, kQ = 2, kTcp = 4, kOffset = 8, kType = 16, kName = 32, kUuid = 64 };
+    unsigned seen = 0;
+    in.beginObject();
+    for (std::string_view key; in.nextKey(key);) {
+        if (weld_json::is(key, "tcp_pose")) {
+            readOnce(seen, kPose);
+            readPlainSix(in, p.tcp_pose);
+        } else if (weld_json::is(key, "q")) {
+            readOnce(seen, kQ);
+            readPlainSix(in, p.q);
+        } else if (weld_json::is(key, "tcp")) {
+            readOnce(seen, kTcp);
+            readPlainSix(in, p.tcp_offset);
+        } else if (weld_json::is(key, "pose_offset")) {
+            readOnce(seen, kOffset);
+            readPlainSix(in, p.pose_offset);
+        } else if (weld_json::is(key, "type")) {
+            readOnce(seen, kType);
+            p.type = valueOfText(kPointTypeNames, plainText(in));
+        } else if (weld_json::is(key, "name")) {
+            readOnce(seen, kName);
+            p.name = plainText(in);
+        } else if (weld_json::is(key, "uuid")) {
+            readOnce(seen, kUuid);
+            p.uuid = plainText(in);
+        } else {
+            in.value();  // not read, as by from_json
+        }
+    }
+    constexpr unsigned kRequired = kPose | kQ | kTcp;
+    if ((seen & kRequired) != kRequired) throw NotPlainRecord{};
+}
+
+void weld_json::readPlainMultiChannel(JsonTextReader& in, MultiChannelParameters& m) {
+    if (in.peek() != '{') throw NotPlainRecord{};
+    struct Flag {
+        const char* key;
+        bool MultiChannelParameters::*value;
+    };
+    static constexpr Flag kFlags[] = {{"mp_is_auto_mode", &MultiChannelParameters::mp_is_auto_mode},
+                                      {"mp_is_return_mode", &MultiChannelParameters::mp_is_return_mode},
+                                      {"mp_is_h_plane", &MultiChannelParameters::mp_is_h_plane},
+                                      {"mp_is_auto_optimize", &MultiChannelParameters::mp_is_auto_optimize}};
+    enum : unsigned { kOrigin = 16, kPoint = 32, kLayout = 64, kRequired = 63 };
+    unsigned seen = 0;
+    in.beginObject();
+    for (std::string_view key; in.nextKey(key);) {
+        const auto flag = std::find_if(std::begin(kFlags), std::end(kFlags), [&](const Flag& f) { return key == f.key; });
+        if (flag != std::end(kFlags)) {
+            readOnce(seen, 1u << (flag - std::begin(kFlags)));
+            m.*(flag->value) = weld_json::boolean(plainScalar(in));
+        } else if (weld_json::is(key, "mp_o_point")) {
+            readOnce(seen, kOrigin);
+            readPlainPoint(in, m.mp_o_point);
+        } else if (weld_json::is(key, "mp_p_point")) {
+            readOnce(seen, kPoint);
+            readPlainPoint(in, m.mp_p_point);
+        } else if (weld_json::is(key, "layers_parameter")) {
+            readOnce(seen, kLayout);
+            if (in.peek() != 'n') throw NotPlainRecord{};  // a layout is left to the value reader
+            in.value();
+        } else {
+            in.value();  // not read, as by from_json
+        }
+    }
+    if ((seen & kRequired) != kRequired) throw NotPlainRecord{};
+}
+
+void readRoadPoint(weld_json::JsonTextReader& in, RoadPointSimple& point) {
+    weld_json::readPlainOrValue(in, point, weld_json::readPlainPoint);
+}
+
+namespace {
+
+// A list of numbers read straight, as weld_json::numbers reads its value.
+std::vector<double> readPlainNumbers(weld_json::JsonTextReader& in) {
+    if (in.peek() != '[') throw NotPlainRecord{};
+    std::vector<double> values;
+    values.reserve(6);
+    in.beginArray();
+    while (in.nextElement()) {
+        values.push_back(weld_json::plainReal(in));
+    }
+    return values;
 }
 
 // The node's members read straight; see readPlainNode.
@@ -441,33 +529,33 @@ void readPlainNodeMembers(weld_json::JsonTextReader& in, WeldNodeInfo& node) {
     json line_no;
     in.beginObject();
     for (std::string_view key; in.nextKey(key);) {
-        if (key == "line_no") {
+        if (weld_json::is(key, "line_no")) {
             once(kLine);
             if (in.peek() == '{' || in.peek() == '[') throw NotPlainRecord{};
             line_no = in.value();
-        } else if (key == "node_type") {
+        } else if (weld_json::is(key, "node_type")) {
             once(kType);
             node.node_type = weld_json::valueOfText(kNodeTypeNames, text());
-        } else if (key == "name") {
+        } else if (weld_json::is(key, "name")) {
             once(kName);
             node.name = text();
-        } else if (key == "q") {
+        } else if (weld_json::is(key, "q")) {
             once(kQ);
             pose(node.q);
-        } else if (key == "tcp_pose") {
+        } else if (weld_json::is(key, "tcp_pose")) {
             once(kPose);
             pose(node.tcp_pose);
-        } else if (key == "tcp_offset") {
+        } else if (weld_json::is(key, "tcp_offset")) {
             once(kOffset);
             pose(node.tcp_offset);
-        } else if (key == "craft_param") {
+        } else if (weld_json::is(key, "craft_param")) {
             once(kSkill);
             weld_json::readPlainSkill(in, node.skill_param_ptr);
-        } else if (key == "laser_point_ids") {
+        } else if (weld_json::is(key, "laser_point_ids")) {
             once(kIds);
-            readPlainPointIds(in, node.laser_point_ids);
-        } else if (key == "multi_channel" || key == "laser_param" || key == "intersection_ref_lines" ||
-                   key == "offset_ref_pts") {
+            weld_json::readPlainPointIds(in, node.laser_point_ids);
+        } else if (weld_json::is(key, "multi_channel") || weld_json::is(key, "laser_param") || weld_json::is(key, "intersection_ref_lines") ||
+                   weld_json::is(key, "offset_ref_pts")) {
             throw NotPlainRecord{};  // settings of a few kinds, left to the value reader
         } else {
             in.value();  // not read, as by from_json
@@ -478,21 +566,6 @@ void readPlainNodeMembers(weld_json::JsonTextReader& in, WeldNodeInfo& node) {
         node.line_no = static_cast<std::size_t>(weld_json::integer(line_no));
     } catch (const json::exception&) {
         throw NotPlainRecord{};
-    }
-}
-
-// A node of the common shape (line, arc, air move...) read straight from the
-// text into its record, exactly as from_json reads its value; false, with the
-// reader back at the node and the record as it was, for any other node.
-bool readPlainNode(weld_json::JsonTextReader& in, WeldNodeInfo& node) {
-    const auto start = in.mark();
-    try {
-        readPlainNodeMembers(in, node);
-        return true;
-    } catch (const NotPlainRecord&) {
-        in.rewind(start);
-        node = WeldNodeInfo();
-        return false;
     }
 }
 
@@ -510,8 +583,8 @@ TextRead<WeldFlowInfo> readWeldFlow(weld_json::JsonTextReader& in) {
     std::optional<std::vector<WeldNodeInfo>> nodes;
     in.beginObject();
     for (std::string_view key; in.nextKey(key);) {
-        const bool is_nodes = key == "nodes";
-        if (nodes && (is_nodes || key == "name")) throw weld_json::NotPlainJson();  // would replace what was read
+        const bool is_nodes = weld_json::is(key, "nodes");
+        if (nodes && (is_nodes || weld_json::is(key, "name"))) throw weld_json::NotPlainJson();  // would replace what was read
         const auto name = members.find("name");
         if (is_nodes && name != members.end() && name->second.is_string() && in.peek() == '[') {
             nodes.emplace();
@@ -519,10 +592,8 @@ TextRead<WeldFlowInfo> readWeldFlow(weld_json::JsonTextReader& in) {
             while (in.nextElement()) {
                 const std::size_t start = in.offset();
                 WeldNodeInfo& node = nodes->emplace_back();
-                if (!readPlainNode(in, node)) from_json(in.value(), node);
-                // Nodes of one seam are much alike in length: room for as many
-                // as the rest of the text holds at the first one's length.
-                if (nodes->size() == 1) nodes->reserve(1 + in.left() / (in.offset() - start + 1) * 5 / 4);
+                weld_json::readPlainOrValue(in, node, readPlainNodeMembers);
+                if (nodes->size() == 1) nodes->reserve(in.listRoom(start));  // nodes of a seam are much alike
             }
             continue;
         }

@@ -34,25 +34,36 @@ public:
 
     // The first character of the next value ('{', '[', '"', 't', 'f', 'n', or
     // a digit or '-' for a number), white space skipped.
-    char peek();
+    char peek() {
+        skipSpace();
+        if (at_ == end_) notPlain();
+        return *at_;
+    }
     // The next value as a tree.
     nlohmann::json value();
     // The next value, which must be a string (peek() == '"').
     std::string_view text();
+    // The next value, which must be a number (peek() is a digit or '-'), as
+    // the double that value().get<double>() gives.
+    double real();
 
     // An object member by member: beginObject(), then nextKey() until it
     // returns false (the closing brace read), reading each member's value in between.
-    void beginObject();
+    void beginObject() { open('{'); }
     bool nextKey(std::string_view& key);
     // An array element by element, likewise.
-    void beginArray();
-    bool nextElement();
+    void beginArray() { open('['); }
+    bool nextElement() { return more(']'); }
 
     // Only white space may follow the value read.
     void finish();
     // Bytes read so far, and bytes left.
     std::size_t offset() const { return static_cast<std::size_t>(at_ - begin_); }
     std::size_t left() const { return static_cast<std::size_t>(end_ - at_); }
+    // Room for a list whose values are much alike in length, once the first
+    // (read from offset `start` on) is read: as many as the rest of the text
+    // holds at its length, and a quarter more.
+    std::size_t listRoom(std::size_t start) const { return 1 + left() / (offset() - start + 1) * 5 / 4; }
 
     // A place in the text to read again from (counts included), for a reader
     // that tries a quick way first.
@@ -71,13 +82,41 @@ public:
     }
 
 private:
-    void open(char bracket);
-    bool more(char close);
+    // Inline, as they run for every value, member and element.
+    void open(char bracket) {
+        if (peek() != bracket) notPlain();
+        count();
+        if (depth_ >= bounds_.max_depth) notPlain();
+        ++depth_;
+        ++at_;
+        first_ = true;
+    }
+    // True when another member or element follows; false after the closing bracket.
+    bool more(char close) {
+        const char c = peek();
+        const bool first = first_;
+        first_ = false;
+        if (c == close) {
+            ++at_;
+            --depth_;
+            return false;
+        }
+        if (first) return true;
+        if (c != ',') notPlain();
+        ++at_;
+        return true;
+    }
+    void count() {
+        if (++values_ > bounds_.max_values) notPlain();
+    }
     std::string_view string();
-    nlohmann::json number();
+    template <class Make>
+    auto number(Make make);
     void literal(std::string_view word);
-    void count();
-    void skipSpace();
+    // Inline, as it runs before every value: compact text has no white space.
+    void skipSpace() {
+        while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
+    }
     [[noreturn]] static void notPlain();
 
     const char* begin_;

@@ -89,15 +89,22 @@ void appendObject(std::string& out, const Member<T>&... members) {
     out += sizeof...(T) ? "}" : "{}";
 }
 
+// Room in `out` for a list of `count` values much alike in length, the first
+// of which took `first_length` bytes: growing a text of megabytes step by step
+// would copy it over and over. Short lists are left to grow.
+void reserveForList(std::string& out, std::size_t first_length, std::size_t count);
+
 // [value,...] from any container.
 template <class Values>
 void appendArray(std::string& out, const Values& values) {
+    const std::size_t start = out.size();
     out += '[';
     bool first = true;
     for (const auto& v : values) {
         if (!first) out += ',';
-        first = false;
         appendValue(out, v);
+        if (first) reserveForList(out, out.size() - start, values.size());
+        first = false;
     }
     out += ']';
 }

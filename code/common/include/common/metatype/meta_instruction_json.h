@@ -19,6 +19,16 @@ void from_json(const nlohmann::json& j, Action& action);
 void to_json(nlohmann::json& j, const MetaInstruction& instruction);
 void from_json(const nlohmann::json& j, MetaInstruction& instruction);
 
+namespace weld_json {
+class JsonTextReader;
+}
+
+// The instruction at the reader's position: the same record, and the same
+// problems reported, as from_json on its value, read straight from the text
+// when it has the usual shape. Throws NotPlainJson (json_text_reader.h) for
+// what the reader leaves to the JSON library.
+void readMetaInstruction(weld_json::JsonTextReader& in, MetaInstruction& instruction);
+
 // The reply itself converts through the library's pair conversion, so that
 // `json j = reply;` and `j.get<WeldSeamInstructions>()` work. Reading a reply
 // that is not [array, object] throws the library's error to the caller.

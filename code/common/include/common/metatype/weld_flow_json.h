@@ -46,6 +46,11 @@ void from_json(const nlohmann::json& j, WeldFlowInfo& flow);
 // JSON library.
 TextRead<WeldFlowInfo> readWeldFlow(weld_json::JsonTextReader& in);
 
+// The point at the reader's position: the same point, and the same problems
+// noted, as from_json on its value. Throws NotPlainJson (json_text_reader.h)
+// for what the reader leaves to the JSON library.
+void readRoadPoint(weld_json::JsonTextReader& in, RoadPointSimple& point);
+
 // The role-to-point-id map as an array of [role text, point id] pairs, also
 // used by actions.
 nlohmann::json pointIdsToJson(const std::map<RoadPointType, std::string>& ids);
