@@ -19,6 +19,7 @@ endfunction()
 # telm_add_gtest(<name> LABEL <area> SOURCES ... [QT] [LIBS ...] [LOCKS ...] [ENV ...] [TIMEOUT s])
 #   QT: the test main creates a QApplication first (offscreen), for widget tests.
 #   LOCKS: ctest resource locks (e.g. a fixed port the tests bind).
+#   ENV: variables (NAME=value) of the tests' environment.
 # Every test process runs with a temporary HOME of its own (tests/support/scratch_home.cpp).
 function(telm_add_gtest name)
   cmake_parse_arguments(T "QT" "LABEL;TIMEOUT" "SOURCES;LIBS;LOCKS;ENV" ${ARGN})
@@ -42,19 +43,20 @@ function(telm_add_gtest name)
     endif()
     target_sources(${name} PRIVATE $<TARGET_OBJECTS:telm_lsan_defaults>)
   endif()
-  set(props LABELS "${T_LABEL}" TIMEOUT ${T_TIMEOUT})
-  if(T_LOCKS)
-    list(APPEND props RESOURCE_LOCK "${T_LOCKS}")
-  endif()
-  set(env "QT_QPA_PLATFORM=offscreen" ${T_ENV})
-  string(REPLACE ";" "\\;" env "${env}")  # keep every variable, not just the first
-  list(APPEND props ENVIRONMENT "${env}")
-  if(TELM_SANITIZE)
-    # A property of its own: a discovered test keeps only the first variable of ENVIRONMENT.
-    list(APPEND props ENVIRONMENT_MODIFICATION "LSAN_OPTIONS=set:${TELM_LSAN_OPTIONS}")
-  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ${props})
+    TEST_LIST ${name}_TESTS
+    PROPERTIES LABELS "${T_LABEL}" TIMEOUT ${T_TIMEOUT})
+  # Properties whose values are lists are set after discovery: passed through PROPERTIES above,
+  # a list loses all but its first element (and shifts the properties after it).
+  set(env QT_QPA_PLATFORM=offscreen ${TELM_SANITIZER_ENV} ${T_ENV})
+  set(list_props "ENVIRONMENT [==[${env}]==]")
+  if(T_LOCKS)
+    string(APPEND list_props " RESOURCE_LOCK [==[${T_LOCKS}]==]")
+  endif()
+  set(props_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_list_properties.cmake")
+  file(WRITE "${props_file}"
+    "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ${list_props})\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${props_file}")
 endfunction()

@@ -333,6 +333,7 @@ TEST(ServiceHardening, LongSeamsReuseTheirMemoryAndGiveItBackWhenIdle) {
         ASSERT_EQ(response.body.rfind(R"({"id":1,"jsonrpc":"2.0","result":)", 0), 0u) << response.body.substr(0, 300);
         if (i == 0) after_first = statusKiB(service.pid(), "VmHWM");
     }
+    if (!kMemoryMeasured) GTEST_SKIP() << "the resident memory is the address sanitizer's own here";
     // The later calls ran in the memory of the first.
     EXPECT_LT(statusKiB(service.pid(), "VmHWM"), after_first + 32 * 1024);
     EXPECT_TRUE(waitFor(std::chrono::seconds(5), [&] {
