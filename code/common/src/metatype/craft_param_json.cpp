@@ -24,7 +24,7 @@ using weld_json::required;
 
 namespace {
 
-void noteFailure(const char* what, const std::exception& e) {
+void noteReadFailure(const char* what, const std::exception& e) {
     if (ReadCheck::active()) ReadCheck::note(std::string(what) + ": " + e.what());
 }
 
@@ -179,7 +179,7 @@ void from_json(const json& j, CraftParam& param) {
         readMotion(membersOf(required(j, "motion")), param);
         readWelder(membersOf(required(j, "welder")), param);
     } catch (const json::exception& e) {
-        noteFailure("skill", e);
+        noteReadFailure("skill", e);
     }
 }
 
@@ -243,7 +243,7 @@ void from_json(const json& j, LaserParam& p) {
         p.laser_until_speed = numberOr(j, "laser_until_speed", 0.0);
         p.laser_track_compensation_period = numberOr(j, "laser_track_compensation_period", 0.0);
     } catch (const std::exception& e) {
-        noteFailure("laser settings", e);
+        noteReadFailure("laser settings", e);
     } catch (...) {
     }
 }
@@ -266,7 +266,7 @@ void from_json(const json& j, ShareMotionParameters& p) {
         p.tool_speed = static_cast<float>(numberOr(j, "tool_speed", 250.0));
         p.tool_acc = static_cast<float>(numberOr(j, "tool_acc", 1200.0));
     } catch (const std::exception& e) {
-        noteFailure("shared motion parameters", e);
+        noteReadFailure("shared motion parameters", e);
     } catch (...) {
     }
 }
@@ -298,7 +298,7 @@ void from_json(const json& j, SharedParameters& p) {
         p.blend_radius = static_cast<float>(numberOr(j, "blend_radius", 5.0));
         p.back_off_distance = static_cast<float>(numberOr(j, "back_off_distance", 10.0));
     } catch (const std::exception& e) {
-        noteFailure("shared parameters", e);
+        noteReadFailure("shared parameters", e);
     } catch (...) {
     }
 }
@@ -341,7 +341,7 @@ void from_json(const json& j, MotionParam& p) {
         p.intermittent_weld_length = number(required(j, "intermittent_weld_length"));
         p.intermittent_non_weld_length = number(required(j, "intermittent_non_weld_length"));
     } catch (const std::exception& e) {
-        noteFailure("motion parameters", e);
+        noteReadFailure("motion parameters", e);
     } catch (...) {
     }
 }
