@@ -14,27 +14,6 @@ function(telm_speed_up_test_build target)
   target_compile_options(${target} PRIVATE ${TELM_TEST_OPTIMIZE})
 endfunction()
 
-# GoogleTest, GoogleMock, the json library and the standard headers they pull in are parsed once,
-# into a precompiled header that every test program loads. It is made by a program of its own that
-# is built like a test program: the compiler only takes a precompiled header made with the same
-# code-generation flags. (A program it does not fit parses the headers as before.)
-option(TELM_TEST_PCH "Test programs share one precompiled header" ON)
-if(TELM_TEST_PCH)
-  if(CCACHE_PROGRAM)
-    # The compiler cache keeps units that load a precompiled header only with these allowances.
-    set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros
-        ${CCACHE_PROGRAM})
-  endif()
-  add_executable(telm_test_headers ${PROJECT_SOURCE_DIR}/tests/support/test_headers.cpp)
-  telm_speed_up_test_build(telm_test_headers)
-  target_link_libraries(telm_test_headers PRIVATE GTest::gtest GTest::gmock GTest::gtest_main
-                        nlohmann_json::nlohmann_json)
-  target_precompile_headers(telm_test_headers PRIVATE
-    <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
-    <algorithm> <chrono> <cmath> <filesystem> <fstream> <functional> <map> <memory> <sstream>
-    <string> <thread> <vector>)
-endif()
-
 # telm_add_gtest(<name> LABEL <area> SOURCES ... [QT] [LIBS ...] [LOCKS ...] [ENV ...] [TIMEOUT s])
 #   QT: the test main creates a QApplication first (offscreen), for widget tests.
 #   LOCKS: ctest resource locks (e.g. a fixed port the tests bind).
@@ -46,9 +25,6 @@ function(telm_add_gtest name)
   endif()
   add_executable(${name} ${T_SOURCES})
   telm_speed_up_test_build(${name})
-  if(TELM_TEST_PCH)
-    target_precompile_headers(${name} REUSE_FROM telm_test_headers)
-  endif()
   telm_link_scratch_home(${name})
   if(T_QT)
     set(test_main telm_qt_test_main)
