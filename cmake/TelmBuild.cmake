@@ -31,6 +31,24 @@ foreach(linker mold lld)
   endif()
 endforeach()
 
+# A cold build spends most of its time parsing the same heavy headers (Qt Widgets, json, asio)
+# again in every file of a library: the files of each library and program are compiled a few at a
+# time as one unit. File-private names therefore stay distinct within a library.
+set(TELM_UNITY_BATCH 8 CACHE STRING "Sources of a library compiled together as one unit (1: each file alone)")
+set(CMAKE_UNITY_BUILD ON)
+set(CMAKE_UNITY_BUILD_BATCH_SIZE ${TELM_UNITY_BATCH})
+# A class in a file's anonymous namespace is still private to the one unit it ends up in; the
+# compiler only takes the included files for headers.
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+
+# telm_add_resources(<out_var> <qrc>...): Qt resources compiled to sources. Each generated file
+# registers itself through the same file-private names, so each stays a unit of its own.
+function(telm_add_resources out_var)
+  qt5_add_resources(sources ${ARGN})
+  set_source_files_properties(${sources} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  set(${out_var} ${sources} PARENT_SCOPE)
+endfunction()
+
 add_compile_options(-Wall -Wextra)
 # scripts/test fails on a warning in the project's own code without it; this makes the compiler stop.
 option(TELM_WERROR "Treat warnings in the project's own code as errors" OFF)

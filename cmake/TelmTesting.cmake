@@ -11,9 +11,7 @@ set(TELM_TEST_UNITY_BATCH 16 CACHE STRING "Test sources compiled together as one
 set(TELM_TEST_OPTIMIZE -O0 CACHE STRING "Optimisation of the test programs' own sources")
 function(telm_speed_up_test_build target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TELM_TEST_UNITY_BATCH})
-  # A fixture in a file's anonymous namespace is still private to the one unit it ends up in; the
-  # compiler only takes the included files for headers.
-  target_compile_options(${target} PRIVATE ${TELM_TEST_OPTIMIZE} -Wno-subobject-linkage)
+  target_compile_options(${target} PRIVATE ${TELM_TEST_OPTIMIZE})
 endfunction()
 
 # telm_add_gtest(<name> LABEL <area> SOURCES ... [QT] [LIBS ...] [LOCKS ...] [ENV ...] [TIMEOUT s])

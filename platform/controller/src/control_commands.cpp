@@ -11,7 +11,7 @@ namespace telm::sim {
 namespace {
 
 using nlohmann::json;
-using Command = std::function<void(SimController&, const json&)>;
+using ControlCommand = std::function<void(SimController&, const json&)>;
 
 int robotOf(const json& c) { return c.value("robot", 0); }
 
@@ -21,7 +21,7 @@ json messageOf(const json& m) {
 }
 
 // A change of the model made under its lock.
-Command modelChange(std::function<void(ModelState&, const json&)> change) {
+ControlCommand modelChange(std::function<void(ModelState&, const json&)> change) {
   return [change](SimController& controller, const json& c) {
     controller.model().with([&](ModelState& state) { change(state, c); });
   };
@@ -34,8 +34,8 @@ std::vector<bool>& inputGroup(RobotData& robot, const std::string& group) {
   throw std::invalid_argument("unknown input group " + group);
 }
 
-const std::map<std::string, Command>& commands() {
-  static const std::map<std::string, Command> table = {
+const std::map<std::string, ControlCommand>& commands() {
+  static const std::map<std::string, ControlCommand> table = {
       {"message",
        [](SimController& s, const json& c) { s.realtime().pushMessage(robotOf(c), messageOf(c)); }},
       {"messages",

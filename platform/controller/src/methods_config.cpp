@@ -15,7 +15,7 @@ using Vec = std::vector<double>;
 
 using RobotHandler = std::function<json(RobotData&, const json&)>;
 
-void addRobot(MethodTable& table, const std::string& name, RobotHandler f) {
+void addRobotMethod(MethodTable& table, const std::string& name, RobotHandler f) {
   table.add(MethodScope::Robot, name, [f](CallContext& c, const json& p) { return f(*c.robot, p); });
 }
 
@@ -54,11 +54,11 @@ void addConfigMethods(MethodTable& table) {
       {"RobotConfig.getTcpMaxAccelerations", Vec{5.0, 10.0}},                  // m/s^2, rad/s^2
   };
   for (const auto& [name, value] : constants) {
-    addRobot(table, name, [value = value](RobotData&, const json&) { return value; });
+    addRobotMethod(table, name, [value = value](RobotData&, const json&) { return value; });
   }
-  addRobot(table, "RobotConfig.getName", [](RobotData& r, const json&) { return json(r.name); });
-  addRobot(table, "RobotConfig.getKinematicsParam", [](RobotData&, const json& p) { return kinematicsParameters(p); });
-  addRobot(table, "RobotConfig.getTcpOffset", [](RobotData& r, const json&) { return json(r.tcp_offset); });
+  addRobotMethod(table, "RobotConfig.getName", [](RobotData& r, const json&) { return json(r.name); });
+  addRobotMethod(table, "RobotConfig.getKinematicsParam", [](RobotData&, const json& p) { return kinematicsParameters(p); });
+  addRobotMethod(table, "RobotConfig.getTcpOffset", [](RobotData& r, const json&) { return json(r.tcp_offset); });
   // The runtime reports a tool offset as the last command it carried out.
   table.add(MethodScope::Robot, "RobotConfig.setTcpOffset",
             [set = setVector(&RobotData::tcp_offset, "offset", 6)](CallContext& c, const json& p) {
@@ -66,10 +66,10 @@ void addConfigMethods(MethodTable& table) {
               c.state.execution_status = {"setTcpOffset", "FINISHED"};
               return reply;
             });
-  addRobot(table, "RobotConfig.getGravity", [](RobotData& r, const json&) { return json(r.gravity); });
-  addRobot(table, "RobotConfig.setGravity", setVector(&RobotData::gravity, "gravity", 3));
-  addRobot(table, "RobotConfig.getPayload", [](RobotData& r, const json&) { return r.payload; });
-  addRobot(table, "RobotConfig.setPayload", [](RobotData& r, const json& p) {
+  addRobotMethod(table, "RobotConfig.getGravity", [](RobotData& r, const json&) { return json(r.gravity); });
+  addRobotMethod(table, "RobotConfig.setGravity", setVector(&RobotData::gravity, "gravity", 3));
+  addRobotMethod(table, "RobotConfig.getPayload", [](RobotData& r, const json&) { return r.payload; });
+  addRobotMethod(table, "RobotConfig.setPayload", [](RobotData& r, const json& p) {
     const double mass = numberParam(p, "m");
     if (mass < 0.0) {
       return json(kResultInvalidArgument);
@@ -77,9 +77,9 @@ void addConfigMethods(MethodTable& table) {
     r.payload = json::array({mass, numbersParam(p, "cog"), numbersParam(p, "aom"), numbersParam(p, "inertia")});
     return json(kResultOk);
   });
-  addRobot(table, "RobotManage.getOperationalMode", [](RobotData& r, const json&) { return json(r.operational_mode); });
-  addRobot(table, "RobotManage.isLinkModeEnabled", [](RobotData& r, const json&) { return json(r.link_mode); });
-  addRobot(table, "RobotManage.isFreedriveEnabled", [](RobotData& r, const json&) { return json(r.freedrive); });
+  addRobotMethod(table, "RobotManage.getOperationalMode", [](RobotData& r, const json&) { return json(r.operational_mode); });
+  addRobotMethod(table, "RobotManage.isLinkModeEnabled", [](RobotData& r, const json&) { return json(r.link_mode); });
+  addRobotMethod(table, "RobotManage.isFreedriveEnabled", [](RobotData& r, const json&) { return json(r.freedrive); });
   for (const char* name : {"RuntimeMachine.getStatus", "RuntimeMachine.getRuntimeState"}) {
     table.add(MethodScope::Global, name, [](CallContext& c, const json&) { return json(c.state.runtime_state); });
   }

@@ -16,7 +16,7 @@ constexpr int kSignalExists = 13;
 constexpr int kUnknownDevice = -1;
 constexpr int kDeviceDown = -1;  // read status of a signal whose device does not answer
 
-void addGlobal(MethodTable& table, const std::string& name, MethodHandler handler) {
+void addModbusMethod(MethodTable& table, const std::string& name, MethodHandler handler) {
   table.add(MethodScope::Global, "RegisterControl." + name, std::move(handler));
 }
 
@@ -130,7 +130,7 @@ MethodHandler bindSignal(const char* key, std::string ModbusSignal::*field) {
 }  // namespace
 
 void addModbusMethods(MethodTable& table) {
-  addGlobal(table, "modbusAddSignal", [](CallContext& c, const json& p) {
+  addModbusMethod(table, "modbusAddSignal", [](CallContext& c, const json& p) {
     ModbusSignal signal;
     signal.device = stringParam(p, "device_info");
     signal.slave_number = static_cast<int>(intParam(p, "slave_number"));
@@ -152,7 +152,7 @@ void addModbusMethods(MethodTable& table) {
     c.state.modbus.signals.push_back(std::move(signal));
     return json(kResultOk);
   });
-  addGlobal(table, "modbusDeleteSignal", [](CallContext& c, const json& p) {
+  addModbusMethod(table, "modbusDeleteSignal", [](CallContext& c, const json& p) {
     auto& signals = c.state.modbus.signals;
     const std::string name = stringParam(p, "signal_name");
     const auto it = std::find_if(signals.begin(), signals.end(), [&name](const ModbusSignal& s) { return s.name == name; });
@@ -162,26 +162,26 @@ void addModbusMethods(MethodTable& table) {
     signals.erase(it);
     return json(kResultOk);
   });
-  addGlobal(table, "modbusDeleteAllSignals", [](CallContext& c, const json&) {
+  addModbusMethod(table, "modbusDeleteAllSignals", [](CallContext& c, const json&) {
     c.state.modbus.signals.clear();
     return json(kResultOk);
   });
-  addGlobal(table, "modbusGetSignalNames", signalList([](const ModbusSignal& s) { return json(s.name); }));
-  addGlobal(table, "modbusGetSignalTypes", signalList([](const ModbusSignal& s) { return json(s.type); }));
-  addGlobal(table, "modbusGetSignalValues", signalList([](const ModbusSignal& s) { return json(s.value); }));
-  addGlobal(table, "modbusGetSignalErrors", signalList([](const ModbusSignal& s) { return json(s.error); }));
-  addGlobal(table, "modbusGetSignalStatus", [](CallContext& c, const json& p) {
+  addModbusMethod(table, "modbusGetSignalNames", signalList([](const ModbusSignal& s) { return json(s.name); }));
+  addModbusMethod(table, "modbusGetSignalTypes", signalList([](const ModbusSignal& s) { return json(s.type); }));
+  addModbusMethod(table, "modbusGetSignalValues", signalList([](const ModbusSignal& s) { return json(s.value); }));
+  addModbusMethod(table, "modbusGetSignalErrors", signalList([](const ModbusSignal& s) { return json(s.error); }));
+  addModbusMethod(table, "modbusGetSignalStatus", [](CallContext& c, const json& p) {
     const ModbusSignal* signal = findSignal(c.state.modbus, stringParam(p, "signal_name"));
     return json(signal == nullptr ? -1 : readSignal(c, *signal));
   });
-  addGlobal(table, "modbusGetSignalError", aboutSignal(-1, [](const ModbusSignal& s) { return s.error; }));
-  addGlobal(table, "modbusGetSignalIndex", [](CallContext& c, const json& p) {
+  addModbusMethod(table, "modbusGetSignalError", aboutSignal(-1, [](const ModbusSignal& s) { return s.error; }));
+  addModbusMethod(table, "modbusGetSignalIndex", [](CallContext& c, const json& p) {
     const std::string name = stringParam(p, "signal_name");
     const auto& signals = c.state.modbus.signals;
     const auto it = std::find_if(signals.begin(), signals.end(), [&name](const ModbusSignal& s) { return s.name == name; });
     return json(it == signals.end() ? -1 : static_cast<int>(it - signals.begin()));
   });
-  addGlobal(table, "modbusSetSignalUpdateFrequency", [](CallContext& c, const json& p) {
+  addModbusMethod(table, "modbusSetSignalUpdateFrequency", [](CallContext& c, const json& p) {
     ModbusSignal* signal = findSignal(c.state.modbus, stringParam(p, "signal_name"));
     const long long frequency = intParam(p, "update_frequency");
     if (signal == nullptr || frequency <= 0) {
@@ -190,17 +190,17 @@ void addModbusMethods(MethodTable& table) {
     signal->update_frequency = static_cast<int>(frequency);
     return json(kResultOk);
   });
-  addGlobal(table, "modbusSetOutputSignal", writeSignal);
-  addGlobal(table, "modbusSetOutputSignalPulse", [](CallContext& c, const json& p) {
+  addModbusMethod(table, "modbusSetOutputSignal", writeSignal);
+  addModbusMethod(table, "modbusSetOutputSignalPulse", [](CallContext& c, const json& p) {
     numberParam(p, "duration");  // the simulated signal keeps the pulse value
     return writeSignal(c, p);
   });
-  addGlobal(table, "modbusSetDigitalInputAction", bindSignal("action", &ModbusSignal::input_action));
-  addGlobal(table, "modbusSetOutputRunstate", bindSignal("runstate", &ModbusSignal::output_runstate));
-  addGlobal(table, "getModbusDeviceStatus", [](CallContext& c, const json& p) {
+  addModbusMethod(table, "modbusSetDigitalInputAction", bindSignal("action", &ModbusSignal::input_action));
+  addModbusMethod(table, "modbusSetOutputRunstate", bindSignal("runstate", &ModbusSignal::output_runstate));
+  addModbusMethod(table, "getModbusDeviceStatus", [](CallContext& c, const json& p) {
     return json(deviceStatus(c.state.modbus, stringParam(p, "device_name")));
   });
-  addGlobal(table, "modbusSendCustomCommand", [](CallContext& c, const json& p) {
+  addModbusMethod(table, "modbusSendCustomCommand", [](CallContext& c, const json& p) {
     ModbusCommand command;
     command.device = stringParam(p, "IP");
     command.slave_number = static_cast<int>(intParam(p, "slave_number"));
@@ -223,7 +223,7 @@ void addModbusMethods(MethodTable& table) {
     return json(kResultOk);
   });
   for (const char* name : {"addModbusEncoder", "addInt32RegEncoder", "deleteVirtualEncoder"}) {
-    addGlobal(table, name, [](CallContext&, const json& p) {
+    addModbusMethod(table, name, [](CallContext&, const json& p) {
       intParam(p, "encoder_id");
       return json(kResultOk);
     });

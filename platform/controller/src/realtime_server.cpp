@@ -52,7 +52,7 @@ struct Topic {
 };
 
 // One client link (a stream connection or a UDP peer) and its streamer thread.
-struct Session {
+struct StreamSession {
   std::string label;
   std::function<bool(std::string_view)> write;  // called under write_mutex
   std::function<void()> end;                    // ends the link from another thread
@@ -96,7 +96,7 @@ struct RealtimeServer::Impl {
   std::vector<json> input_frames;
 
   mutable std::mutex sessions_mutex;
-  std::list<std::shared_ptr<Session>> sessions;
+  std::list<std::shared_ptr<StreamSession>> sessions;
 
   std::mutex servers_mutex;
   std::unique_ptr<StreamServer> tcp;
@@ -104,7 +104,7 @@ struct RealtimeServer::Impl {
   int udp_fd = -1;
   int udp_wake[2] = {-1, -1};
   std::thread udp_thread;
-  std::map<std::string, std::shared_ptr<Session>> udp_peers;  // udp thread only
+  std::map<std::string, std::shared_ptr<StreamSession>> udp_peers;  // udp thread only
   std::vector<int> udp_peer_ports;                             // guarded by data_mutex
 
   void log(const std::string& line) const {
@@ -120,7 +120,7 @@ struct RealtimeServer::Impl {
 
   // ---- streaming ----
 
-  void startStreamer(const std::shared_ptr<Session>& session) {
+  void startStreamer(const std::shared_ptr<StreamSession>& session) {
     {
       std::lock_guard<std::mutex> lock(sessions_mutex);
       sessions.push_back(session);
@@ -128,7 +128,7 @@ struct RealtimeServer::Impl {
     session->streamer = std::thread([this, session] { stream(*session); });
   }
 
-  void finish(const std::shared_ptr<Session>& session) {
+  void finish(const std::shared_ptr<StreamSession>& session) {
     {
       std::lock_guard<std::mutex> lock(session->mutex);
       session->ended = true;
@@ -162,7 +162,7 @@ struct RealtimeServer::Impl {
     return payload;
   }
 
-  void stream(Session& session) {
+  void stream(StreamSession& session) {
     std::unique_lock<std::mutex> lock(session.mutex);
     while (!session.ended) {
       if (session.outputs.empty()) {
@@ -191,7 +191,7 @@ struct RealtimeServer::Impl {
     }
   }
 
-  void writeFrames(Session& session, const std::vector<std::string>& frames) {
+  void writeFrames(StreamSession& session, const std::vector<std::string>& frames) {
     const StreamShape current = shape;
     if (current == StreamShape::Silent) return;
     std::lock_guard<std::mutex> lock(session.write_mutex);
@@ -217,7 +217,7 @@ struct RealtimeServer::Impl {
 
   // ---- receiving ----
 
-  void receive(Session& session, const char* data, std::size_t size) {
+  void receive(StreamSession& session, const char* data, std::size_t size) {
     std::vector<Frame> frames;
     for (std::size_t i = 0; i < size; ++i) {
       const char byte = data[i];
@@ -244,7 +244,7 @@ struct RealtimeServer::Impl {
     }
   }
 
-  void handleFrame(Session& session, const std::string& bytes) {
+  void handleFrame(StreamSession& session, const std::string& bytes) {
     const json payload = decodePayload(bytes);
     if (!payload.is_array() || payload.empty() || !payload[0].is_number_integer()) {
       log(session.label + " malformed payload of " + std::to_string(bytes.size()) + " bytes");
@@ -273,7 +273,7 @@ struct RealtimeServer::Impl {
     input_frames.push_back(payload);
   }
 
-  void applyRecipe(Session& session, const json& recipe) {
+  void applyRecipe(StreamSession& session, const json& recipe) {
     const auto refuse = [&](const std::string& why) { log(session.label + " recipe refused: " + why + ": " + recipe.dump()); };
     if (!recipe.is_object() || !recipe.contains("to_server") || !recipe["to_server"].is_boolean() ||
         !recipe.contains("chanel") || !recipe["chanel"].is_number_integer() || !recipe.contains("frequency") ||
@@ -320,7 +320,7 @@ struct RealtimeServer::Impl {
   // ---- stream links ----
 
   void serveStream(Connection& connection) {
-    auto session = std::make_shared<Session>();
+    auto session = std::make_shared<StreamSession>();
     session->label = connection.label();
     session->write = [&connection](std::string_view bytes) { return connection.writeAll(bytes); };
     session->end = [&connection] { connection.shutdown(); };
@@ -359,13 +359,13 @@ struct RealtimeServer::Impl {
     return ntohs(addr.sin_port);
   }
 
-  std::shared_ptr<Session> udpSession(const sockaddr_in& from) {
+  std::shared_ptr<StreamSession> udpSession(const sockaddr_in& from) {
     char text[INET_ADDRSTRLEN] = {};
     ::inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
     const std::string key = std::string(text) + ":" + std::to_string(ntohs(from.sin_port));
     auto& session = udp_peers[key];
     if (!session) {
-      session = std::make_shared<Session>();
+      session = std::make_shared<StreamSession>();
       session->label = "rtde-udp " + key;
       {
         std::lock_guard<std::mutex> lock(data_mutex);

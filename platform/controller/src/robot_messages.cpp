@@ -8,7 +8,7 @@ namespace {
 
 using nlohmann::json;
 
-std::uint64_t nowMs() {
+std::uint64_t wallClockMs() {
   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                         std::chrono::system_clock::now().time_since_epoch())
                                         .count());
@@ -31,7 +31,7 @@ void queueModeMessage(ModelState& state, int robot, int code, std::vector<std::s
 }  // namespace
 
 json robotMessage(int code, std::vector<std::string> args, const std::string& level, const std::string& source) {
-  return {{"timestamp", nowMs()}, {"level", level}, {"code", code}, {"source", source}, {"args", std::move(args)}};
+  return {{"timestamp", wallClockMs()}, {"level", level}, {"code", code}, {"source", source}, {"args", std::move(args)}};
 }
 
 json popupMessage(const std::string& title, const std::string& text, int mode, const std::string& level) {

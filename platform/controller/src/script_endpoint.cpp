@@ -18,8 +18,8 @@ constexpr std::size_t kMaxScriptSize = 64u << 20;
 
 // One open connection. Its own thread reads; pushes and replies write under
 // write_mutex, and `open` tells them whether the connection still exists.
-struct Session {
-  explicit Session(Connection& c) : connection(c) {}
+struct ScriptSession {
+  explicit ScriptSession(Connection& c) : connection(c) {}
   Connection& connection;
   std::mutex write_mutex;
   bool open = true;
@@ -52,7 +52,7 @@ struct ScriptEndpoint::Impl {
 
   void serve(Connection& connection);
   void record(const std::string& script);
-  std::vector<std::shared_ptr<Session>> openSessions() const;
+  std::vector<std::shared_ptr<ScriptSession>> openSessions() const;
 
   const std::string bind_address;
   const LogSink log;
@@ -65,7 +65,7 @@ struct ScriptEndpoint::Impl {
 
   mutable std::mutex mutex;  // everything below
   mutable std::condition_variable changed;
-  std::list<std::shared_ptr<Session>> sessions;
+  std::list<std::shared_ptr<ScriptSession>> sessions;
   std::vector<std::string> scripts;
   ScriptResponder responder;
 };
@@ -78,13 +78,13 @@ void ScriptEndpoint::Impl::record(const std::string& script) {
   changed.notify_all();
 }
 
-std::vector<std::shared_ptr<Session>> ScriptEndpoint::Impl::openSessions() const {
+std::vector<std::shared_ptr<ScriptSession>> ScriptEndpoint::Impl::openSessions() const {
   std::lock_guard<std::mutex> lock(mutex);
   return {sessions.begin(), sessions.end()};
 }
 
 void ScriptEndpoint::Impl::serve(Connection& connection) {
-  auto session = std::make_shared<Session>(connection);
+  auto session = std::make_shared<ScriptSession>(connection);
   {
     std::lock_guard<std::mutex> lock(mutex);
     sessions.push_back(session);

@@ -13,7 +13,7 @@ namespace telm::robot_math {
 
 namespace {
 
-bool isPose(const std::vector<double>& v) { return v.size() == 6; }
+bool hasSixValues(const std::vector<double>& v) { return v.size() == 6; }
 
 bool isStep(double interval) { return std::isfinite(interval) && interval > 0.0; }
 
@@ -43,7 +43,7 @@ std::vector<double> poseWith(const Eigen::Vector3d& position, const std::vector<
 
 std::vector<std::vector<double>> pathMovel(const std::vector<double>& p1, double r1, const std::vector<double>& p2,
                                            double r2, double interval) {
-  if (!isPose(p1) || !isPose(p2) || !isStep(interval) || !std::isfinite(r1) || !std::isfinite(r2)) return {};
+  if (!hasSixValues(p1) || !hasSixValues(p2) || !isStep(interval) || !std::isfinite(r1) || !std::isfinite(r2)) return {};
   const Eigen::Vector3d start = positionOf(p1);
   const Eigen::Vector3d d = positionOf(p2) - start;
   const double len = d.norm();
@@ -61,7 +61,7 @@ std::vector<std::vector<double>> pathMovel(const std::vector<double>& p1, double
 
 std::vector<std::vector<double>> pathMovec(const std::vector<double>& p1, double r1, const std::vector<double>& p2,
                                            const std::vector<double>& p3, double r3, double interval) {
-  if (!isPose(p1) || !isPose(p2) || !isPose(p3) || !isStep(interval)) return {};
+  if (!hasSixValues(p1) || !hasSixValues(p2) || !hasSixValues(p3) || !isStep(interval)) return {};
   const Eigen::Vector3d d12 = positionOf(p2) - positionOf(p1);
   const Eigen::Vector3d d13 = positionOf(p3) - positionOf(p1);
   const double len12 = d12.norm(), len13 = d13.norm();
@@ -93,7 +93,7 @@ std::vector<std::vector<double>> pathMovec(const std::vector<double>& p1, double
 std::vector<std::vector<double>> pathMoveSpiral(const std::vector<double>& p1, const std::vector<double>& p2,
                                                 int plane, double angle, double spiral, double helix,
                                                 double interval) {
-  if (!isPose(p1) || !isPose(p2) || static_cast<unsigned>(plane) > 2) return {};
+  if (!hasSixValues(p1) || !hasSixValues(p2) || static_cast<unsigned>(plane) > 2) return {};
   if (!std::isfinite(angle) || (angle > 0.0 && !isStep(interval))) return {};
   const Eigen::Vector3d center = positionOf(p2);
   const Eigen::Vector3d n = positionOf(p1) - center;

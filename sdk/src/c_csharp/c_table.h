@@ -12,7 +12,8 @@
 // <family>_c.h), its table tables/<family>_c.def, and a unit <family>_c.cpp that
 // includes the header and this file, defines ORVO_C_CLASS, ORVO_C_HANDLE and
 // ORVO_C as ORVO_C_DEFINE and includes the table (functions the table cannot
-// say are written by hand below it, through forward()); list the unit in
+// say are written by hand below it, through forward()) and ends by undefining
+// ORVO_C_CLASS and ORVO_C_HANDLE (a library's units are compiled several to one); list the unit in
 // sdk/CMakeLists.txt, its names in sdk/exports/c_bindings.txt, and its table in
 // the sweep (tests/sdk/c_csharp/c_sweep_cases.cpp). A new kind is a pair of
 // macros here and, when it needs one, a converter type in c_forward.h.

@@ -25,3 +25,6 @@ char* getWorkObjectHold(MOTION_CONTROL_HANDLER h) {
     return copy;
   });
 }
+
+#undef ORVO_C_CLASS
+#undef ORVO_C_HANDLE

@@ -39,3 +39,6 @@ int setVecFloat(REGISTER_CONTROL_HANDLER, const char*, const float*) { return OR
 int getVecDouble(REGISTER_CONTROL_HANDLER, const char*, const double*, double*) { return ORVO_NOT_IMPLETEMENT; }
 int setVecDouble(REGISTER_CONTROL_HANDLER, const char*, const double*) { return ORVO_NOT_IMPLETEMENT; }
 int modbusGetSignalNames(REGISTER_CONTROL_HANDLER, char**) { return ORVO_NOT_IMPLETEMENT; }
+
+#undef ORVO_C_CLASS
+#undef ORVO_C_HANDLE

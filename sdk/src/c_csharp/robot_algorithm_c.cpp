@@ -10,3 +10,6 @@
 #define ORVO_C ORVO_C_DEFINE
 #include "c_csharp/tables/robot_algorithm_c.def"
 #undef ORVO_C
+
+#undef ORVO_C_CLASS
+#undef ORVO_C_HANDLE

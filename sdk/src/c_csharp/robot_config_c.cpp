@@ -60,3 +60,6 @@ DHComp_C* getKinematicsCompensate(ROBOT_CONFIG_HANDLER h, double ref_temperature
 double getFirmwareUpdateProcess(ROBOT_CONFIG_HANDLER h) {
   return telm::c_binding::guarded<double>(0.0, [&] { return std::get<1>(config(h)->getFirmwareUpdateProcess()); });
 }
+
+#undef ORVO_C_CLASS
+#undef ORVO_C_HANDLE

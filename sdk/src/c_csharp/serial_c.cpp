@@ -17,3 +17,6 @@ int serialSendAllString(SERIAL_HANDLER h, BOOL is_check, const char* str, const 
   return forward(&ORVO_C_CLASS::serialSendAllString, h, out::Ret{}, in::Bool{is_check}, in::Chars{str},
                  in::Text{serial_name});
 }
+
+#undef ORVO_C_CLASS
+#undef ORVO_C_HANDLE

@@ -17,3 +17,6 @@ int socketSendAllString(SOCKET_HANDLER h, BOOL is_check, const char* str, const 
   return forward(&ORVO_C_CLASS::socketSendAllString, h, out::Ret{}, in::Bool{is_check}, in::Chars{str},
                  in::Text{socket_name});
 }
+
+#undef ORVO_C_CLASS
+#undef ORVO_C_HANDLE

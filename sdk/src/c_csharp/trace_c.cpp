@@ -17,3 +17,6 @@ int peek(TRACE_HANDLER h, uint64_t num, uint64_t last_time, RobotMsg_C* result) 
   return forward(&ORVO_C_CLASS::peek, h, out::Messages{result, static_cast<std::size_t>(num)},
                  in::Num<uint64_t>{num}, in::Num<uint64_t>{last_time});
 }
+
+#undef ORVO_C_CLASS
+#undef ORVO_C_HANDLE

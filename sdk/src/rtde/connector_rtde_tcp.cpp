@@ -14,7 +14,7 @@ namespace telm {
 namespace orvo_sdk {
 namespace {
 
-const RtdeWording kTcpWording{
+const RtdeWording kRtdeTcpWording{
     file_name(__FILE__),
     "rtde",
     true,
@@ -49,7 +49,7 @@ void setOption(int fd, int level, int name, int value) { ::setsockopt(fd, level,
 
 }  // namespace
 
-AsioTcp::AsioTcp() : link_(kTcpWording) {}
+AsioTcp::AsioTcp() : link_(kRtdeTcpWording) {}
 
 int AsioTcp::connect(const std::string& ip, int port) {
   std::lock_guard<std::recursive_mutex> lock(link_.mutex());

@@ -11,7 +11,7 @@ namespace telm {
 namespace orvo_sdk {
 namespace {
 
-const RtdeWording kUdsWording{
+const RtdeWording kRtdeUdsWording{
     file_name(__FILE__),
     "rtde_uds",
     true,
@@ -44,7 +44,7 @@ constexpr timeval kHandshakeLimit{10, 0};
 
 }  // namespace
 
-AsioUds::AsioUds(std::string socket_path) : path_(std::move(socket_path)), link_(kUdsWording) {}
+AsioUds::AsioUds(std::string socket_path) : path_(std::move(socket_path)), link_(kRtdeUdsWording) {}
 
 int AsioUds::connect() {
   std::lock_guard<std::recursive_mutex> lock(link_.mutex());

@@ -12,7 +12,7 @@ namespace orvo_sdk {
 namespace {
 
 constexpr std::size_t kMaxHandshake = 1 << 20;  // the maps of four robots take a few KiB
-constexpr char kTerminator[] = "}\n\n";
+constexpr char kRtdeTerminator[] = "}\n\n";
 
 }  // namespace
 
@@ -82,10 +82,10 @@ int RtdeSocket::readHandshake(std::string& text, std::string& rest) {
   std::string received;
   char chunk[4096];
   for (;;) {
-    const auto end = received.find(kTerminator);
+    const auto end = received.find(kRtdeTerminator);
     if (end != std::string::npos) {
       text = received.substr(0, end + 1);
-      rest = received.substr(end + sizeof kTerminator - 1);
+      rest = received.substr(end + sizeof kRtdeTerminator - 1);
       return 0;
     }
     if (received.size() > kMaxHandshake) return EMSGSIZE;

@@ -12,7 +12,7 @@ namespace telm {
 namespace orvo_sdk {
 namespace {
 
-const ScriptStreamConnector::Wording kTcpWording{
+const ScriptStreamConnector::Wording kScriptTcpWording{
     "orvo_script_tcp",
     true,
     "Script Tcp client login TIMEOUT: ",
@@ -30,7 +30,7 @@ const ScriptStreamConnector::Wording kTcpWording{
 constexpr int kSynRetries = 2;
 constexpr timeval kSocketTimeout{10, 0};  // bounds the blocking connect and every write
 
-void tuneSocket(int fd) {
+void tuneTcpSocket(int fd) {
   const int on = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &ScriptStreamConnector::kSendBufferSize,
@@ -42,7 +42,7 @@ void tuneSocket(int fd) {
 
 }  // namespace
 
-ConnectorScriptTcp::ConnectorScriptTcp() : ScriptStreamConnector(kTcpWording) {}
+ConnectorScriptTcp::ConnectorScriptTcp() : ScriptStreamConnector(kScriptTcpWording) {}
 
 int ConnectorScriptTcp::connect(const std::string& ip, int port) {
   auto lock = lockConnection();
@@ -66,7 +66,7 @@ int ConnectorScriptTcp::connect(const std::string& ip, int port) {
     return -1;
   }
   address.sin_port = htons(static_cast<std::uint16_t>(port));
-  const std::error_code ec = openAndConnect(AF_INET, &address, sizeof address, tuneSocket);
+  const std::error_code ec = openAndConnect(AF_INET, &address, sizeof address, tuneTcpSocket);
   if (ec) {
     TELM_LOG(logHandler(), LOGLEVEL_ERROR) << "SCRIPT client connected FAILED: " << ec.message();
     return -1;

@@ -9,7 +9,7 @@ namespace telm {
 namespace orvo_sdk {
 namespace {
 
-const ScriptStreamConnector::Wording kUdsWording{
+const ScriptStreamConnector::Wording kScriptUdsWording{
     "orvo_script_uds",
     false,
     "Script Uds client login TIMEOUT: ",
@@ -24,14 +24,14 @@ const ScriptStreamConnector::Wording kUdsWording{
      "SCRIPT Uds client write FAILED: "},
 };
 
-void tuneSocket(int fd) {
+void tuneUdsSocket(int fd) {
   ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &ScriptStreamConnector::kSendBufferSize,
                sizeof ScriptStreamConnector::kSendBufferSize);
 }
 
 }  // namespace
 
-ConnectorScriptUds::ConnectorScriptUds() : ScriptStreamConnector(kUdsWording) {}
+ConnectorScriptUds::ConnectorScriptUds() : ScriptStreamConnector(kScriptUdsWording) {}
 
 int ConnectorScriptUds::connect(const std::string& sock_file, int port) {
   (void)port;
@@ -46,7 +46,7 @@ int ConnectorScriptUds::connect(const std::string& sock_file, int port) {
     ec = std::make_error_code(std::errc::filename_too_long);
   } else {
     std::memcpy(address.sun_path, sock_file.c_str(), sock_file.size() + 1);
-    ec = openAndConnect(AF_UNIX, &address, sizeof address, tuneSocket);
+    ec = openAndConnect(AF_UNIX, &address, sizeof address, tuneUdsSocket);
   }
   if (ec) {
     TELM_LOG(logHandler(), LOGLEVEL_ERROR) << "Connect to " << sock_file << " FAILED: " << ec.message();

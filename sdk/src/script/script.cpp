@@ -12,7 +12,7 @@ namespace {
 constexpr int kModeTcp = 0;
 constexpr int kModeUds = 1;
 
-std::shared_ptr<ConnectorScript> makeConnector(int mode) {
+std::shared_ptr<ConnectorScript> makeScriptConnector(int mode) {
   switch (mode) {
     case kModeTcp: return std::make_shared<ConnectorScriptTcp>();
     case kModeUds: return std::make_shared<ConnectorScriptUds>();
@@ -24,7 +24,7 @@ std::shared_ptr<ConnectorScript> makeConnector(int mode) {
 
 struct ScriptClient::Impl {
   Impl(int mode, std::string path)
-      : script_impl_(makeConnector(mode)), comm_mode_(mode), socket_path_(std::move(path)) {}
+      : script_impl_(makeScriptConnector(mode)), comm_mode_(mode), socket_path_(std::move(path)) {}
 
   std::shared_ptr<ConnectorScript> script_impl_;
   int comm_mode_;

@@ -24,7 +24,7 @@ namespace telm {
 namespace orvo_sdk {
 namespace {
 
-constexpr std::string_view kTerminator = "\r\n\r\n";
+constexpr std::string_view kScriptTerminator = "\r\n\r\n";
 constexpr auto kLoginWait = std::chrono::seconds(1);
 // Event texts quoted in log lines are cut here: an object may be megabytes long.
 constexpr std::size_t kQuotedTextMax = 1024;
@@ -40,7 +40,7 @@ const nlohmann::json& member(const nlohmann::json& object, const char* key) {
   return it == object.end() ? null_value : *it;
 }
 
-std::string compact(const nlohmann::json& value) { return value.dump(); }
+std::string compactScript(const nlohmann::json& value) { return value.dump(); }
 
 // Writes all of `data`; 0, or the errno of the failure.
 int writeAll(int fd, std::string_view data) {
@@ -321,8 +321,8 @@ bool ScriptStreamConnector::readyToSend(const SendTexts& texts) {
 
 int ScriptStreamConnector::writeScript(const SendTexts& texts, const std::string& script, bool check_terminator) {
   // The terminator ends a script on the wire: one inside would cut it in two.
-  const std::size_t inner = script.find(kTerminator);
-  if (check_terminator && inner != std::string::npos && inner + kTerminator.size() != script.size()) {
+  const std::size_t inner = script.find(kScriptTerminator);
+  if (check_terminator && inner != std::string::npos && inner + kScriptTerminator.size() != script.size()) {
     TELM_LOG(logHandler(), LOGLEVEL_ERROR)
         << "Script send fail! The script contains '\\r\\n\\r\\n' at index [" << inner << "]" << std::endl;
     return -1;
@@ -334,7 +334,7 @@ int ScriptStreamConnector::writeScript(const SendTexts& texts, const std::string
   }
   int error = writeAll(link->fd, script);
   if (error == 0) {
-    error = writeAll(link->fd, kTerminator);
+    error = writeAll(link->fd, kScriptTerminator);
   }
   if (error != 0) {
     TELM_LOG(logHandler(), LOGLEVEL_ERROR) << texts.write_failed << errorText(error);
@@ -480,9 +480,9 @@ void ScriptStreamConnector::deliverEvent(std::string_view text) {
         cb0 = error_cb0_;
         cb = error_cb_;
       }
-      const std::string data = compact(member(object, "data"));
+      const std::string data = compactScript(member(object, "data"));
       if (cb) {
-        cb(data, object.contains("traceback") ? compact(member(object, "traceback")) : std::string());
+        cb(data, object.contains("traceback") ? compactScript(member(object, "traceback")) : std::string());
       } else if (cb0) {
         cb0(data);
       }

@@ -20,7 +20,7 @@ const std::vector<std::string> kJointSegments = {
     "R1_actual_TCP_pose", "R1_actual_qd",      "R1_actual_joint_voltage", "R1_target_current"};
 constexpr double kJointFrequency = 50.0;
 constexpr double kMessageFrequency = 200.0;
-constexpr double kPi = 3.141592653589793;
+constexpr double kHalfTurn = 3.141592653589793;
 
 // Truncated toward zero; values beyond the int range saturate, non-numbers give 0.
 int toInt(double v) {
@@ -169,12 +169,12 @@ void ServiceInterface::PrivateData::onJointStatus(InputParser& parser) {
   for (int i = 0; i < ARM_DOF; ++i) {
     JointStatus& s = status[i];
     s.jointCurrentI = toInt(current[i] * 1000);
-    s.jointSpeedMoto = toInt(qd[i] / kPi * 180);
+    s.jointSpeedMoto = toInt(qd[i] / kHalfTurn * 180);
     s.jointPosJ = static_cast<float>(q[i]);
     s.jointCurVol = static_cast<float>(voltage[i]);
     s.jointCurTemp = static_cast<float>(temperature[i]);
     s.jointTagCurrentI = toInt(target_current[i] * 1000);
-    s.jointTagSpeedMoto = static_cast<float>(target_qd[i] / kPi * 180);
+    s.jointTagSpeedMoto = static_cast<float>(target_qd[i] / kHalfTurn * 180);
     s.jointTagPosJ = static_cast<float>(target_q[i]);
     s.jointErrorNum = 0;
   }

@@ -24,7 +24,7 @@ using weld_json::required;
 
 namespace {
 
-void noteFailure(const char* what, const std::exception& e) {
+void noteReadFailure(const char* what, const std::exception& e) {
     if (ReadCheck::active()) ReadCheck::note(std::string(what) + ": " + e.what());
 }
 
@@ -203,7 +203,7 @@ void from_json(const json& j, CraftParam& param) {
         readMotion(membersOf(required(j, "motion")), param);
         readWelder(membersOf(required(j, "welder")), param);
     } catch (const json::exception& e) {
-        noteFailure("skill", e);
+        noteReadFailure("skill", e);
     }
 }
 
@@ -277,7 +277,7 @@ void from_json(const json& j, LaserParam& p) {
     try {
         readLaserParam(membersOf(j), p);
     } catch (const std::exception& e) {
-        noteFailure("laser settings", e);
+        noteReadFailure("laser settings", e);
     } catch (...) {
     }
 }
@@ -300,7 +300,7 @@ void from_json(const json& j, ShareMotionParameters& p) {
         p.tool_speed = static_cast<float>(numberOr(j, "tool_speed", 250.0));
         p.tool_acc = static_cast<float>(numberOr(j, "tool_acc", 1200.0));
     } catch (const std::exception& e) {
-        noteFailure("shared motion parameters", e);
+        noteReadFailure("shared motion parameters", e);
     } catch (...) {
     }
 }
@@ -332,7 +332,7 @@ void from_json(const json& j, SharedParameters& p) {
         p.blend_radius = static_cast<float>(numberOr(j, "blend_radius", 5.0));
         p.back_off_distance = static_cast<float>(numberOr(j, "back_off_distance", 10.0));
     } catch (const std::exception& e) {
-        noteFailure("shared parameters", e);
+        noteReadFailure("shared parameters", e);
     } catch (...) {
     }
 }
@@ -362,7 +362,7 @@ void from_json(const json& j, MotionParam& p) {
     try {
         readMotionParam(membersOf(j), p);
     } catch (const std::exception& e) {
-        noteFailure("motion parameters", e);
+        noteReadFailure("motion parameters", e);
     } catch (...) {
     }
 }

@@ -14,7 +14,7 @@
 #include "weld_manager/weld_model.h"
 
 namespace {
-constexpr int kRefreshMs = 200;
+constexpr int kStateRefreshMs = 200;
 }  // namespace
 
 Identifyform::Identifyform(std::shared_ptr<WeldModel> model, QWidget* parent)
@@ -80,7 +80,7 @@ void Identifyform::on_pbn_close_clicked() {
 void Identifyform::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     state_timer_.stop();
-    state_timer_.start(kRefreshMs);
+    state_timer_.start(kStateRefreshMs);
 }
 
 void Identifyform::hideEvent(QHideEvent* event) {

@@ -25,7 +25,7 @@ using Vec = std::vector<double>;
 
 namespace {
 
-constexpr int kRefreshMs = 300;
+constexpr int kInterfaceRefreshMs = 300;
 constexpr double kInch = 25.4;
 
 QString pageText(const char* text) { return QCoreApplication::translate("LineLaserInstallationNodeView", text); }
@@ -242,7 +242,7 @@ void LineLaserInstallationNodeView::connectSensor() {
     }
     setState(true, ui->lbl_connect_status);
     poll_failing_ = false;
-    if (!interface_refresh_timer_->isActive()) interface_refresh_timer_->start(kRefreshMs);
+    if (!interface_refresh_timer_->isActive()) interface_refresh_timer_->start(kInterfaceRefreshMs);
 }
 
 void LineLaserInstallationNodeView::timerRefresh() {

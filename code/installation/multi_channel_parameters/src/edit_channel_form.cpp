@@ -14,21 +14,19 @@
 #include "component/toast_form.h"
 #include "global/func_global.h"
 #include "multilayer_installation_node.h"
+#include "pass_lengths.h"
 #include "ui_channel_forms.h"
 #include "global/main_window.h"
 
 using telm::pendio::IMPERIAL;
 using telm::pendio::UnitType;
+using namespace multilayer_lengths;
 
 namespace {
 
-constexpr double kInch = 0.0254;
 // 100 mm, the offsets' limit, in inches.
 constexpr double kOffsetLimitInches = 100.0 / 25.4;
 
-double shownLength(double metres, UnitType unit) { return unit == IMPERIAL ? metres / kInch : metres * 1000.0; }
-double storedLength(double shown, UnitType unit) { return unit == IMPERIAL ? shown * kInch : shown / 1000.0; }
-QString twoDecimals(double value) { return QString::number(value, 'f', 2); }
 
 }  // namespace
 

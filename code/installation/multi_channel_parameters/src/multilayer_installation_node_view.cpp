@@ -21,10 +21,12 @@
 #include "global/welding_log.h"
 #include "input_validator/variable_name_validator1.h"
 #include "multilayer_installation_node.h"
+#include "pass_lengths.h"
 #include "ui_multilayer_installation_node_view.h"
 
 using telm::pendio::IMPERIAL;
 using telm::pendio::UnitType;
+using namespace multilayer_lengths;
 
 namespace {
 
@@ -32,7 +34,6 @@ enum PassColumn { Pass, Y, Z, A, B, SkillName, EnableSeam, Operate, ColumnCount 
 
 constexpr char kOperationColumn[] = "tbw_freeze_last_column";
 constexpr char kErrorIcon[] = ":/icons/error.png";
-constexpr double kInch = 0.0254;
 constexpr int kRowHeight = 40;
 // Beside its header text, the least room the skill names keep when the page is narrow.
 constexpr int kSkillPadding = 10;
@@ -41,9 +42,6 @@ QString pageText(const char* text) { return QCoreApplication::translate("Multila
 QString lengthSuffix(UnitType unit) {
     return QCoreApplication::translate("QObject", unit == IMPERIAL ? "in" : "mm", "unit_suffix");
 }
-double shownLength(double metres, UnitType unit) { return unit == IMPERIAL ? metres / kInch : metres * 1000.0; }
-double storedLength(double shown, UnitType unit) { return unit == IMPERIAL ? shown * kInch : shown / 1000.0; }
-QString twoDecimals(double value) { return QString::number(value, 'f', 2); }
 
 QTableWidgetItem* centred(const QString& text = {}) {
     auto* item = new QTableWidgetItem(text);

@@ -26,12 +26,11 @@
 #include "welding_machine/welding_machine_installation_node.h"
 
 using program_node::logText;
+using program_node::nodeText;
 
 namespace {
 
 constexpr const char* kRunModeTexts[] = {"Common", "Sim", "Sim and No Weave"};
-
-QString tr(const char* text) { return QCoreApplication::translate("WeldingProgramNodeContribution", text); }
 
 }  // namespace
 
@@ -119,7 +118,7 @@ void WeldingProgramNodeContribution::parseProjects() {
         }
         qWarning().noquote() << logText(QStringLiteral("parseProjects %1").arg(why));
         unreadable_.keep(model_.get(), projects_.key(), text,
-                         tr("The stored seams could not be read as a whole. Their text is kept unchanged beside "
+                         nodeText("The stored seams could not be read as a whole. Their text is kept unchanged beside "
                             "the program; seams that could not be read are marked and cannot run."));
     }
     std::set<QString> stored;
@@ -146,7 +145,7 @@ void WeldingProgramNodeContribution::parseProjects() {
         }
     }
     if (!error_projects_.empty() && !unreadable_.pending())
-        unreadable_.remember(tr("Stored seams that could not be read are kept unchanged and marked; they cannot run."));
+        unreadable_.remember(nodeText("Stored seams that could not be read are kept unchanged and marked; they cannot run."));
 
     // Order and flags as stored; seams the names miss are appended unselected, missing flags are false.
     const auto names = project_names_.get();

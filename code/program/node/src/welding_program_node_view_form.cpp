@@ -9,7 +9,7 @@
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("WeldingProgramNodeView", text); }
+QString viewText(const char* text) { return QCoreApplication::translate("WeldingProgramNodeView", text); }
 
 template <typename W>
 W* make(QWidget* parent, const char* name) {
@@ -107,16 +107,16 @@ void Ui_WeldingProgramNodeView::setupUi(QWidget* form) {
 }
 
 void Ui_WeldingProgramNodeView::retranslateUi(QWidget* form) {
-    form->setWindowTitle(tr("PluginTestView"));
-    label->setText(tr("Welder:"));
-    lbl_run_mode->setText(tr("OFF"));
-    label_2->setText(tr("Feedback Current:"));
-    lbl_feedback_current->setText(tr("0"));
-    lbl_feedback_current_unit->setText(tr("A"));
-    label_7->setText(tr("Feedback Voltage:"));
-    lbl_feedback_voltage->setText(tr("0"));
-    lbl_feedback_voltage_unit->setText(tr("V"));
-    pbn_wire_feed->setText(tr("Wire Feed"));
-    pbn_wire_retract->setText(tr("Wire Retract"));
-    pbn_gas_test->setText(tr("Gas Test"));
+    form->setWindowTitle(viewText("PluginTestView"));
+    label->setText(viewText("Welder:"));
+    lbl_run_mode->setText(viewText("OFF"));
+    label_2->setText(viewText("Feedback Current:"));
+    lbl_feedback_current->setText(viewText("0"));
+    lbl_feedback_current_unit->setText(viewText("A"));
+    label_7->setText(viewText("Feedback Voltage:"));
+    lbl_feedback_voltage->setText(viewText("0"));
+    lbl_feedback_voltage_unit->setText(viewText("V"));
+    pbn_wire_feed->setText(viewText("Wire Feed"));
+    pbn_wire_retract->setText(viewText("Wire Retract"));
+    pbn_gas_test->setText(viewText("Gas Test"));
 }

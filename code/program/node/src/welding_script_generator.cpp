@@ -36,10 +36,9 @@
 #include "welding_script_text.h"
 
 using program_node::logText;
+using program_node::nodeText;
 
 namespace {
-
-QString tr(const char* text) { return QCoreApplication::translate("WeldingProgramNodeContribution", text); }
 
 QString logFile(const char* name) { return QStringLiteral("%1/%2").arg(welding_script::logFolder(), QLatin1String(name)); }
 
@@ -185,7 +184,7 @@ WeldSeamInstructions WeldingProgramNodeContribution::getWeldSeamInstruction(cons
         WeldSeamInstructions reply;
         QString error;
     };
-    auto task = std::make_shared<Task>(Task{flow, stop, welder_model, client, tr("Send to Server Failed:"), {}, {}});
+    auto task = std::make_shared<Task>(Task{flow, stop, welder_model, client, nodeText("Send to Server Failed:"), {}, {}});
     QFutureWatcher<void> watcher;
     QObject::connect(&watcher, &QFutureWatcher<void>::finished, &service_loop_, &QEventLoop::quit);
     watcher.setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [task] {
@@ -208,7 +207,7 @@ WeldSeamInstructions WeldingProgramNodeContribution::getWeldSeamInstruction(cons
 
     debugLog(where, QStringLiteral("WeldClient::getWeldSeamInstruction result size: %1").arg(task->reply.first.size()));
     if (task->reply.first.empty()) {
-        if (task->error.isEmpty()) task->error = tr("Receive empty MetaInstruction from Server");
+        if (task->error.isEmpty()) task->error = nodeText("Receive empty MetaInstruction from Server");
         debugLog(where, task->error);
     }
     return std::move(task->reply);
@@ -312,7 +311,7 @@ void WeldingProgramNodeContribution::generateScript(telm::pendio::ScriptWriterPt
     const std::string welder_model = machine->get_welder_type();
     const std::vector<std::string> models = weld_model_->getWeldClientPtr()->getAllWeldingMachineModel().second;
     if (!models.empty() && std::find(models.begin(), models.end(), welder_model) == models.end()) {
-        appendLines(*writer, generateTipAndHaltScript(tr("The selected welder model is not supported. Please go to "
+        appendLines(*writer, generateTipAndHaltScript(nodeText("The selected welder model is not supported. Please go to "
                                                          "the welder configuration section and choose a valid model."),
                                                       1));
         return;
@@ -338,7 +337,7 @@ void WeldingProgramNodeContribution::generateScript(telm::pendio::ScriptWriterPt
     }
     script_seams_.clear();
     if (seams.empty()) {
-        appendLines(*writer, generateTipAndHaltScript(tr("No Valid Weld Seam Instruction Data."), 1));
+        appendLines(*writer, generateTipAndHaltScript(nodeText("No Valid Weld Seam Instruction Data."), 1));
         return;
     }
 

@@ -2,15 +2,11 @@
 // contributes to its pass (offset, skill values).
 #include "welding_process/multilayer_expansion.h"
 #include "weldingbusiness/weld_action_mapping.h"
+#include "welding_process/units.h"
 
 #include <cmath>
 
 namespace weldingprocess {
-
-namespace {
-constexpr double kPi = 3.141592653589793;
-constexpr double kMetresPerMillimetre = 1e-3;
-}  // namespace
 
 std::vector<Action> weldActionsOf(const std::vector<InstructionEntry>& ins) {
     std::vector<Action> actions;

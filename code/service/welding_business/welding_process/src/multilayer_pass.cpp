@@ -4,6 +4,7 @@
 
 #include "welding_process/multilayer_expansion.h"
 #include "welding_process/road_point_ik.h"
+#include "welding_process/units.h"
 
 namespace weldingprocess {
 
@@ -11,7 +12,6 @@ namespace {
 
 using multipass::LineArcSegment;
 
-constexpr double kMetresPerMillimetre = 1e-3;
 // Straight segments shorter than this (m) are left out of the seam.
 constexpr double kShortestLine = 1e-4;
 

@@ -5,6 +5,7 @@
 #include "welding_process/road_point_ik.h"
 #include "welding_process/weave_expansion.h"
 #include "weldingbusiness/weld_flow_state_machine.h"
+#include "welding_process/units.h"
 
 namespace weldingprocess {
 
@@ -13,7 +14,6 @@ namespace {
 using weldingbusiness::addInstruction;
 using Expansion = bool (*)(Action, std::vector<MetaInstruction>&);
 
-constexpr double kMetresPerMillimetre = 1e-3;
 // Below this frequency a weave is no weave.
 constexpr double kLeastWeaveFrequency = 0.01;
 

@@ -5,6 +5,7 @@
 #include "logger/logger.h"
 #include "swing/linestitchpath.h"
 #include "way_point_emitter.h"
+#include "welding_process/units.h"
 
 namespace weldingprocess {
 
@@ -13,8 +14,6 @@ namespace {
 using Pose = LineStitchPath::Pose;
 using PathResult = LineStitchPath::PathResult;
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kMetresPerMillimetre = 1e-3;
 // How far the crescent's bulge reaches towards the next side point.
 constexpr double kMoonDistance = 0.8;
 

@@ -2,12 +2,9 @@
 #include <cmath>
 
 #include "multipass/mputils.h"
+#include "segmentbuild.h"
 
 namespace multipass {
-
-namespace {
-constexpr double kEps = 1e-6;
-}
 
 Line2DGeneralForm MPUtils::perpendicularBisector(const LineArc2D& line) const {
     const double x1 = line.start[0], y1 = line.start[1], x2 = line.end[0], y2 = line.end[1];

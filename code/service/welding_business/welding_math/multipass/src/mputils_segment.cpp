@@ -4,14 +4,13 @@
 
 #include "logger/logger.h"
 #include "multipass/mputils.h"
+#include "segmentbuild.h"
 
 namespace multipass {
 
 namespace {
 
-constexpr double kEps = 1e-6;
-
-Eigen::Vector3d positionOf(const Pose& p) { return {p[0], p[1], p[2]}; }
+Eigen::Vector3d vectorOf(const Pose& p) { return {p[0], p[1], p[2]}; }
 
 void setPosition(Pose& p, const Eigen::Vector3d& v) {
     p[0] = v.x();
@@ -45,7 +44,7 @@ bool reconcileArcAngles(double& se, double& sv, double& ev) {
 }  // namespace
 
 bool MPUtils::getArcDetail(const LineArcSegment& arc, ArcDetail& detail) const {
-    const Eigen::Vector3d S = positionOf(arc.start), V = positionOf(arc.via), E = positionOf(arc.end);
+    const Eigen::Vector3d S = vectorOf(arc.start), V = vectorOf(arc.via), E = vectorOf(arc.end);
     const Eigen::Vector3d u1 = V - S, u2 = E - V, n = u1.cross(u2);
     if (!(n.norm() >= kEps)) return false;
 
@@ -75,7 +74,7 @@ bool MPUtils::getArcDetail(const LineArcSegment& arc, ArcDetail& detail) const {
 }
 
 double MPUtils::length(const LineArcSegment& seg) const {
-    if (seg.line) return (positionOf(seg.end) - positionOf(seg.start)).norm();
+    if (seg.line) return (vectorOf(seg.end) - vectorOf(seg.start)).norm();
     ArcDetail detail;
     if (!getArcDetail(seg, detail)) return 0.0;
     return std::fabs(detail.radius * detail.angle_start_end);
@@ -85,7 +84,7 @@ Pose MPUtils::interpolation(const LineArcSegment& seg, double s) const {
     if (!(s >= 0.0 && s <= 1.0)) return Pose{};
     if (seg.line) return interpolation(seg.start, seg.end, s);
 
-    const Eigen::Vector3d S = positionOf(seg.start), V = positionOf(seg.via), E = positionOf(seg.end);
+    const Eigen::Vector3d S = vectorOf(seg.start), V = vectorOf(seg.via), E = vectorOf(seg.end);
     const Eigen::Vector3d n = (V - S).cross(E - V);
     ArcDetail detail;
     if (n.norm() < kEps || !getArcDetail(seg, detail)) return Pose{};
@@ -106,7 +105,7 @@ std::array<Vec3D, 3> MPUtils::getArcTangent(const LineArcSegment& arc) const {
     ArcDetail detail;
     if (arc.line || !getArcDetail(arc, detail)) return tangents;
     const Eigen::Vector3d C = toEigen(detail.center);
-    const Eigen::Vector3d S = positionOf(arc.start), V = positionOf(arc.via), E = positionOf(arc.end);
+    const Eigen::Vector3d S = vectorOf(arc.start), V = vectorOf(arc.via), E = vectorOf(arc.end);
     const Eigen::Vector3d m = (E - V).cross(V - S);
     const Eigen::Vector3d points[3] = {S, V, E};
     for (int i = 0; i < 3; ++i) tangents[i] = fromEigen((points[i] - C).cross(m).normalized());
@@ -121,8 +120,8 @@ LineArcSegment MPUtils::getArcSegment(const Pose& center, const Pose& start, con
     // Where no plane is defined (a half turn, or start on end) the via falls
     // back to the chord's midpoint rather than the base origin.
     ret.via = interpolation(start, end, 0.5);
-    const Eigen::Vector3d C = positionOf(center);
-    const Eigen::Vector3d u = positionOf(start) - C, w = positionOf(end) - C, k = u.cross(w);
+    const Eigen::Vector3d C = vectorOf(center);
+    const Eigen::Vector3d u = vectorOf(start) - C, w = vectorOf(end) - C, k = u.cross(w);
     if (k.norm() < kEps) return ret;
     const double phi = angleBetweenVecs(fromEigen(u), fromEigen(w));
     const Eigen::Vector3d half = Eigen::AngleAxisd(phi / 2, k.normalized()) * u;
@@ -141,12 +140,12 @@ int MPUtils::checkCoplanar(const std::vector<LineArcSegment>& src, double thresh
         LOG_ERROR("[Multipass]checkCoplanar failed, points size({}) <= 3", points.size());
         return -1;
     }
-    const Eigen::Vector3d P0 = positionOf(points[0]);
-    const Eigen::Vector3d u = positionOf(points[1]) - P0;
+    const Eigen::Vector3d P0 = vectorOf(points[0]);
+    const Eigen::Vector3d u = vectorOf(points[1]) - P0;
     Eigen::Vector3d n = Eigen::Vector3d::Zero();
     bool found = false;
     for (std::size_t k = 2; k < points.size() && !found; ++k) {
-        n = u.cross(positionOf(points[k]) - P0);
+        n = u.cross(vectorOf(points[k]) - P0);
         found = n.norm() >= 0.001;
     }
     if (!found) {
@@ -155,7 +154,7 @@ int MPUtils::checkCoplanar(const std::vector<LineArcSegment>& src, double thresh
     }
     n.normalize();
     for (const Pose& p : points) {
-        const double dist = std::fabs((positionOf(p) - P0).dot(n));
+        const double dist = std::fabs((vectorOf(p) - P0).dot(n));
         if (!(dist <= threshold)) {
             LOG_WARNING("[Multipass]point({}) to plane distance({:f}) > {:f}", pose2str(p), dist,
                         threshold);

@@ -8,8 +8,6 @@ namespace multipass {
 
 namespace {
 
-Vec3D plus(const Vec3D& a, const Vec3D& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-
 Vec3D minus(const Vec3D& a, const Vec3D& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 
 // Roll of the optimised torch about the seam axis, by the sides the taught

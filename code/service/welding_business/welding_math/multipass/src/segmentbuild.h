@@ -5,6 +5,11 @@
 
 namespace multipass {
 
+// Lengths and determinants below this count as zero.
+inline constexpr double kEps = 1e-6;
+
+inline Vec3D plus(const Vec3D& a, const Vec3D& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+
 inline Vec3D positionOf(const Pose& p) { return {p[0], p[1], p[2]}; }
 
 inline Pose withAngles(const Pose& position, const Vec3D& rpy) {
