@@ -117,7 +117,7 @@ QImage pageScreenshot(const QString& host, const QString& bundle, const QString&
     return QImage();
   };
   if (!process.start({"--bundle", bundle, "--screenshot", process.dir()}, false)) return fail("not started");
-  const int code = process.finish(60000);
+  const int code = process.finish();
   if (code != 0) return fail(QStringLiteral("exit code %1").arg(code));
   const QStringList found = QDir(process.dir()).entryList({pattern});
   if (found.size() != 1) return fail("pictures: " + QDir(process.dir()).entryList(QDir::Files).join(' '));

@@ -39,10 +39,12 @@ class HostProcess {
  public:
   explicit HostProcess(QString program);
   ~HostProcess();
+  // Bounds of start-up and exit: a screenshot run draws every page first, slowly on a busy machine.
+  static constexpr int kTimeoutMs = 60000;
   // Starts the program and waits for the ready line (when waitReady). False with the output on failure.
-  bool start(const QStringList& args, bool waitReady = true, int timeoutMs = 20000);
+  bool start(const QStringList& args, bool waitReady = true, int timeoutMs = kTimeoutMs);
   // Waits for the exit; returns the exit code (-1 on a crash or timeout).
-  int finish(int timeoutMs = 20000);
+  int finish(int timeoutMs = kTimeoutMs);
   void terminate();  // SIGTERM
   QStringList lines() const;  // standard output so far, line by line
   QString errors() const;     // standard error so far

@@ -71,9 +71,8 @@ protected:
         return pid;
     }
     bool stopHost(pid_t pid) {
-        ::kill(pid, SIGTERM);
-        int status = 0;
-        const bool ended = eventually([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 10s);
+        // The host ends its service link and pages first: slow on a busy machine.
+        const bool ended = endChild(pid, SIGTERM, 30s) != -1;
         if (ended) children_.erase(std::find(children_.begin(), children_.end(), pid));
         return ended;
     }

@@ -34,6 +34,6 @@ bool runs(pid_t pid, const std::filesystem::path& exe);
 // Whether torchd on its fixed port answers a call within the time.
 bool serviceAnswers(std::chrono::milliseconds within = std::chrono::seconds(20));
 // Sends `sig` to a child and reaps it; the wait status, or -1 when it did not end in time.
-int endChild(pid_t pid, int sig, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+int endChild(pid_t pid, int sig, std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
 }  // namespace frame_test

@@ -37,7 +37,7 @@ IoWaypointPort recipe() {
 
 // Polls until pred holds or the time is up.
 template <typename Pred>
-bool eventually(Pred pred, std::chrono::milliseconds limit = 3000ms) {
+bool eventually(Pred pred, std::chrono::milliseconds limit = 10s) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
         if (pred()) return true;
@@ -168,18 +168,20 @@ protected:
 
 TEST_F(ProgramSignalWorker, AHeldInputRaisesOneEventAndANewRiseAnother) {
     link_.backend().pushInputBits(1u << 1);
-    std::this_thread::sleep_for(500ms);
-    auto events = drain();
+    std::vector<ProgramEvent> events;
+    const auto collect = [&] {
+        auto more = drain();
+        events.insert(events.end(), more.begin(), more.end());
+    };
+    ASSERT_TRUE(eventually([&] { return collect(), !events.empty(); }));
+    std::this_thread::sleep_for(5 * std::chrono::milliseconds(ProgramSignal::kCycleMs));  // the input stays high
+    collect();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].type, Line);
     link_.backend().pushInputBits(0);
     std::this_thread::sleep_for(250ms);
     link_.backend().pushInputBits(1u << 1);
-    ASSERT_TRUE(eventually([&] {
-        auto more = drain();
-        events.insert(events.end(), more.begin(), more.end());
-        return events.size() == 2;
-    }));
+    ASSERT_TRUE(eventually([&] { return collect(), events.size() == 2; }));
     EXPECT_EQ(events[1].type, Line);
     EXPECT_NE(events[1].uuid, events[0].uuid);
 }

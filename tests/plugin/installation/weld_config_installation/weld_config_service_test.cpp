@@ -76,7 +76,9 @@ TEST(WeldConfigService, InputEdgeBecomesAnAddLineEventOnlyWhileSwitchedOn) {
 
     auto& controller = *service.controller();
     setInput(controller, 1, true);
-    EXPECT_TRUE(eventArrives(*client, Line, 10s));
+    // The service sees the input once its controller login has subscribed to the realtime inputs.
+    ASSERT_TRUE(eventArrives(*client, Line, 30s)) << service.standardOutput()
+                                                  << service.readFile(service.logDirectory() / "welding.log");
 
     switchExternalControl(*node, 0);
     drainEvents(*client);

@@ -38,7 +38,7 @@ TEST(EditorWalk, PicturesOfTheEditor) {
   ASSERT_TRUE(host.start({"--bundle", WELDING_BUNDLE_PATH, "--data", data, "--screenshot", shots,
                           "--screenshot-walk", walk},
                          false));
-  ASSERT_EQ(host.finish(60000), 0) << host.errors().toStdString();
+  ASSERT_EQ(host.finish(), 0) << host.errors().toStdString();
   for (const char* name : {"editor_node", "editor_point_menu", "editor_advance"}) {
     SCOPED_TRACE(name);
     const QImage picture = telm::test::walkPicture(shots, name, EDITOR_SCREENSHOT_DIR);
@@ -59,7 +59,7 @@ TEST(EditorWalk, AMissingWidgetEndsTheWalkNamingIt) {
   ASSERT_TRUE(host.start({"--bundle", WELDING_BUNDLE_PATH, "--screenshot", dir.filePath("shots"),
                           "--screenshot-walk", walk},
                          false));
-  EXPECT_EQ(host.finish(60000), 1);
+  EXPECT_EQ(host.finish(), 1);
   EXPECT_TRUE(host.errors().contains("pbn_no_such_button")) << host.errors().toStdString();
   EXPECT_FALSE(QFile::exists(dir.filePath("shots/never.png")));
 }
@@ -67,7 +67,7 @@ TEST(EditorWalk, AMissingWidgetEndsTheWalkNamingIt) {
 TEST(EditorWalk, AWalkNeedsAPictureFolder) {
   telm::test::HostProcess host(PENDIO_HOST_PATH);
   ASSERT_TRUE(host.start({"--bundle", WELDING_BUNDLE_PATH, "--screenshot-walk", "walk.json"}, false));
-  EXPECT_EQ(host.finish(60000), 2);
+  EXPECT_EQ(host.finish(), 2);
   EXPECT_TRUE(host.errors().contains("--screenshot-walk needs --screenshot DIR")) << host.errors().toStdString();
 }
 

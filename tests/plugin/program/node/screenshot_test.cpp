@@ -18,7 +18,7 @@ TEST(ProgramNodeScreenshot, HostWritesTheNodePage) {
   ASSERT_TRUE(QFile::copy(TWO_SEAMS_DATA_FILE, data));
   QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   ASSERT_TRUE(host.start({"--bundle", WELDING_BUNDLE_PATH, "--data", data, "--screenshot", dir}, false));
-  ASSERT_EQ(host.finish(60000), 0) << host.errors().toStdString();
+  ASSERT_EQ(host.finish(), 0) << host.errors().toStdString();
   const QImage page(dir + "/30WeldingProgramNodeContribution.png");
   ASSERT_FALSE(page.isNull()) << QDir(dir).entryList().join(",").toStdString();
   EXPECT_EQ(page.size(), telm::test::pageAreaSize());

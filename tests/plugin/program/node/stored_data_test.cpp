@@ -86,7 +86,7 @@ class StoredData : public ::testing::TestWithParam<Damage> {
                             "--screenshot", QString::fromStdString((dir / "shots").string()), "--screenshot-walk",
                             QString::fromStdString((dir / "walk.json").string())},
                            false));
-    EXPECT_EQ(host.finish(60000), 0) << host.errors().toStdString();
+    EXPECT_EQ(host.finish(), 0) << host.errors().toStdString();
     output = host.errors().toStdString();
     return json::parse(readText(dir / "data.json"))["nodes"][d.node];
   }

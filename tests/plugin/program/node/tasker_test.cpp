@@ -77,9 +77,10 @@ TEST(ProgramNodeTasker, StartPlaysOnlyWhenTheOpenSeamWasStored) {
 
     EXPECT_TRUE(t.tasker().externalStartProgram());
     EXPECT_TRUE(t.tasker().externalStopProgram());
-    ASSERT_TRUE(telm::test::waitUntil([&] { return !t.dashboard.commands().empty(); }));
+    const Commands expected = c.stored ? Commands{"stop", "play"} : Commands{"stop"};
+    ASSERT_TRUE(telm::test::waitUntil([&] { return t.dashboard.commands().size() >= expected.size(); }, 15000));
     telm::test::waitUntil([] { return false; }, 600);  // past the 300 ms before a "play"
-    EXPECT_EQ(t.dashboard.commands(), c.stored ? (Commands{"stop", "play"}) : Commands{"stop"});
+    EXPECT_EQ(t.dashboard.commands(), expected);
     const auto seams = t.cell->node()->getWeldInfos();
     EXPECT_EQ(seams.size(), c.stored ? 2u : 1u);
     EXPECT_EQ(nlohmann::json(seams.at("A")), nlohmann::json(stored_a));
