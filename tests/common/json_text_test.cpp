@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -95,6 +96,36 @@ TEST(JsonTextWriter, RecordsAreTheDumpOfTheirValues) {
     const Action action = samples::action();
     EXPECT_EQ(written(action), json(action).dump());
     EXPECT_EQ(written(Action{}), json(Action{}).dump());
+}
+
+// A flow of megabytes is written in parts side by side; joined, they are the dump, and a name
+// that is not UTF-8 gives the error dump() gives for the first such name, wherever it lies.
+TEST(JsonTextWriter, LongListsWrittenInPartsAreTheDump) {
+    const WeldFlowInfo kinds = samples::flowWithEveryKind();
+    WeldFlowInfo flow = kinds;
+    for (std::size_t i = 0; flow.nodes.size() < 4000; ++i) {
+        WeldNodeInfo node = kinds.nodes[i % kinds.nodes.size()];
+        node.line_no = flow.nodes.size();
+        node.name = "node " + std::to_string(i);
+        flow.nodes.push_back(std::move(node));
+    }
+    const std::string dump = json(flow).dump();
+    ASSERT_GT(dump.size(), std::size_t{1} << 20);
+    EXPECT_EQ(written(flow), dump);
+
+    flow.nodes[1500].name = "bad \xc3(";
+    flow.nodes[3500].name = "\xff";
+    const auto error = [](const std::function<void()>& write) -> std::string {
+        try {
+            write();
+        } catch (const json::type_error& e) {
+            return e.what();
+        }
+        return "no error";
+    };
+    const std::string expected = error([&] { json(flow).dump(); });
+    EXPECT_NE(expected, "no error");
+    EXPECT_EQ(error([&] { written(flow); }), expected);
 }
 
 // Laid out from its compact text, a value is what dump(indent) writes of it: strings holding

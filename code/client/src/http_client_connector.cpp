@@ -2,6 +2,9 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "bindings/jsonrpc/jsonrpc_client.h"
 
 struct HttpClienntConnector::HttpClient {
@@ -10,6 +13,10 @@ struct HttpClienntConnector::HttpClient {
 };
 
 namespace {
+
+// The room a reply's body takes up front is bounded: its length is the peer's word, the bytes
+// are not yet here.
+constexpr std::uint64_t kMostRoomUpFront = std::uint64_t{64} << 20;
 
 template <typename Setter>
 void setTimeout(std::chrono::microseconds value, Setter setter) {
@@ -30,8 +37,24 @@ HttpClienntConnector::HttpClienntConnector(const std::string& host, int port, Ti
 
 HttpClienntConnector::~HttpClienntConnector() = default;
 
-std::string HttpClienntConnector::Send(const std::string& request) {
-    auto response = http_client_->client.Post("/jsonrpc", request, "application/json");
-    if (response && response->status == 200) return std::move(response->body);
+std::string HttpClienntConnector::Send(const std::string& request) { return Send(std::string(request)); }
+
+std::string HttpClienntConnector::Send(std::string&& request) {
+    // The request a Post() of the text sends, byte for byte, with the text moved in rather than
+    // copied; the reply's body gets its whole room at once rather than growing read by read.
+    httplib::Request post;
+    post.method = "POST";
+    post.path = "/jsonrpc";
+    post.headers.emplace("Content-Type", "application/json");
+    post.body = std::move(request);
+    std::string body;
+    post.content_receiver = [&body](const char* data, std::size_t length, std::uint64_t offset, std::uint64_t total) {
+        if (offset == 0) body.reserve(static_cast<std::size_t>(std::min(total, kMostRoomUpFront)));
+        body.append(data, length);
+        return true;
+    };
+    httplib::Response response;
+    httplib::Error error = httplib::Error::Success;
+    if (http_client_->client.send(post, response, error) && response.status == 200) return body;
     throw telm::jsonrpc_client::JsonRpcException(kConnectorErrorCode, kConnectorErrorMessage);
 }

@@ -18,6 +18,7 @@
 #include "common/metatype/stop_parameters_json.h"
 #include "common/metatype/weld_flow_json.h"
 #include "common/metatype/welding_curve_json.h"
+#include "common/parallel_parts.h"
 
 namespace {
 
@@ -47,6 +48,63 @@ ProgramEvent decode<ProgramEvent>(const json& result) {
     return result.get<ProgramEvent>();
 }
 
+// The elements of the instruction list, whose '[' the reader has just read, read in parts side by
+// side when the list is long. Each later part starts at a text that opens an instruction
+// ("},{\"action_\":") and is found near an even share of the text; the parts count only when
+// each ends exactly where the next begins, which proves each start an element's. Every
+// instruction is read straight (an unusual one fails the whole). On success the reader is past
+// the list; false, with the reader untouched, when the list is short or the parts fail: the
+// caller then reads the list in one pass, which gives the exact result or error.
+bool readInstructionsInParts(weld_json::JsonTextReader& in, std::string_view reply,
+                             std::vector<MetaInstruction>& instructions) {
+    constexpr std::size_t kMinPartBytes = 64 << 10;
+    constexpr std::string_view kNextInstruction = R"(},{"action_":)";
+    const std::size_t start = in.offset();
+    const std::size_t parts = weld_parallel::partsWorth(reply.size() - start, kMinPartBytes);
+    if (parts < 2) return false;
+    // Where each part begins reading: the list's start, then the comma before an instruction.
+    std::vector<std::size_t> begins{start};
+    for (std::size_t p = 1; p < parts; ++p) {
+        const std::size_t found = reply.find(kNextInstruction, start + (reply.size() - start) * p / parts);
+        if (found == std::string_view::npos || found + 1 <= begins.back()) return false;
+        begins.push_back(found + 1);
+    }
+    std::vector<std::vector<MetaInstruction>> lists(parts);
+    weld_json::JsonTextReader end_of_list = in;
+    const bool read = weld_parallel::runParts(parts, [&](std::size_t p) {
+        // The reader and the list stay on this part's own stack until the part ends: the parts
+        // would slow one another down writing to one cache line.
+        // A later part counts its values from the list's start: the reply's reader has no bound.
+        weld_json::JsonTextReader part = in;
+        if (p > 0) part.rewind({reply.data() + begins[p], in.mark().values, in.mark().depth, false});
+        const bool last = p + 1 == parts;
+        const std::size_t stop = last ? reply.size() : begins[p + 1];
+        std::vector<MetaInstruction> list;
+        for (;;) {
+            if (!last && part.offset() >= stop) {
+                if (part.offset() != stop) return false;
+                break;
+            }
+            if (!part.nextElement()) {
+                if (!last) return false;
+                end_of_list = part;
+                break;
+            }
+            if (!readPlainMetaInstruction(part, list.emplace_back())) return false;
+            if (list.size() == 1) list.reserve((stop - begins[p]) / (part.offset() - begins[p]) * 5 / 4 + 1);
+        }
+        lists[p] = std::move(list);
+        return true;
+    });
+    if (!read) return false;
+    instructions = std::move(lists[0]);
+    for (std::size_t p = 1; p < parts; ++p)
+        instructions.insert(instructions.end(), std::make_move_iterator(lists[p].begin()),
+                            std::make_move_iterator(lists[p].end()));
+    in = end_of_list;
+    return true;
+}
+
 // The usual reply of a seam request read in one pass, each instruction and point read straight
 // from the text (from its value when it has an unusual form), so that a long seam's reply never
 // exists as one value tree. Nothing when the reply is of another
@@ -74,10 +132,12 @@ std::optional<WeldSeamInstructions> readSeamReply(const std::string& reply) {
             in.beginArray();
             if (!in.nextElement() || in.peek() != '[') return std::nullopt;
             in.beginArray();
-            while (in.nextElement()) {
-                const std::size_t start = in.offset();
-                readMetaInstruction(in, out.first.emplace_back());
-                if (out.first.size() == 1) out.first.reserve(in.listRoom(start));
+            if (!readInstructionsInParts(in, reply, out.first)) {
+                while (in.nextElement()) {
+                    const std::size_t start = in.offset();
+                    readMetaInstruction(in, out.first.emplace_back());
+                    if (out.first.size() == 1) out.first.reserve(in.listRoom(start));
+                }
             }
             if (!in.nextElement() || in.peek() != '{') return std::nullopt;
             in.beginObject();

@@ -94,8 +94,28 @@ WeldClient::Options noDashboard() {
     return options;
 }
 
+// The seam result as text, or the failure's kind and text.
+std::string seamOutcome(const std::function<WeldSeamInstructions()>& read) {
+    try {
+        return nlohmann::json(read()).dump();
+    } catch (const telm::jsonrpc_client::JsonRpcException& e) {
+        return std::string("rpc error ") + e.what();
+    } catch (const nlohmann::json::exception& e) {
+        return std::string("json error ") + e.what();
+    }
+}
+
 class WeldClientFakeTest : public ::testing::Test {
 protected:
+    // The client reads `reply` as the general reply check and the JSON library's decoding do.
+    void expectReadAsTheGeneralCheck(const std::string& reply) {
+        fake_.answer(200, reply);
+        const std::string expected =
+            seamOutcome([&] { return telm::jsonrpc_client::checkReply(reply).get<WeldSeamInstructions>(); });
+        EXPECT_EQ(seamOutcome([&] { return client_.getWeldSeamInstruction(WeldFlowInfo{}, StopParameters{}, "M500"); }),
+                  expected);
+    }
+
     RecordingFake fake_;
     WeldClient client_{"127.0.0.1", fake_.port(), noDashboard()};
     frame_test::MessageLog log_;
@@ -386,22 +406,61 @@ TEST_F(WeldClientFakeTest, SeamRepliesReadAsTheGeneralCheckDoes) {
         R"({"id":0,"result":[[],{"P1":)" + points + R"(,"P1":{"tcp_pose":[1,2,3,4,5,6],"q":[0,0,0,0,0,0],"tcp":[0,0,0,0,0,0]},"P2":7}]})",
     };
     for (const std::string& instruction : awkward) replies.push_back(seam(instruction + "," + inst));
-    const auto outcome = [](const std::function<WeldSeamInstructions()>& read) -> std::string {
-        try {
-            return nlohmann::json(read()).dump();
-        } catch (const telm::jsonrpc_client::JsonRpcException& e) {
-            return std::string("rpc error ") + e.what();
-        } catch (const nlohmann::json::exception& e) {
-            return std::string("json error ") + e.what();
-        }
-    };
     for (const std::string& reply : replies) {
         SCOPED_TRACE(reply);
-        fake_.answer(200, reply);
-        const std::string expected = outcome(
-            [&] { return telm::jsonrpc_client::checkReply(reply).get<WeldSeamInstructions>(); });
-        EXPECT_EQ(outcome([&] { return client_.getWeldSeamInstruction(WeldFlowInfo{}, StopParameters{}, "M500"); }),
-                  expected);
+        expectReadAsTheGeneralCheck(reply);
+    }
+}
+
+// A reply of megabytes is read in parts side by side, each part starting at a text that opens
+// an instruction. However the list is formed (an unusual instruction late in it, that text
+// inside the instructions too, a failure after the list), the result is the general path's.
+TEST_F(WeldClientFakeTest, LongSeamRepliesReadAsTheGeneralCheckDoes) {
+    MetaInstruction move;
+    move.types_ = {Robot_MoveLine, Robot_WaitArrival};
+    move.action_.index = 3;
+    RoadPointSimple point;
+    point.name = "P";
+    point.tcp_pose = {0.5, 0.25, 0.125, 3.0, 0.0, -1.5};
+    move.action_.roadpoints = {point};
+    const auto list = [](std::size_t count, const std::function<nlohmann::json(std::size_t)>& instruction) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i) text += (i ? "," : "") + instruction(i).dump();
+        return text;
+    };
+    const auto numbered = [&move](std::size_t i) {
+        nlohmann::json j = move;
+        j["action_"]["index"] = i;
+        return j;
+    };
+    const auto seam = [](const std::string& instructions, const std::string& after = "") {
+        return R"({"id":0,"jsonrpc":"2.0","result":[[)" + instructions + R"(],{"P":{"tcp_pose":[1,2,3,4,5,6],"q":[0,0,0,0,0,0],"tcp":[0,0,0,0,0,0]}}])" + after + "}";
+    };
+    constexpr std::size_t kCount = 2000;
+    const std::vector<std::string> replies = {
+        seam(list(kCount, numbered)),
+        // An instruction of an unusual form, and text with an escape, late in the list.
+        seam(list(kCount, [&](std::size_t i) {
+            nlohmann::json j = numbered(i);
+            if (i == kCount - 300) j["action_"].erase("motion_param");
+            if (i == kCount - 200) j["action_"]["roadpoints"][0]["name"] = "P \"quoted\"";
+            return j;
+        })),
+        // The opening text of an instruction inside every instruction.
+        seam(list(kCount, [&](std::size_t i) {
+            nlohmann::json j = numbered(i);
+            j["action_"]["decoy"] = nlohmann::json::array({nlohmann::json::object(), {{"action_", {{"x", i}}}}});
+            return j;
+        })),
+        // A list cut short, an error after the list, a broken element late in it.
+        seam(list(kCount, numbered)).substr(0, kCount * 700),
+        seam(list(kCount, numbered), R"(,"error":{"code":-32001,"message":"late"})"),
+        seam(list(kCount, numbered) + ",[1,2]"),
+    };
+    for (const std::string& reply : replies) {
+        SCOPED_TRACE(reply.substr(0, 80) + " ... " + std::to_string(reply.size()) + " bytes");
+        ASSERT_GT(reply.size(), std::size_t{1} << 20);
+        expectReadAsTheGeneralCheck(reply);
     }
 }
 

@@ -28,6 +28,7 @@ public:
     // The reply body of a 200 answer; anything else (no connection, time-out,
     // another status) throws JsonRpcException -32003.
     std::string Send(const std::string& request) override;
+    std::string Send(std::string&& request);  // the same, the text moved into the request
     ~HttpClienntConnector() override;
 
     HttpClienntConnector(const HttpClienntConnector&) = delete;

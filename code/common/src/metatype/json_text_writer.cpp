@@ -2,10 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/parallel_parts.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace weld_json {
 
@@ -85,6 +88,53 @@ void reserveForList(std::string& out, std::size_t first_length, std::size_t coun
     constexpr std::size_t kMaxGuess = std::size_t{64} << 20;  // the first value may be an unusually large one
     if (count < kShortList) return;
     out.reserve(out.size() + std::min(first_length * count * 5 / 4, kMaxGuess) + 64);
+}
+
+void appendListInParts(std::string& out, std::size_t count,
+                       const std::function<void(std::string&, std::size_t)>& write) {
+    constexpr std::size_t kSample = 16;  // values written first, to judge the length of the rest
+    constexpr std::size_t kMinPartBytes = 64 << 10;
+    const std::size_t start = out.size();
+    const auto rest = [&](std::string& text, std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            text += ',';
+            write(text, i);
+        }
+    };
+    out += '[';
+    if (count > 0) {
+        write(out, 0);
+        reserveForList(out, out.size() - start, count);
+        const std::size_t sampled = std::min(count, kSample);
+        rest(out, 1, sampled);
+        const std::size_t guess = std::min((out.size() - start) / sampled * count, std::size_t{64} << 20);
+        const std::size_t parts = std::min(count / kSample, weld_parallel::partsWorth(guess, kMinPartBytes));
+        if (parts > 1) out.reserve(start + guess * 5 / 4);
+        // Part p writes values [begin(p), begin(p + 1)), each after its comma; part 0 straight into `out`.
+        const auto begin = [&](std::size_t p) { return sampled + (count - sampled) * p / std::max<std::size_t>(parts, 1); };
+        std::vector<std::string> texts(parts);
+        const bool written = weld_parallel::runParts(parts, [&](std::size_t p) {
+            if (p == 0) {
+                rest(out, begin(0), begin(1));
+                return true;
+            }
+            // On this part's own stack until it ends: the parts would slow one another down
+            // writing to one cache line.
+            std::string text;
+            text.reserve(guess / parts * 5 / 4);
+            rest(text, begin(p), begin(p + 1));
+            texts[p] = std::move(text);
+            return true;
+        });
+        if (written) {
+            for (std::size_t p = 1; p < parts; ++p) out += texts[p];
+        } else {
+            out.resize(start + 1);
+            write(out, 0);
+            rest(out, 1, count);
+        }
+    }
+    out += ']';
 }
 
 void appendKey(std::string& out, char separator, std::string_view key) {

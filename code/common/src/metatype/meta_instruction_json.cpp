@@ -237,6 +237,15 @@ void readMetaInstruction(weld_json::JsonTextReader& in, MetaInstruction& instruc
     weld_json::readPlainOrValue(in, instruction, readPlainInstruction);
 }
 
+bool readPlainMetaInstruction(weld_json::JsonTextReader& in, MetaInstruction& instruction) noexcept {
+    try {
+        readPlainInstruction(in, instruction);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 // The writers below list each object's members in ascending key order, as
 // the JSON library writes them.
 

@@ -703,6 +703,6 @@ void appendJson(std::string& out, const WeldNodeInfo& node) {
 
 void appendJson(std::string& out, const WeldFlowInfo& flow) {
     weld_json::appendObject(out, member("laser_points_db", flow.laser_points_db), member("name", flow.name),
-                            member("nodes", flow.nodes),
+                            member("nodes", [&flow](std::string& o) { weld_json::appendArrayInParts(o, flow.nodes); }),
                             member("shared_parameters", flow.shared_parameters));
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -107,6 +108,17 @@ void appendArray(std::string& out, const Values& values) {
         first = false;
     }
     out += ']';
+}
+
+// [value,...] as appendArray writes it; a list of megabytes is written in
+// parts side by side (parallel_parts.h) and joined into the same text. When a
+// value cannot be written, the list is written again in one piece, so that the
+// very error appendArray throws is thrown.
+void appendListInParts(std::string& out, std::size_t count,
+                       const std::function<void(std::string& out, std::size_t index)>& write);
+template <class E, class A>
+void appendArrayInParts(std::string& out, const std::vector<E, A>& values) {
+    appendListInParts(out, values.size(), [&values](std::string& o, std::size_t i) { appendValue(o, values[i]); });
 }
 
 // An object from a map ordered by its text keys (the library's own order).

@@ -28,6 +28,9 @@ class JsonTextReader;
 // when it has the usual shape. Throws NotPlainJson (json_text_reader.h) for
 // what the reader leaves to the JSON library.
 void readMetaInstruction(weld_json::JsonTextReader& in, MetaInstruction& instruction);
+// Only the straight reading of the usual shape: false for anything else (the
+// reader's position is then undefined). Never reports and never throws.
+bool readPlainMetaInstruction(weld_json::JsonTextReader& in, MetaInstruction& instruction) noexcept;
 
 // The reply itself converts through the library's pair conversion, so that
 // `json j = reply;` and `j.get<WeldSeamInstructions>()` work. Reading a reply

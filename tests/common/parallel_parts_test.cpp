@@ -1,0 +1,47 @@
+// Parts run side by side: each once, failures told, callers at the same time served.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "common/parallel_parts.h"
+
+namespace {
+
+TEST(ParallelParts, EveryPartRunsOnceAndAFailureIsTold) {
+    std::vector<std::atomic<int>> runs(40);
+    EXPECT_TRUE(weld_parallel::runParts(runs.size(), [&](std::size_t i) { return ++runs[i] > 0; }));
+    for (const auto& r : runs) EXPECT_EQ(r, 1);
+    EXPECT_TRUE(weld_parallel::runParts(0, [](std::size_t) { return false; }));
+    EXPECT_FALSE(weld_parallel::runParts(8, [](std::size_t i) { return i != 5; }));
+    EXPECT_FALSE(weld_parallel::runParts(8, [](std::size_t i) -> bool {
+        if (i == 7) throw std::runtime_error("part failed");
+        return true;
+    }));
+}
+
+TEST(ParallelParts, CallersAtTheSameTimeAllFinish) {
+    std::atomic<long> sum{0};
+    std::vector<std::thread> callers;
+    for (int c = 0; c < 6; ++c)
+        callers.emplace_back([&] {
+            for (int round = 0; round < 50; ++round)
+                EXPECT_TRUE(weld_parallel::runParts(16, [&](std::size_t i) {
+                    sum += static_cast<long>(i);
+                    return true;
+                }));
+        });
+    for (auto& t : callers) t.join();
+    EXPECT_EQ(sum, 6L * 50 * (15 * 16 / 2));
+}
+
+TEST(ParallelParts, WorthSplittingOnlyWhenLarge) {
+    EXPECT_EQ(weld_parallel::partsWorth(1000, 64 << 10), 1u);
+    EXPECT_EQ(weld_parallel::partsWorth(std::size_t{1} << 40, 64 << 10) <= 64, true);
+    EXPECT_EQ(weld_parallel::partsWorth(std::size_t{1} << 20, 0), 1u);
+}
+
+}  // namespace
