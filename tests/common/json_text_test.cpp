@@ -240,6 +240,30 @@ TEST(JsonTextReader, ValuesAreTheLibrarysOrLeftToIt) {
     for (const auto& row : rows) EXPECT_EQ(readOrLeave(row.text), row.outcome) << row.text;
 }
 
+// Long texts are scanned many bytes at a time: a quote, an escape, a control character, a byte
+// beyond ASCII or the end of the text is found at every place of such a step.
+TEST(JsonTextReader, TextsOfEveryLengthStopAtTheirFirstSpecialByte) {
+    const struct {
+        std::string special;
+        const char* outcome;
+    } specials[] = {
+        {"\\n", "left"}, {"\t", "left"}, {std::string(1, '\x01'), "left"}, {"\x7f", "read"},
+        {"\xc3\x9f", "read"}, {"\xff", "left"}, {"\"", "read"},  // a quote ends the text early
+    };
+    for (std::size_t length = 0; length < 40; ++length) {
+        const std::string plain(length, 'a');
+        EXPECT_EQ(readOrLeave("\"" + plain + "\""), "read") << length;
+        EXPECT_EQ(readOrLeave("\"" + plain), "left") << length;  // never closed
+        for (const auto& s : specials) {
+            for (std::size_t at = 0; at <= length; ++at) {
+                std::string text = "\"" + plain.substr(0, at) + s.special + plain.substr(at) + "\"";
+                if (s.special == "\"") text = "[" + text.substr(0, at + 2) + "]";
+                EXPECT_EQ(readOrLeave(text), s.outcome) << length << " " << at << " " << text;
+            }
+        }
+    }
+}
+
 // Decimals of every length and scale, as a seam's numbers and beyond: the
 // reader's double is the library's, bit for bit, at the edges of exactness too.
 TEST(JsonTextReader, DecimalsAreTheLibrarysToTheLastBit) {

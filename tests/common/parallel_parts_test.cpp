@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -14,7 +15,9 @@ namespace {
 TEST(ParallelParts, EveryPartRunsOnceAndAFailureIsTold) {
     std::vector<std::atomic<int>> runs(40);
     EXPECT_TRUE(weld_parallel::runParts(runs.size(), [&](std::size_t i) { return ++runs[i] > 0; }));
-    for (const auto& r : runs) EXPECT_EQ(r, 1);
+    weld_parallel::expectParts(std::chrono::milliseconds(5));  // the threads wait awake for the next parts
+    EXPECT_TRUE(weld_parallel::runParts(runs.size(), [&](std::size_t i) { return ++runs[i] > 1; }));
+    for (const auto& r : runs) EXPECT_EQ(r, 2);
     EXPECT_TRUE(weld_parallel::runParts(0, [](std::size_t) { return false; }));
     EXPECT_FALSE(weld_parallel::runParts(8, [](std::size_t i) { return i != 5; }));
     EXPECT_FALSE(weld_parallel::runParts(8, [](std::size_t i) -> bool {

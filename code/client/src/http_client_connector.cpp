@@ -39,7 +39,9 @@ HttpClienntConnector::~HttpClienntConnector() = default;
 
 std::string HttpClienntConnector::Send(const std::string& request) { return Send(std::string(request)); }
 
-std::string HttpClienntConnector::Send(std::string&& request) {
+std::string HttpClienntConnector::Send(std::string&& request) { return Send(std::move(request), nullptr); }
+
+std::string HttpClienntConnector::Send(std::string&& request, const Progress& progress) {
     // The request a Post() of the text sends, byte for byte, with the text moved in rather than
     // copied; the reply's body gets its whole room at once rather than growing read by read.
     httplib::Request post;
@@ -48,9 +50,11 @@ std::string HttpClienntConnector::Send(std::string&& request) {
     post.headers.emplace("Content-Type", "application/json");
     post.body = std::move(request);
     std::string body;
-    post.content_receiver = [&body](const char* data, std::size_t length, std::uint64_t offset, std::uint64_t total) {
+    post.content_receiver = [&body, &progress](const char* data, std::size_t length, std::uint64_t offset,
+                                               std::uint64_t total) {
         if (offset == 0) body.reserve(static_cast<std::size_t>(std::min(total, kMostRoomUpFront)));
         body.append(data, length);
+        if (progress) progress(body.size(), total);
         return true;
     };
     httplib::Response response;

@@ -245,7 +245,15 @@ WeldSeamInstructions WeldClient::getWeldSeamInstruction(const WeldFlowInfo& flow
     request.param("stop_parameters", json(stop));
     appendJson(request.param("weld_flow_info"), flow);
     request.param("welding_machine_brand", model_name);
-    const std::string reply = connector_->Send(request.finish());
+    // The threads that read a long reply in parts are woken while its last bytes still come.
+    constexpr std::uint64_t kWakeBeforeEnd = 256 << 10;
+    bool woken = false;
+    const std::string reply = connector_->Send(request.finish(), [&woken](std::uint64_t received, std::uint64_t total) {
+        if (!woken && total >= 2 * kWakeBeforeEnd && received + kWakeBeforeEnd >= total) {
+            weld_parallel::expectParts(std::chrono::milliseconds(2));
+            woken = true;
+        }
+    });
     if (auto read = readSeamReply(reply)) return std::move(*read);
     return telm::jsonrpc_client::checkReply(reply).get<WeldSeamInstructions>();
 }

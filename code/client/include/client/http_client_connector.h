@@ -7,6 +7,8 @@
 // one request at a time.
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +31,10 @@ public:
     // another status) throws JsonRpcException -32003.
     std::string Send(const std::string& request) override;
     std::string Send(std::string&& request);  // the same, the text moved into the request
+    // The same, telling `progress` (received, total) after each piece of the reply's body;
+    // `total` is the length the peer announced (0 when none).
+    using Progress = std::function<void(std::uint64_t received, std::uint64_t total)>;
+    std::string Send(std::string&& request, const Progress& progress);
     ~HttpClienntConnector() override;
 
     HttpClienntConnector(const HttpClienntConnector&) = delete;

@@ -2,6 +2,7 @@
 // A job of megabytes (writing or reading a long seam's text) split into parts
 // that run side by side, one per core this process may use.
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 
@@ -10,6 +11,11 @@ namespace weld_parallel {
 // How many parts of at least `min_part_bytes` each a job over `bytes` is
 // worth (at most 64); 1 when this process may use only one core.
 std::size_t partsWorth(std::size_t bytes, std::size_t min_part_bytes);
+
+// Wakes the kept threads for parts expected within `within` (a reply about to
+// be read, say): they wait for them awake, and sleep again once the parts have
+// run or the time is out. Waking takes a sleeping thread long next to a part.
+void expectParts(std::chrono::microseconds within);
 
 // Runs part(0) ... part(count - 1) side by side, on the calling thread and on
 // up to three threads kept for this (one per usable core), each taking the

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "common/metatype/json_text_writer.h"
 
 namespace weld_json {
@@ -74,6 +78,28 @@ constexpr auto kPlainAscii = [] {
 
 }  // namespace
 
+// Skips plain ASCII sixteen bytes at a time where the processor allows: a quote, a backslash,
+// a control character or a byte beyond ASCII stops it.
+void JsonTextReader::skipPlainAscii() {
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i space = _mm_set1_epi8(0x20);
+    while (end_ - at_ >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at_));
+        // Signed, bytes beyond ASCII are below the space too.
+        const __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                                          _mm_cmplt_epi8(bytes, space));
+        const int mask = _mm_movemask_epi8(stop);
+        if (mask != 0) {
+            at_ += __builtin_ctz(static_cast<unsigned>(mask));
+            return;
+        }
+        at_ += 16;
+    }
+#endif
+}
+
 void JsonTextReader::finish() {
     skipSpace();
     if (at_ != end_) notPlain();
@@ -93,6 +119,7 @@ bool JsonTextReader::nextKey(std::string_view& key) {
 std::string_view JsonTextReader::string() {
     const char* start = ++at_;
     for (;;) {
+        skipPlainAscii();
         // Plain ASCII needs one test a byte.
         while (at_ != end_ && kPlainAscii[static_cast<unsigned char>(*at_)]) ++at_;
         if (at_ == end_) notPlain();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -35,6 +36,8 @@ public:
         startThreads(count - 1);
         std::unique_lock<std::mutex> lock(mutex_);
         job_ = &part;
+        posted_.store(true, std::memory_order_release);
+        awake_until_ = {};
         next_ = 0;
         count_ = count;
         unfinished_ = count;
@@ -42,7 +45,18 @@ public:
         takeParts(lock);
         finished_.wait(lock, [this] { return unfinished_ == 0; });
         job_ = nullptr;
+        posted_.store(false, std::memory_order_relaxed);
         return true;
+    }
+
+    // Wakes the threads for a job expected within `within`: they wait for it awake, so that it
+    // starts without their wake-up time, and sleep again once it has run or the time is out.
+    void expect(std::chrono::microseconds within) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            awake_until_ = std::chrono::steady_clock::now() + within;
+        }
+        wake_.notify_all();
     }
 
 private:
@@ -72,16 +86,27 @@ private:
     void work() {
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [this] { return job_ && next_ < count_; });
-            takeParts(lock);
+            wake_.wait(lock, [this] { return (job_ && next_ < count_) || expected(); });
+            if (job_ && next_ < count_) {
+                takeParts(lock);
+                continue;
+            }
+            const auto until = awake_until_;
+            lock.unlock();
+            while (!posted_.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until)
+                std::this_thread::yield();
+            lock.lock();
         }
     }
+    bool expected() const { return std::chrono::steady_clock::now() < awake_until_; }
 
     std::mutex busy_;  // held by the caller whose job runs
     std::mutex mutex_;
     std::condition_variable wake_, finished_;
     const std::function<void(std::size_t)>* job_ = nullptr;
     std::size_t next_ = 0, count_ = 0, unfinished_ = 0;
+    std::atomic<bool> posted_{false};                     // a job is there: what the awake threads watch
+    std::chrono::steady_clock::time_point awake_until_;   // the end of an expectation (under mutex_)
     std::size_t threads_ = 0;  // touched under busy_ only
 };
 
@@ -91,6 +116,10 @@ PartPool& pool() {
 }
 
 }  // namespace
+
+void expectParts(std::chrono::microseconds within) {
+    if (usableCores() > 1) pool().expect(within);
+}
 
 std::size_t partsWorth(std::size_t bytes, std::size_t min_part_bytes) {
     static const bool alone = usableCores() < 2;

@@ -110,6 +110,7 @@ private:
         if (++values_ > bounds_.max_values) notPlain();
     }
     std::string_view string();
+    void skipPlainAscii();
     template <class Make>
     auto number(Make make);
     void literal(std::string_view word);
