@@ -73,8 +73,8 @@ bool readInstructionsInParts(weld_json::JsonTextReader& in, std::string_view rep
     weld_json::JsonTextReader end_of_list = in;
     const bool read = weld_parallel::runParts(parts, [&](std::size_t p) {
         // The reader and the list stay on this part's own stack until the part ends: the parts
-        // would slow one another down writing to one cache line.
-        // A later part counts its values from the list's start: the reply's reader has no bound.
+        // would slow one another down writing to one cache line. A later part counts its values
+        // from the list's start, which is right for a reader without a bound on them.
         weld_json::JsonTextReader part = in;
         if (p > 0) part.rewind({reply.data() + begins[p], in.mark().values, in.mark().depth, false});
         const bool last = p + 1 == parts;

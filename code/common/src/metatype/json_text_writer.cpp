@@ -2,13 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "common/parallel_parts.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <vector>
+
+#include "common/parallel_parts.h"
 
 namespace weld_json {
 
