@@ -43,7 +43,7 @@ TEST(ParallelParts, CallersAtTheSameTimeAllFinish) {
 
 TEST(ParallelParts, WorthSplittingOnlyWhenLarge) {
     EXPECT_EQ(weld_parallel::partsWorth(1000, 64 << 10), 1u);
-    EXPECT_EQ(weld_parallel::partsWorth(std::size_t{1} << 40, 64 << 10) <= 64, true);
+    EXPECT_LE(weld_parallel::partsWorth(std::size_t{1} << 40, 64 << 10), 64u);
     EXPECT_EQ(weld_parallel::partsWorth(std::size_t{1} << 20, 0), 1u);
 }
 

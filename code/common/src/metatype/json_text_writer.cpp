@@ -102,36 +102,41 @@ void appendListInParts(std::string& out, std::size_t count,
         }
     };
     out += '[';
-    if (count > 0) {
+    const std::size_t sampled = std::min(count, kSample);
+    if (sampled > 0) {
         write(out, 0);
-        reserveForList(out, out.size() - start, count);
-        const std::size_t sampled = std::min(count, kSample);
         rest(out, 1, sampled);
+    }
+    if (count > sampled) {
         const std::size_t guess = std::min((out.size() - start) / sampled * count, std::size_t{64} << 20);
+        out.reserve(start + guess * 5 / 4);
         const std::size_t parts = std::min(count / kSample, weld_parallel::partsWorth(guess, kMinPartBytes));
-        if (parts > 1) out.reserve(start + guess * 5 / 4);
-        // Part p writes values [begin(p), begin(p + 1)), each after its comma; part 0 straight into `out`.
-        const auto begin = [&](std::size_t p) { return sampled + (count - sampled) * p / std::max<std::size_t>(parts, 1); };
-        std::vector<std::string> texts(parts);
-        const bool written = weld_parallel::runParts(parts, [&](std::size_t p) {
-            if (p == 0) {
-                rest(out, begin(0), begin(1));
-                return true;
-            }
-            // On this part's own stack until it ends: the parts would slow one another down
-            // writing to one cache line.
-            std::string text;
-            text.reserve(guess / parts * 5 / 4);
-            rest(text, begin(p), begin(p + 1));
-            texts[p] = std::move(text);
-            return true;
-        });
-        if (written) {
-            for (std::size_t p = 1; p < parts; ++p) out += texts[p];
+        if (parts < 2) {
+            rest(out, sampled, count);
         } else {
-            out.resize(start + 1);
-            write(out, 0);
-            rest(out, 1, count);
+            // Part p writes values [begin(p), begin(p + 1)), each after its comma; part 0 straight into `out`.
+            const auto begin = [&](std::size_t p) { return sampled + (count - sampled) * p / parts; };
+            std::vector<std::string> texts(parts);
+            const bool written = weld_parallel::runParts(parts, [&](std::size_t p) {
+                if (p == 0) {
+                    rest(out, begin(0), begin(1));
+                    return true;
+                }
+                // On this part's own stack until it ends: the parts would slow one another down
+                // writing to one cache line.
+                std::string text;
+                text.reserve(guess / parts * 5 / 4);
+                rest(text, begin(p), begin(p + 1));
+                texts[p] = std::move(text);
+                return true;
+            });
+            if (written) {
+                for (std::size_t p = 1; p < parts; ++p) out += texts[p];
+            } else {
+                out.resize(start + 1);
+                write(out, 0);
+                rest(out, 1, count);
+            }
         }
     }
     out += ']';
