@@ -199,6 +199,10 @@ TEST(JsonTextReader, ValuesAreTheLibrarysOrLeftToIt) {
         {"0", "read"},
         {"-0", "read"},  // a signed integer zero
         {"-0.0", "read"},
+        {"0.0", "read"},  // the zero most of a seam's numbers are, with and without more after it
+        {"[0.0,0.00,0.01,0.05,0.0e1,0.0E-1,-0.0,0.0 ]", "read"},
+        {"[0.0.0]", "left"},
+        {"[0.0-1]", "left"},
         {"999999999999999999", "read"},  // 18 digits and 19, either side of the short way
         {"-999999999999999999", "read"},
         {"1000000000000000000", "read"},
@@ -293,6 +297,23 @@ TEST(JsonTextReader, BoundsCountEveryValueAndLevel) {
     EXPECT_EQ(readOrLeave(text, {4, 1}), "left");
     EXPECT_EQ(readOrLeave(std::string(256, '[') + std::string(256, ']')), "read");
     EXPECT_EQ(readOrLeave(std::string(257, '[') + std::string(257, ']')), "left");
+}
+
+// A list whose text is exactly the one expected is taken whole, counted as if read value by value.
+TEST(JsonTextReader, ExactTextIsTakenWholeWithinTheBounds) {
+    constexpr char kZeros[] = "[0.0,0.0,0.0]";
+    const auto take = [&](const std::string& text, JsonTextReader::Bounds bounds) {
+        JsonTextReader in(text, bounds);
+        if (!in.skipIfExactly(kZeros, 3)) return "kept at " + std::to_string(in.offset());
+        in.finish();
+        return std::string("taken");
+    };
+    EXPECT_EQ(take(" [0.0,0.0,0.0] ", {4, 1}), "taken");
+    EXPECT_EQ(take("[0.0,0.0,0.0]", {3, 1}), "kept at 0");  // four values: the list and its three
+    EXPECT_EQ(take("[0.0,0.0,0.0]", {4, 0}), "kept at 0");
+    EXPECT_EQ(take("[0.0,0.0,0.1]", kRoomy), "kept at 0");
+    EXPECT_EQ(take("[0.0,0.0,0.0", kRoomy), "kept at 0");
+    EXPECT_EQ(take("[0.0, 0.0,0.0]", kRoomy), "kept at 0");
 }
 
 TEST(JsonTextReader, WalksObjectsAndArraysMemberByMember) {

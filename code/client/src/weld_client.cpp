@@ -5,6 +5,7 @@
 #include <QThread>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string_view>
 
@@ -69,9 +70,33 @@ bool readInstructionsInParts(weld_json::JsonTextReader& in, std::string_view rep
         if (found == std::string_view::npos || found + 1 <= begins.back()) return false;
         begins.push_back(found + 1);
     }
+    // Each part's instructions join the result as soon as those of the parts before it have, on
+    // the thread that read the part that completes the run: the joining goes on while later parts
+    // are being read.
+    std::mutex joining;
     std::vector<std::vector<MetaInstruction>> lists(parts);
+    std::vector<bool> ready(parts);
+    std::size_t joined = 0;
+    std::vector<MetaInstruction> all;
+    const auto join = [&](std::size_t p, std::vector<MetaInstruction>&& list) {
+        std::lock_guard<std::mutex> lock(joining);
+        lists[p] = std::move(list);
+        ready[p] = true;
+        for (; joined < parts && ready[joined]; ++joined) {
+            auto& next = lists[joined];
+            if (joined == 0) {
+                // Room for the whole list, reckoned from the first part's count and length.
+                const std::size_t first_bytes = begins[1] - begins[0];
+                next.reserve(next.size() * (reply.size() - start) / first_bytes * 5 / 4 + 16);
+                all = std::move(next);
+            } else {
+                all.insert(all.end(), std::make_move_iterator(next.begin()), std::make_move_iterator(next.end()));
+                std::vector<MetaInstruction>().swap(next);
+            }
+        }
+    };
     weld_json::JsonTextReader end_of_list = in;
-    const bool read = weld_parallel::runParts(parts, [&](std::size_t p) {
+    const bool all_read = weld_parallel::runParts(parts, [&](std::size_t p) {
         // The reader and the list stay on this part's own stack until the part ends: the parts
         // would slow one another down writing to one cache line. A later part counts its values
         // from the list's start, which is right for a reader without a bound on them.
@@ -93,14 +118,11 @@ bool readInstructionsInParts(weld_json::JsonTextReader& in, std::string_view rep
             if (!readPlainMetaInstruction(part, list.emplace_back())) return false;
             if (list.size() == 1) list.reserve((stop - begins[p]) / (part.offset() - begins[p]) * 5 / 4 + 1);
         }
-        lists[p] = std::move(list);
+        join(p, std::move(list));
         return true;
     });
-    if (!read) return false;
-    instructions = std::move(lists[0]);
-    for (std::size_t p = 1; p < parts; ++p)
-        instructions.insert(instructions.end(), std::make_move_iterator(lists[p].begin()),
-                            std::make_move_iterator(lists[p].end()));
+    if (!all_read || joined != parts) return false;
+    instructions = std::move(all);
     in = end_of_list;
     return true;
 }

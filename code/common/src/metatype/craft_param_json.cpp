@@ -210,12 +210,17 @@ void from_json(const json& j, CraftParam& param) {
 void weld_json::PlainMembers::read(JsonTextReader& in) {
     members_.clear();
     if (in.peek() != '{') throw NotPlainRecord{};
+    bool ascending = true;
     in.beginObject();
     for (std::string_view key; in.nextKey(key);) {
         const char c = in.peek();
         if (c == '{' || c == '[') throw NotPlainRecord{};
-        for (const auto& m : members_)
-            if (m.first == key) throw NotPlainRecord{};
+        // Keys in ascending order, as the library writes them, cannot repeat one another.
+        ascending = ascending && (members_.empty() || members_.back().first < key);
+        if (!ascending) {
+            for (const auto& m : members_)
+                if (m.first == key) throw NotPlainRecord{};
+        }
         members_.emplace_back(key, in.value());
     }
 }

@@ -76,11 +76,14 @@ constexpr auto kPlainAscii = [] {
     return plain;
 }();
 
+// Whether `c` continues a number's text.
+bool numberGoesOn(char c) { return (c >= '0' && c <= '9') || c == 'e' || c == 'E' || c == '.'; }
+
 }  // namespace
 
 // Skips plain ASCII sixteen bytes at a time where the processor allows: a quote, a backslash,
 // a control character or a byte beyond ASCII stops it.
-void JsonTextReader::skipPlainAscii() {
+inline void JsonTextReader::skipPlainAscii() {
 #if defined(__SSE2__)
     const __m128i quote = _mm_set1_epi8('"');
     const __m128i backslash = _mm_set1_epi8('\\');
@@ -151,6 +154,11 @@ auto JsonTextReader::number(Make make) {
             if (significant <= 19) mantissa = mantissa * 10 + d;
         }
     };
+    // Most of a seam's numbers are a plain zero.
+    if (end_ - at_ > 3 && at_[0] == '0' && at_[1] == '.' && at_[2] == '0' && !numberGoesOn(at_[3])) {
+        at_ += 3;
+        return make(0.0);
+    }
     const char* start = at_;
     const bool negative = *at_ == '-';
     if (negative) ++at_;

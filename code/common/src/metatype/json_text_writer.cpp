@@ -75,12 +75,20 @@ void appendNumbers(std::string& out, const double* values, std::size_t count) {
 
 void appendJson(std::string& out, std::int64_t value) {
     char buffer[24];
-    out.append(buffer, static_cast<std::size_t>(std::to_chars(buffer, buffer + sizeof buffer, value).ptr - buffer));
+    out.append(buffer, static_cast<std::size_t>(writeScalar(buffer, value) - buffer));
 }
 
 void appendJson(std::string& out, std::uint64_t value) {
     char buffer[24];
-    out.append(buffer, static_cast<std::size_t>(std::to_chars(buffer, buffer + sizeof buffer, value).ptr - buffer));
+    out.append(buffer, static_cast<std::size_t>(writeScalar(buffer, value) - buffer));
+}
+
+char* writeScalar(char* to, double value) { return writeNumber(to, value); }
+char* writeScalar(char* to, std::int64_t value) { return std::to_chars(to, to + 24, value).ptr; }
+char* writeScalar(char* to, std::uint64_t value) { return std::to_chars(to, to + 24, value).ptr; }
+char* writeScalar(char* to, bool value) {
+    if (value) return static_cast<char*>(std::memcpy(to, "true", 4)) + 4;
+    return static_cast<char*>(std::memcpy(to, "false", 5)) + 5;
 }
 
 void reserveForList(std::string& out, std::size_t first_length, std::size_t count) {

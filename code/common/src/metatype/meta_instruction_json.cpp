@@ -220,6 +220,7 @@ void readPlainInstruction(weld_json::JsonTextReader& in, MetaInstruction& m) {
             readOnce(seen, 1);
             if (in.peek() != '[') throw NotPlainRecord{};
             in.beginArray();
+            m.types_.reserve(8);  // one allocation for the usual few
             while (in.nextElement()) m.types_.push_back(weld_json::valueOfText(kInstructionNames, plainText(in)));
         } else if (weld_json::is(key, "action_")) {
             readOnce(seen, 2);

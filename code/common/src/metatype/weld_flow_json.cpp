@@ -415,6 +415,10 @@ namespace {
 
 // Six numbers, as readSix reads a pose of six.
 void readPlainSix(weld_json::JsonTextReader& in, std::array<double, 6>& target) {
+    if (in.skipIfExactly("[0.0,0.0,0.0,0.0,0.0,0.0]", 6)) {  // most offsets, and unset points
+        target.fill(0.0);
+        return;
+    }
     if (in.peek() != '[') throw NotPlainRecord{};
     in.beginArray();
     for (double& value : target) {

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <cstring>
 #include <exception>
 #include <string_view>
 
@@ -54,6 +55,20 @@ public:
     // An array element by element, likewise.
     void beginArray() { open('['); }
     bool nextElement() { return more(']'); }
+
+    // The next value when its text is exactly `text`, a flat array of `scalars` scalars (as
+    // "[0.0,0.0]"): read as a whole, with the counts reading it value by value gives; false,
+    // nothing read, when the text differs.
+    bool skipIfExactly(std::string_view text, std::size_t scalars) {
+        skipSpace();
+        if (static_cast<std::size_t>(end_ - at_) < text.size() || std::memcmp(at_, text.data(), text.size()) != 0 ||
+            depth_ >= bounds_.max_depth || values_ + 1 + scalars > bounds_.max_values)
+            return false;
+        at_ += text.size();
+        values_ += 1 + scalars;
+        first_ = false;
+        return true;
+    }
 
     // Only white space may follow the value read.
     void finish();

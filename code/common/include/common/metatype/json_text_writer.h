@@ -8,6 +8,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <string>
@@ -82,12 +84,75 @@ void appendValue(std::string& out, const T& value) {
         appendJson(out, value);
 }
 
+// The text of a number or a boolean at `to`, as appendJson writes it; returns its end (at
+// most 31 characters further).
+char* writeScalar(char* to, double value);
+char* writeScalar(char* to, std::int64_t value);
+char* writeScalar(char* to, std::uint64_t value);
+char* writeScalar(char* to, bool value);
+
+// The scalar types appendJson writes, and the type each is written as.
+template <class T>
+constexpr bool kScalar = std::is_same_v<T, double> || std::is_same_v<T, float> || std::is_same_v<T, std::int64_t> ||
+                         std::is_same_v<T, int> || std::is_same_v<T, std::uint64_t> || std::is_same_v<T, unsigned> ||
+                         std::is_same_v<T, std::uint8_t> || std::is_same_v<T, bool>;
+template <class T>
+using ScalarAs = std::conditional_t<
+    std::is_same_v<T, bool>, bool,
+    std::conditional_t<std::is_floating_point_v<T>, double,
+                       std::conditional_t<std::is_signed_v<T>, std::int64_t, std::uint64_t>>>;
+
+// An object's text gathered on the stack and appended in pieces: a record of numbers costs an
+// append or two rather than two a member. Whatever is not a scalar goes straight to `out`,
+// after what is gathered.
+class ObjectText {
+public:
+    explicit ObjectText(std::string& out) : out_(out) {}
+    template <class T>
+    void add(char separator, std::string_view key, const T& value) {
+        if constexpr (kScalar<T>) {
+            if (key.size() <= kMostKey) {
+                if (at_ + key.size() + 4 + kMostScalar > std::end(text_)) flush();
+                *at_++ = separator;
+                *at_++ = '"';
+                std::memcpy(at_, key.data(), key.size());
+                at_ += key.size();
+                *at_++ = '"';
+                *at_++ = ':';
+                at_ = writeScalar(at_, static_cast<ScalarAs<T>>(value));
+                return;
+            }
+        }
+        flush();
+        appendKey(out_, separator, key);
+        appendValue(out_, value);
+    }
+    void close(bool empty) {
+        if (at_ + 2 > std::end(text_)) flush();
+        if (empty) *at_++ = '{';
+        *at_++ = '}';
+        flush();
+    }
+
+private:
+    static constexpr std::size_t kMostKey = 60;  // as appendKey writes keys as they stand
+    static constexpr std::size_t kMostScalar = 32;
+    void flush() {
+        out_.append(text_, static_cast<std::size_t>(at_ - text_));
+        at_ = text_;
+    }
+    std::string& out_;
+    char text_[512];
+    char* at_ = text_;
+};
+
 // {"key":value,...}; the members must come in ascending order of their keys.
 template <class... T>
 void appendObject(std::string& out, const Member<T>&... members) {
+    ObjectText text(out);
     char separator = '{';
-    ((appendKey(out, separator, members.key), separator = ',', appendValue(out, members.value)), ...);
-    out += sizeof...(T) ? "}" : "{}";
+    ((text.add(separator, members.key, members.value), separator = ','), ...);
+    text.close(sizeof...(T) == 0);
 }
 
 // Room in `out` for a list of `count` values much alike in length, the first
