@@ -18,7 +18,7 @@ std::size_t partsWorth(std::size_t bytes, std::size_t min_part_bytes);
 void expectParts(std::chrono::microseconds within);
 
 // Runs part(0) ... part(count - 1) side by side, on the calling thread and on
-// up to three threads kept for this (one per usable core), each taking the
+// up to seven threads kept for this (one per usable core), each taking the
 // next part left; returns once every part has ended: true
 // when each returned true. A part that throws counts as failed; nothing it
 // throws leaves its thread. While another caller's parts run, or when no

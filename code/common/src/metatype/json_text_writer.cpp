@@ -37,7 +37,7 @@ const NumberText& numberText(double value) {
     return entry;
 }
 
-// The number's text at `to`; returns its end (at most 31 characters).
+// The number's text at `to`, which has room for 31 characters; returns its end.
 char* writeNumber(char* to, double value) {
     const auto put = [&to](const char* text, std::size_t length) {
         std::memcpy(to, text, length);
@@ -45,8 +45,11 @@ char* writeNumber(char* to, double value) {
     };
     if (!std::isfinite(value)) return put("null", 4);
     if (value == 0.0) return std::signbit(value) ? put("-0.0", 4) : put("0.0", 3);
+    // The whole text field is copied, a fixed length the compiler copies in two moves; `to`
+    // has room for it.
     const NumberText& number = numberText(value);
-    return put(number.text, number.length);
+    std::memcpy(to, number.text, sizeof number.text);
+    return to + number.length;
 }
 
 }  // namespace

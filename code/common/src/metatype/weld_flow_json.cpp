@@ -681,10 +681,8 @@ void appendJson(std::string& out, const MultiChannelParameters& m) {
 }
 
 void appendJson(std::string& out, const WeldNodeInfo& node) {
-    const auto add = [&out](const char* key, const auto& value) {
-        out += ",\"";
-        out += key;
-        out += "\":";
+    const auto add = [&out](std::string_view key, const auto& value) {
+        weld_json::appendKey(out, ',', key);
         weld_json::appendValue(out, value);
     };
     // Some members only some kinds carry, in key order among the others.

@@ -14,7 +14,7 @@ namespace weld_parallel {
 
 namespace {
 
-constexpr std::size_t kMaxThreads = 4;  // the caller's included
+constexpr std::size_t kMaxThreads = 8;  // the caller's included
 constexpr std::size_t kMaxParts = 64;
 
 // The cores this process may run on (its affinity), which may be fewer than the machine has.

@@ -84,8 +84,8 @@ void appendValue(std::string& out, const T& value) {
         appendJson(out, value);
 }
 
-// The text of a number or a boolean at `to`, as appendJson writes it; returns its end (at
-// most 31 characters further).
+// The text of a number or a boolean, as appendJson writes it, at `to`, which has room for 31
+// characters; returns its end.
 char* writeScalar(char* to, double value);
 char* writeScalar(char* to, std::int64_t value);
 char* writeScalar(char* to, std::uint64_t value);
