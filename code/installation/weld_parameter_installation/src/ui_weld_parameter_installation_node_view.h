@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "sight_table.h"
 #include "ui_helpers.h"
 
 class Ui_WeldParameterInstallationNodeView {
@@ -41,7 +42,7 @@ public:
     QWidget* wd_skill_param_title;
     QLabel* lbl_skill_param_title;
     QPushButton* pbn_new_skill_param;
-    QTableWidget* tbw_skill_param;
+    SightTable* tbw_skill_param;
 
     void setupUi(QWidget* page) {
         page->setObjectName("WeldParameterInstallationNodeView");
@@ -105,7 +106,8 @@ public:
         pbn_new_skill_param = named<QPushButton>(wd_skill_param_title, "pbn_new_skill_param");
         pbn_new_skill_param->setText(tr("New"));
         pbn_new_skill_param->setMinimumSize(80, 30);
-        tbw_skill_param = named<QTableWidget>(wd_skill_param_title, "tbw_skill_param");
+        tbw_skill_param = new SightTable(wd_skill_param_title);
+        tbw_skill_param->setObjectName("tbw_skill_param");
         tbw_skill_param->setEditTriggers(QAbstractItemView::NoEditTriggers);
         tbw_skill_param->setSelectionMode(QAbstractItemView::NoSelection);
         tbw_skill_param->verticalHeader()->setVisible(false);

@@ -297,7 +297,9 @@ void WeldParameterInstallationNodeView::initSkillParam() {
             if (auto* item = table->item(r, ID)) item->setText(QString::number(r + 1));
     });
 
-    auto* freeze = new QTableWidget(table);
+    table->setWidgetColumns({Default});
+    auto* freeze = new SightTable(table);
+    freeze->setWidgetColumns({1});
     freeze->setObjectName(kFreezeTable);
     freeze->setEditTriggers(QAbstractItemView::NoEditTriggers);
     freeze->setSelectionBehavior(QAbstractItemView::SelectRows);

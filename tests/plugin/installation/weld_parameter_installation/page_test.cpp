@@ -258,12 +258,30 @@ TEST_F(SkillPage, ALongListFillsTheShownPage) {
         EXPECT_EQ(cell(row, View::ID), QString::number(row + 1));
         EXPECT_EQ(cell(row, View::SkillName), row == 25 ? QString::fromStdString(long_name) : QString("Skill_%1").arg(row + 1));
         EXPECT_EQ(defaultBox(row)->isChecked(), row == 0);
-        const QRect own_cell = table()->visualRect(table()->model()->index(row, View::Default));
-        EXPECT_TRUE(own_cell.contains(table()->cellWidget(row, View::Default)->geometry()));
-        const QRect own_operation = operations()->visualRect(operations()->model()->index(row, 1));
-        EXPECT_TRUE(own_operation.contains(operations()->cellWidget(row, 1)->geometry()));
         EXPECT_EQ(rowButton(row, "pbn_edit")->width(), button);
         EXPECT_EQ(rowButton(row, "pbn_delete")->width(), button);
+    }
+    // A row's widgets are shown in their cells while the row is in sight, and only then; they
+    // follow the rows as the table scrolls.
+    const auto expectWidgetsFollowTheRows = [&](QTableWidget* t, int col) {
+        int shown = 0;
+        for (int row = 0; row < 40; ++row) {
+            SCOPED_TRACE(row);
+            const QRect own_cell = t->visualRect(t->model()->index(row, col));
+            const bool in_sight = own_cell.intersects(t->viewport()->rect());
+            EXPECT_EQ(t->cellWidget(row, col)->isVisible(), in_sight);
+            if (in_sight) EXPECT_TRUE(own_cell.contains(t->cellWidget(row, col)->geometry()));
+            shown += in_sight;
+        }
+        EXPECT_GT(shown, 0);
+        EXPECT_LT(shown, 40);
+    };
+    for (int value : {0, table()->verticalScrollBar()->maximum(), table()->verticalScrollBar()->maximum() / 2}) {
+        SCOPED_TRACE(value);
+        table()->verticalScrollBar()->setValue(value);
+        QApplication::processEvents();
+        expectWidgetsFollowTheRows(table(), View::Default);
+        expectWidgetsFollowTheRows(operations(), 1);
     }
     view()->findChild<QPushButton*>("pbn_new_skill_param")->click();
     EXPECT_FALSE(host_.keyboard().enter(editor()->findChild<QLineEdit*>("le_skill_name"), "Skill_40"));
