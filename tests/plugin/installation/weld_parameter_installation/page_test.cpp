@@ -270,7 +270,9 @@ TEST_F(SkillPage, ALongListFillsTheShownPage) {
             const QRect own_cell = t->visualRect(t->model()->index(row, col));
             const bool in_sight = own_cell.intersects(t->viewport()->rect());
             EXPECT_EQ(t->cellWidget(row, col)->isVisible(), in_sight);
-            if (in_sight) EXPECT_TRUE(own_cell.contains(t->cellWidget(row, col)->geometry()));
+            if (in_sight) {
+                EXPECT_TRUE(own_cell.contains(t->cellWidget(row, col)->geometry()));
+            }
             shown += in_sight;
         }
         EXPECT_GT(shown, 0);
