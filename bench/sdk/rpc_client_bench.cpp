@@ -1,11 +1,12 @@
 // A cheap remote call through RpcClient (the interface version query, via the
 // SystemInfo stub) against a peer that answers at once, beside a raw framed
 // echo of the same request over the same loopback, the two alternated in one
-// run. Goal: the client's call takes at most 1.2 times the raw echo. The same
-// request through the bare transport shows what the transport alone adds.
+// run, over many fresh connections. Goal: the client's call takes at most 1.2 times the raw
+// echo. The same request through the bare transport shows what the transport alone adds.
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -51,40 +52,66 @@ std::string answerAtOnce(std::string_view request) {
 
 void quiet(int, const char*, int, const std::string&) {}
 
-void BM_RpcClientCall(benchmark::State& state) {
-  telm::bench::FramedEchoServer peer({}, answerAtOnce);
+// The peers, the client, its bare transport and the raw link of one round. Every connection is
+// served by a thread of its own, and where the system places those threads moves a round trip on
+// a shared machine by a third either way, for the length of a connection: the rounds connect
+// afresh, so that both sides are measured over many placements.
+struct Round {
+  telm::bench::FramedEchoServer peer{{}, answerAtOnce};
   telm::bench::FramedEchoServer echo;
-  telm::bench::FramedEchoClient raw(echo.port());
-
+  telm::bench::FramedEchoClient raw{echo.port()};
   telm::orvo_sdk::RpcClient client;
-  client.setLogHandler(quiet);
-  client.setRequestTimeout(2000);
   telm::orvo_sdk::ConnectorAsio transport;
-  transport.setLogHandler(quiet);
-  transport.setRequestTimeout(2000);
-  if (client.connect("127.0.0.1", peer.port()) != 0 || transport.connect("127.0.0.1", peer.port()) != 0) {
-    state.SkipWithError("connect failed");
-    return;
-  }
-  client.login("orvo", "739048");
-  transport.login("orvo", "739048");
-  const auto info = client.getSystemInfo();
-  const std::string request = kRequest;
+  telm::common_interface::SystemInfoPtr info;
 
+  // False when a connection failed.
+  bool start() {
+    client.setLogHandler(quiet);
+    client.setRequestTimeout(2000);
+    transport.setLogHandler(quiet);
+    transport.setRequestTimeout(2000);
+    if (client.connect("127.0.0.1", peer.port()) != 0 || transport.connect("127.0.0.1", peer.port()) != 0)
+      return false;
+    client.login("orvo", "739048");
+    transport.login("orvo", "739048");
+    info = client.getSystemInfo();
+    return info != nullptr;
+  }
+  ~Round() {
+    client.disconnect();
+    transport.disconnect();
+  }
+};
+
+void BM_RpcClientCall(benchmark::State& state) {
+  constexpr std::size_t kCallsPerRound = 1000;
+  const std::string request = kRequest;
   Samples via_client, via_transport, raw_echo;
+  std::unique_ptr<Round> round;
+  std::size_t calls = 0;
   for (auto _ : state) {
-    via_client.time([&] { return info->getInterfaceVersionCode(); });
-    raw_echo.time([&] { return raw.roundTrip(request); });
-    via_transport.time([&] { return transport.Send(request).size(); });
+    if (calls++ % kCallsPerRound == 0) {
+      state.PauseTiming();
+      round.reset();
+      round = std::make_unique<Round>();
+      const bool started = round->start();
+      state.ResumeTiming();
+      if (!started) {
+        state.SkipWithError("connect failed");
+        return;
+      }
+    }
+    via_client.time([&] { return round->info->getInterfaceVersionCode(); });
+    raw_echo.time([&] { return round->raw.roundTrip(request); });
+    via_transport.time([&] { return round->transport.Send(request).size(); });
   }
   const double client_us = via_client.medianMicros();
   const double raw_us = raw_echo.medianMicros();
   state.counters["client_us"] = client_us;
   state.counters["transport_us"] = via_transport.medianMicros();
   state.counters["raw_echo_us"] = raw_us;
+  state.counters["rounds"] = static_cast<double>((calls + kCallsPerRound - 1) / kCallsPerRound);
   Goals(state).add("ratio", raw_us > 0 ? client_us / raw_us : 0, Goal::AtMost, kRatioGoal);
-  client.disconnect();
-  transport.disconnect();
 }
 BENCHMARK(BM_RpcClientCall)->MinTime(2.0)->UseRealTime();
 
