@@ -1,8 +1,10 @@
 // A cheap remote call through RpcClient (the interface version query, via the
 // SystemInfo stub) against a peer that answers at once, beside a raw framed
-// echo of the same request over the same loopback, the two alternated in one
-// run, over many fresh connections. Goal: the client's call takes at most 1.2 times the raw
-// echo. The same request through the bare transport shows what the transport alone adds.
+// exchange of the same request with the same peer over the same loopback (the
+// same bytes each way, the same server code, so that only the clients differ),
+// the two alternated in one run, over many fresh connections. Goal: the
+// client's call takes at most 1.2 times the raw exchange. The same request
+// through the bare transport shows what the transport alone adds.
 
 #include <benchmark/benchmark.h>
 
@@ -58,8 +60,7 @@ void quiet(int, const char*, int, const std::string&) {}
 // afresh, so that both sides are measured over many placements.
 struct Round {
   telm::bench::FramedEchoServer peer{{}, answerAtOnce};
-  telm::bench::FramedEchoServer echo;
-  telm::bench::FramedEchoClient raw{echo.port()};
+  telm::bench::FramedEchoClient raw{peer.port()};
   telm::orvo_sdk::RpcClient client;
   telm::orvo_sdk::ConnectorAsio transport;
   telm::common_interface::SystemInfoPtr info;
