@@ -316,6 +316,33 @@ TEST(JsonTextReader, ExactTextIsTakenWholeWithinTheBounds) {
     EXPECT_EQ(take("[0.0, 0.0,0.0]", kRoomy), "kept at 0");
 }
 
+// A key expected next is taken at its exact text and counted as nextKey() counts it; anything
+// else is left, unread, to nextKey().
+TEST(JsonTextReader, ExpectedKeysAreTakenAtTheirExactText) {
+    JsonTextReader in(R"({"a":1,"bc":2, "d":3,"e":4})", kRoomy);
+    std::string_view key;
+    in.beginObject();
+    EXPECT_FALSE(in.takeKey("bc"));  // another key
+    EXPECT_TRUE(in.takeKey("a"));
+    EXPECT_EQ(in.value(), 1);
+    EXPECT_FALSE(in.takeKey("b"));  // the start of a key is not the key
+    EXPECT_TRUE(in.takeKey("bc"));
+    EXPECT_EQ(in.value(), 2);
+    EXPECT_FALSE(in.takeKey("d"));  // white space after the comma
+    ASSERT_TRUE(in.nextKey(key));
+    EXPECT_EQ(key, "d");
+    EXPECT_EQ(in.value(), 3);
+    EXPECT_TRUE(in.takeKey("e"));
+    EXPECT_EQ(in.value(), 4);
+    EXPECT_FALSE(in.takeKey("e"));  // the object's end
+    EXPECT_FALSE(in.nextKey(key));
+    in.finish();
+
+    JsonTextReader bounded(R"({"a":1})", {1, 1});  // the object is the one value allowed
+    bounded.beginObject();
+    EXPECT_THROW(bounded.takeKey("a"), NotPlainJson);
+}
+
 TEST(JsonTextReader, WalksObjectsAndArraysMemberByMember) {
     JsonTextReader in(R"( {"first": [1, {"x": null}], "second": {} } )", kRoomy);
     std::string seen;

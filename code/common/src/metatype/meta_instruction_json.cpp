@@ -169,9 +169,15 @@ void readPlainAction(weld_json::JsonTextReader& in, Action& a) {
         kIndex = 1, kEvent = 2, kPoints = 4, kMotion = 8, kWelder = 16, kLayers = 32, kIds = 64, kLaser = 128,
         kLines = 256, kOffsets = 512, kAll = 1023
     };
+    // The keys in the order the library writes them: each read makes the next the likely one.
+    static constexpr std::string_view kOrder[] = {"event",          "index",       "intersection_ref_lines",
+                                                  "laser_param",    "laser_point_ids", "motion_param",
+                                                  "multi_channel_parameters", "offset_ref_pts", "roadpoints",
+                                                  "welder_param",   {}};
+    weld_json::KeysInOrder keys(kOrder);
     unsigned seen = 0;
     in.beginObject();
-    for (std::string_view key; in.nextKey(key);) {
+    for (std::string_view key; keys.next(in, key);) {
         if (weld_json::is(key, "index")) {
             readOnce(seen, kIndex);
             a.index = static_cast<std::size_t>(integer(plainScalar(in)));
@@ -213,9 +219,11 @@ void readPlainAction(weld_json::JsonTextReader& in, Action& a) {
 
 void readPlainInstruction(weld_json::JsonTextReader& in, MetaInstruction& m) {
     if (in.peek() != '{') throw NotPlainRecord{};
+    static constexpr std::string_view kOrder[] = {"action_", "type_", {}};  // as the library writes them
+    weld_json::KeysInOrder keys(kOrder);
     unsigned seen = 0;
     in.beginObject();
-    for (std::string_view key; in.nextKey(key);) {
+    for (std::string_view key; keys.next(in, key);) {
         if (weld_json::is(key, "type_")) {
             readOnce(seen, 1);
             if (in.peek() != '[') throw NotPlainRecord{};

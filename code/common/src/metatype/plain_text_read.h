@@ -29,6 +29,29 @@ bool is(std::string_view key, const char (&name)[N]) {
     return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
 }
 
+// The keys of an object read in the order the library writes them (`order`, ending with an empty
+// key): the key expected next is taken without scanning the text; any other is read as usual.
+template <std::size_t N>
+class KeysInOrder {
+public:
+    explicit KeysInOrder(const std::string_view (&order)[N]) : order_(order) {}
+    // As JsonTextReader::nextKey.
+    bool next(JsonTextReader& in, std::string_view& key) {
+        if (in.takeKey(order_[next_])) {
+            key = order_[next_++];
+            return true;
+        }
+        if (!in.nextKey(key)) return false;
+        for (std::size_t i = 0; i + 1 < N; ++i)
+            if (key == order_[i]) next_ = i + 1;
+        return true;
+    }
+
+private:
+    const std::string_view (&order_)[N];
+    std::size_t next_ = 0;  // order_[N - 1] is empty: never taken, the index stays below N
+};
+
 // Marks the member `bit` of `seen` as read; a member read twice is not plain.
 inline void readOnce(unsigned& seen, unsigned bit) {
     if (seen & bit) throw NotPlainRecord{};

@@ -433,9 +433,12 @@ void readPlainSix(weld_json::JsonTextReader& in, std::array<double, 6>& target) 
 void weld_json::readPlainPoint(JsonTextReader& in, RoadPointSimple& p) {
     if (in.peek() != '{') throw NotPlainRecord{};
     enum : unsigned { kPose = 1, kQ = 2, kTcp = 4, kOffset = 8, kType = 16, kName = 32, kUuid = 64 };
+    // The keys in the order the library writes them: each read makes the next the likely one.
+    static constexpr std::string_view kOrder[] = {"name", "pose_offset", "q", "tcp", "tcp_pose", "type", "uuid", {}};
+    weld_json::KeysInOrder keys(kOrder);
     unsigned seen = 0;
     in.beginObject();
-    for (std::string_view key; in.nextKey(key);) {
+    for (std::string_view key; keys.next(in, key);) {
         if (weld_json::is(key, "tcp_pose")) {
             readOnce(seen, kPose);
             readPlainSix(in, p.tcp_pose);
@@ -476,9 +479,14 @@ void weld_json::readPlainMultiChannel(JsonTextReader& in, MultiChannelParameters
                                       {"mp_is_h_plane", &MultiChannelParameters::mp_is_h_plane},
                                       {"mp_is_auto_optimize", &MultiChannelParameters::mp_is_auto_optimize}};
     enum : unsigned { kOrigin = 16, kPoint = 32, kLayout = 64, kRequired = 63 };
+    // The keys in the order the library writes them: each read makes the next the likely one.
+    static constexpr std::string_view kOrder[] = {"layers_parameter", "mp_is_auto_mode",   "mp_is_auto_optimize",
+                                                  "mp_is_h_plane",    "mp_is_return_mode", "mp_o_point",
+                                                  "mp_p_point",       {}};
+    weld_json::KeysInOrder keys(kOrder);
     unsigned seen = 0;
     in.beginObject();
-    for (std::string_view key; in.nextKey(key);) {
+    for (std::string_view key; keys.next(in, key);) {
         const auto flag = std::find_if(std::begin(kFlags), std::end(kFlags), [&](const Flag& f) { return key == f.key; });
         if (flag != std::end(kFlags)) {
             readOnce(seen, 1u << (flag - std::begin(kFlags)));

@@ -52,6 +52,21 @@ public:
     // returns false (the closing brace read), reading each member's value in between.
     void beginObject() { open('{'); }
     bool nextKey(std::string_view& key);
+    // The next member's key when it is `key`, written as the library writes it ("key": right
+    // after the comma): taken without scanning the text, counted as nextKey() counts it. False,
+    // nothing read, otherwise (another key, white space, the object's end): nextKey() then reads on.
+    bool takeKey(std::string_view key) {
+        const std::size_t comma = first_ ? 0 : 1;
+        const std::size_t length = comma + key.size() + 3;
+        if (key.empty() || static_cast<std::size_t>(end_ - at_) < length || (comma && *at_ != ',') ||
+            at_[comma] != '"' || std::memcmp(at_ + comma + 1, key.data(), key.size()) != 0 ||
+            at_[comma + 1 + key.size()] != '"' || at_[comma + 2 + key.size()] != ':')
+            return false;
+        count();
+        first_ = false;
+        at_ += length;
+        return true;
+    }
     // An array element by element, likewise.
     void beginArray() { open('['); }
     bool nextElement() { return more(']'); }
