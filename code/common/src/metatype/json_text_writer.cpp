@@ -154,19 +154,14 @@ void appendListInParts(std::string& out, std::size_t count,
 }
 
 void appendKey(std::string& out, char separator, std::string_view key) {
-    char text[64];
-    if (key.size() + 4 > sizeof text) {
+    if (key.size() > kMostPlainKey) {
         out += separator;
         appendJson(out, key);
         out += ':';
         return;
     }
-    text[0] = separator;
-    text[1] = '"';
-    std::memcpy(text + 2, key.data(), key.size());
-    text[key.size() + 2] = '"';
-    text[key.size() + 3] = ':';
-    out.append(text, key.size() + 4);
+    char text[kMostPlainKey + 4];
+    out.append(text, static_cast<std::size_t>(writeKey(text, separator, key) - text));
 }
 
 std::size_t utf8SequenceLength(std::string_view s, std::size_t i) {

@@ -170,10 +170,9 @@ void readPlainAction(weld_json::JsonTextReader& in, Action& a) {
         kLines = 256, kOffsets = 512, kAll = 1023
     };
     // The keys in the order the library writes them: each read makes the next the likely one.
-    static constexpr std::string_view kOrder[] = {"event",          "index",       "intersection_ref_lines",
-                                                  "laser_param",    "laser_point_ids", "motion_param",
-                                                  "multi_channel_parameters", "offset_ref_pts", "roadpoints",
-                                                  "welder_param",   {}};
+    static constexpr std::string_view kOrder[] = {"event", "index", "intersection_ref_lines", "laser_param",
+                                                  "laser_point_ids", "motion_param", "multi_channel_parameters",
+                                                  "offset_ref_pts", "roadpoints", "welder_param", {}};
     weld_json::KeysInOrder keys(kOrder);
     unsigned seen = 0;
     in.beginObject();

@@ -480,9 +480,9 @@ void weld_json::readPlainMultiChannel(JsonTextReader& in, MultiChannelParameters
                                       {"mp_is_auto_optimize", &MultiChannelParameters::mp_is_auto_optimize}};
     enum : unsigned { kOrigin = 16, kPoint = 32, kLayout = 64, kRequired = 63 };
     // The keys in the order the library writes them: each read makes the next the likely one.
-    static constexpr std::string_view kOrder[] = {"layers_parameter", "mp_is_auto_mode",   "mp_is_auto_optimize",
-                                                  "mp_is_h_plane",    "mp_is_return_mode", "mp_o_point",
-                                                  "mp_p_point",       {}};
+    static constexpr std::string_view kOrder[] = {"layers_parameter", "mp_is_auto_mode", "mp_is_auto_optimize",
+                                                  "mp_is_h_plane", "mp_is_return_mode", "mp_o_point", "mp_p_point",
+                                                  {}};
     weld_json::KeysInOrder keys(kOrder);
     unsigned seen = 0;
     in.beginObject();

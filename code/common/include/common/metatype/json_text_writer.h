@@ -75,6 +75,18 @@ Member<T> member(const char (&key)[N], const T& value) {
 
 // ,"key": (or {"key": for the first member) in one piece.
 void appendKey(std::string& out, char separator, std::string_view key);
+// The same at `to`, for a key of at most kMostPlainKey characters, written as it stands (the
+// writers' keys are plain ASCII); returns its end.
+inline constexpr std::size_t kMostPlainKey = 60;
+inline char* writeKey(char* to, char separator, std::string_view key) {
+    *to++ = separator;
+    *to++ = '"';
+    std::memcpy(to, key.data(), key.size());
+    to += key.size();
+    *to++ = '"';
+    *to++ = ':';
+    return to;
+}
 
 template <class T>
 void appendValue(std::string& out, const T& value) {
@@ -111,15 +123,9 @@ public:
     template <class T>
     void add(char separator, std::string_view key, const T& value) {
         if constexpr (kScalar<T>) {
-            if (key.size() <= kMostKey) {
+            if (key.size() <= kMostPlainKey) {
                 if (at_ + key.size() + 4 + kMostScalar > std::end(text_)) flush();
-                *at_++ = separator;
-                *at_++ = '"';
-                std::memcpy(at_, key.data(), key.size());
-                at_ += key.size();
-                *at_++ = '"';
-                *at_++ = ':';
-                at_ = writeScalar(at_, static_cast<ScalarAs<T>>(value));
+                at_ = writeScalar(writeKey(at_, separator, key), static_cast<ScalarAs<T>>(value));
                 return;
             }
         }
@@ -135,7 +141,6 @@ public:
     }
 
 private:
-    static constexpr std::size_t kMostKey = 60;  // as appendKey writes keys as they stand
     static constexpr std::size_t kMostScalar = 32;
     void flush() {
         out_.append(text_, static_cast<std::size_t>(at_ - text_));
