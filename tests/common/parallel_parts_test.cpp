@@ -41,6 +41,27 @@ TEST(ParallelParts, CallersAtTheSameTimeAllFinish) {
     EXPECT_EQ(sum, 6L * 50 * (15 * 16 / 2));
 }
 
+// Jobs one after another, some expected and some not, with parts of uneven length: every part
+// runs once and within its own job, never after its caller has gone on.
+TEST(ParallelParts, JobsInQuickSuccessionKeepToTheirOwnParts) {
+    std::atomic<int> job_running{-1};
+    std::atomic<int> strays{0};
+    for (int job = 0; job < 300; ++job) {
+        if (job % 3 == 0) weld_parallel::expectParts(std::chrono::microseconds(job % 2 ? 50 : 2000));
+        const std::size_t count = 2 + static_cast<std::size_t>(job % 29);
+        std::vector<std::atomic<int>> runs(count);
+        job_running = job;
+        EXPECT_TRUE(weld_parallel::runParts(count, [&, job](std::size_t i) {
+            if (job_running.load() != job) ++strays;
+            if (i % 7 == 0) std::this_thread::sleep_for(std::chrono::microseconds(20));
+            return ++runs[i] == 1;
+        }));
+        job_running = -1;
+        for (const auto& r : runs) ASSERT_EQ(r, 1) << "job " << job;
+    }
+    EXPECT_EQ(strays, 0);
+}
+
 TEST(ParallelParts, WorthSplittingOnlyWhenLarge) {
     EXPECT_EQ(weld_parallel::partsWorth(1000, 64 << 10), 1u);
     EXPECT_LE(weld_parallel::partsWorth(std::size_t{1} << 40, 64 << 10), 64u);

@@ -315,9 +315,10 @@ TEST_F(WeldClientFakeTest, SeamRepliesReadAsTheGeneralCheckDoes) {
     move.action_.intersection_ref_lines = {{"L1", {"a", "b"}}, {"L2", {}}};
     move.action_.offset_ref_pts = {{"from", "P1"}};
     move.action_.multi_channel_parameters.mp_o_point = point;
-    move.action_.motion_param.weave = WeaveType_Sine;
-    move.action_.welder_param.current = 4.25;
-    move.action_.laser_param.laser_channel_ = 2;
+    // Every setting a value of its own, so that one read into another's place shows.
+    move.action_.motion_param = {0.011, WeaveType_Sine, 1.5, 2.5, 0.1, 0.2, 0.3, 4.5, 12.5, 3, false, 2, 10.5, 5.25};
+    move.action_.welder_param = {4.25, 3.5, 3.75, 4.5, 0.25, 2.75, 2.5, 0.75, 0.625};
+    move.action_.laser_param = {2, 0.5, 0.03, 0.04};
     const nlohmann::json base = move;
     const std::string inst = base.dump();
     const std::string points = nlohmann::json{{"P1", point}}.dump();
@@ -369,6 +370,14 @@ TEST_F(WeldClientFakeTest, SeamRepliesReadAsTheGeneralCheckDoes) {
         changed("/action_/motion_param/welding_speed", "fast"), changed("/action_/motion_param/weave", 300),
         changed("/action_/motion_param/is_intermittent_welding", 1),
         changed("/action_/welder_param", {1, 2}), changed("/action_/laser_param/laser_channel", 258.5),
+        changed("/action_/motion_param/direction", 3.7), changed("/action_/motion_param/amplitude", 10),
+        changed("/action_/motion_param/intermittent_mode", -2.5),
+        changed("/action_/motion_param/is_intermittent_welding", true),
+        changed("/action_/welder_param/arc_current", -1.5e300), changed("/action_/laser_param/laser_channel", -3),
+        removed("/action_/laser_param/laser_until_speed"),
+        text_replaced(R"("angle":)", R"("angle":1,"angle":)"),
+        text_replaced(R"({"arc_current")", R"({ "arc_current")"),
+        text_replaced(R"("laser_channel":2,)", R"("laser_channel":2,"extra":0,)"),
         changed("/action_/multi_channel_parameters/mp_is_h_plane", 0),
         changed("/action_/multi_channel_parameters/layers_parameter", {{"name", "L"}, {"channel_parameter", {}}}),
         changed("/action_/laser_point_ids", {{"Common", "a", "extra"}}),

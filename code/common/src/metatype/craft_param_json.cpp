@@ -126,6 +126,50 @@ void readPlainFlat(weld_json::JsonTextReader& in, T& record, Read read) {
     }
 }
 
+// The members of a flat record read straight from the text when it holds exactly the members
+// the writer puts, in its order and at its exact keys, each a value of its kind: the usual
+// reply, read without looking each member up. Anything else (another key or order, a member
+// missing or more, white space, a value of another kind) leaves the reader where it was and
+// finish() false: the record is then read by its general path, which gives the exact result or
+// error. Each value is converted as the general path converts it.
+class ExactMembers {
+public:
+    explicit ExactMembers(weld_json::JsonTextReader& in) : in_(in), start_(in.mark()), ok_(in.peek() == '{') {
+        if (ok_) in_.beginObject();
+    }
+    void real(std::string_view key, double& to) {
+        if (takeNumber(key)) to = in_.real();
+    }
+    template <class T, class Convert>
+    void whole(std::string_view key, T& to, Convert convert) {
+        if (takeNumber(key)) to = static_cast<T>(convert(in_.value()));
+    }
+    void flag(std::string_view key, bool& to) {
+        if (!take(key)) return;
+        const char c = in_.peek();
+        ok_ = c == 't' || c == 'f';
+        if (ok_) to = weld_json::boolean(in_.value());
+    }
+    bool finish() {
+        std::string_view more;
+        ok_ = ok_ && !in_.nextKey(more);
+        if (!ok_) in_.rewind(start_);
+        return ok_;
+    }
+
+private:
+    bool take(std::string_view key) { return ok_ = ok_ && in_.takeKey(key); }
+    bool takeNumber(std::string_view key) {
+        if (!take(key)) return false;
+        const char c = in_.peek();
+        return ok_ = c == '-' || (c >= '0' && c <= '9');
+    }
+
+    weld_json::JsonTextReader& in_;
+    const weld_json::JsonTextReader::Mark start_;
+    bool ok_;
+};
+
 }  // namespace
 
 json createMotionJson(const CraftParam& p) {
@@ -373,15 +417,49 @@ void from_json(const json& j, MotionParam& p) {
 }
 
 void weld_json::readPlainMotion(JsonTextReader& in, MotionParam& p) {
-    readPlainFlat(in, p, [](const auto& m, MotionParam& r) { readMotionParam(m, r); });
+    ExactMembers m(in);
+    m.real("amplitude", p.amplitude);
+    m.real("angle", p.angle);
+    m.whole("direction", p.direction, lowByte);
+    m.real("frequency", p.frequency);
+    m.real("hold_distance", p.hold_distance);
+    m.whole("intermittent_mode", p.intermittent_mode, int32);
+    m.real("intermittent_non_weld_length", p.intermittent_non_weld_length);
+    m.real("intermittent_weld_length", p.intermittent_weld_length);
+    m.flag("is_intermittent_welding", p.is_intermittent_welding);
+    m.real("left_standing_time", p.left_standing_time);
+    m.real("right_standing_time", p.right_standing_time);
+    m.real("standing_time", p.standing_time);
+    m.whole("weave", p.weave, lowByte);
+    m.real("welding_speed", p.welding_speed);
+    if (!m.finish()) readPlainFlat(in, p, [](const auto& members, MotionParam& r) { readMotionParam(members, r); });
 }
 
 void weld_json::readPlainWelder(JsonTextReader& in, WelderParam& p) {
-    readPlainFlat(in, p, [](const auto& m, WelderParam& r) { readArc(m, r); });
+    // The members in the order the writer puts them.
+    static constexpr std::pair<std::string_view, double WelderParam::*> kMembers[] = {
+        {"arc_current", &WelderParam::arc_current},
+        {"arc_extinguishing_time", &WelderParam::arc_extinguishing_time},
+        {"arc_voltage", &WelderParam::arc_voltage},
+        {"current", &WelderParam::current},
+        {"delivery_time", &WelderParam::delivery_time},
+        {"off_current", &WelderParam::off_current},
+        {"off_voltage", &WelderParam::off_voltage},
+        {"starting_arc_time", &WelderParam::starting_arc_time},
+        {"voltage", &WelderParam::voltage},
+    };
+    ExactMembers m(in);
+    for (const auto& [key, field] : kMembers) m.real(key, p.*field);
+    if (!m.finish()) readPlainFlat(in, p, [](const auto& members, WelderParam& r) { readArc(members, r); });
 }
 
 void weld_json::readPlainLaser(JsonTextReader& in, LaserParam& p) {
-    readPlainFlat(in, p, [](const auto& m, LaserParam& r) { readLaserParam(m, r); });
+    ExactMembers m(in);
+    m.whole("laser_channel", p.laser_channel_, lowByte);
+    m.real("laser_seek_holdtime", p.laser_seek_holdtime);
+    m.real("laser_track_compensation_period", p.laser_track_compensation_period);
+    m.real("laser_until_speed", p.laser_until_speed);
+    if (!m.finish()) readPlainFlat(in, p, [](const auto& members, LaserParam& r) { readLaserParam(members, r); });
 }
 
 void to_json(json& j, const WelderParam& p) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -116,6 +117,10 @@ void appendListInParts(std::string& out, std::size_t count,
     const std::size_t sampled = std::min(count, kSample);
     if (sampled > 0) {
         write(out, 0);
+        // A list worth parts by its first value wakes the threads for them while the sample is
+        // written: a sleeping thread takes long to wake next to a part.
+        if (count > kSample && weld_parallel::partsWorth((out.size() - start) * count, kMinPartBytes) > 1)
+            weld_parallel::expectParts(std::chrono::milliseconds(2));
         rest(out, 1, sampled);
     }
     if (count > sampled) {

@@ -3,9 +3,11 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -24,6 +26,98 @@ std::size_t usableCores() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
+// One job's parts, taken one at a time by whichever thread is free. The threads hold the job
+// while they look for parts; once every part has been taken, a look finds none and never calls
+// `part`, which belongs to the caller and is gone when the caller returns.
+class Job {
+public:
+    Job(const std::function<void(std::size_t)>& part, std::size_t count)
+        : part_(part), count_(count), unfinished_(count) {}
+
+    void takeParts() {
+        for (std::size_t i; (i = next_.fetch_add(1, std::memory_order_relaxed)) < count_;) {
+            part_(i);
+            if (unfinished_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                finished_.notify_all();
+            }
+        }
+    }
+
+    // Returns once every part has run. The last parts usually end within a part's time, so the
+    // caller waits for them awake for a while rather than paying a wake-up.
+    void waitFinished() {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
+        while (!done() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        std::unique_lock<std::mutex> lock(mutex_);
+        finished_.wait(lock, [this] { return done(); });
+    }
+
+private:
+    bool done() const { return unfinished_.load(std::memory_order_acquire) == 0; }
+
+    const std::function<void(std::size_t)>& part_;
+    const std::size_t count_;
+    std::atomic<std::size_t> next_{0};
+    std::atomic<std::size_t> unfinished_;
+    std::mutex mutex_;
+    std::condition_variable finished_;
+};
+
+// A kept thread, woken on its own: threads that shared one lock to wake would wake one after
+// another, each waiting for the last to let go of it.
+class Worker {
+public:
+    void give(std::shared_ptr<Job> job) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            job_ = std::move(job);
+            awake_until_ = {};  // the job is what was expected
+            given_.store(true, std::memory_order_release);
+        }
+        wake_.notify_one();
+    }
+
+    void expect(std::chrono::steady_clock::time_point until) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            awake_until_ = until;
+        }
+        wake_.notify_one();
+    }
+
+    void work() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return job_ || expected(); });
+            if (!job_) {
+                const auto until = awake_until_;
+                lock.unlock();
+                while (!given_.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until)
+                    std::this_thread::yield();
+                lock.lock();
+                continue;
+            }
+            std::shared_ptr<Job> job = std::move(job_);
+            job_.reset();
+            given_.store(false, std::memory_order_relaxed);
+            lock.unlock();
+            job->takeParts();
+            job.reset();
+            lock.lock();
+        }
+    }
+
+private:
+    bool expected() const { return std::chrono::steady_clock::now() < awake_until_; }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::shared_ptr<Job> job_;                            // under mutex_
+    std::chrono::steady_clock::time_point awake_until_;   // the end of an expectation (under mutex_)
+    std::atomic<bool> given_{false};                      // a job is there: what an awake thread watches
+};
+
 // Threads that stay for the life of the process: a part then costs a wake-up, not a thread's
 // start, and finds its thread's caches and heap warm. One job at a time; the caller takes parts
 // too, so a job ends even when no thread could be started.
@@ -34,80 +128,39 @@ public:
         std::unique_lock<std::mutex> busy(busy_, std::try_to_lock);
         if (!busy) return false;
         startThreads(count - 1);
-        std::unique_lock<std::mutex> lock(mutex_);
-        job_ = &part;
-        posted_.store(true, std::memory_order_release);
-        awake_until_ = {};
-        next_ = 0;
-        count_ = count;
-        unfinished_ = count;
-        wake_.notify_all();
-        takeParts(lock);
-        finished_.wait(lock, [this] { return unfinished_ == 0; });
-        job_ = nullptr;
-        posted_.store(false, std::memory_order_relaxed);
+        const auto job = std::make_shared<Job>(part, count);
+        const std::size_t helpers = std::min(count - 1, started_.load(std::memory_order_relaxed));
+        for (std::size_t w = 0; w < helpers; ++w) workers_[w].give(job);
+        job->takeParts();
+        job->waitFinished();
         return true;
     }
 
     // Wakes the threads for a job expected within `within`: they wait for it awake, so that it
     // starts without their wake-up time, and sleep again once it has run or the time is out.
     void expect(std::chrono::microseconds within) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            awake_until_ = std::chrono::steady_clock::now() + within;
-        }
-        wake_.notify_all();
+        const auto until = std::chrono::steady_clock::now() + within;
+        const std::size_t started = started_.load(std::memory_order_acquire);
+        for (std::size_t w = 0; w < started; ++w) workers_[w].expect(until);
     }
 
 private:
     void startThreads(std::size_t wanted) {
         static const std::size_t most = std::min(usableCores(), kMaxThreads) - 1;
         wanted = std::min(wanted, most);
-        while (threads_ < wanted) {
+        for (std::size_t w = started_.load(std::memory_order_relaxed); w < wanted; ++w) {
             try {
-                std::thread([this] { work(); }).detach();
+                std::thread([worker = &workers_[w]] { worker->work(); }).detach();
             } catch (const std::system_error&) {
                 return;  // the parts left run on the threads there are
             }
-            ++threads_;
+            started_.store(w + 1, std::memory_order_release);
         }
     }
-    // Runs parts of the current job while any is left; `lock` is held between parts.
-    void takeParts(std::unique_lock<std::mutex>& lock) {
-        while (job_ && next_ < count_) {
-            const std::size_t i = next_++;
-            const auto* job = job_;
-            lock.unlock();
-            (*job)(i);
-            lock.lock();
-            if (--unfinished_ == 0) finished_.notify_all();
-        }
-    }
-    void work() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        for (;;) {
-            wake_.wait(lock, [this] { return (job_ && next_ < count_) || expected(); });
-            if (job_ && next_ < count_) {
-                takeParts(lock);
-                continue;
-            }
-            const auto until = awake_until_;
-            lock.unlock();
-            while (!posted_.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until)
-                std::this_thread::yield();
-            lock.lock();
-        }
-    }
-    bool expected() const { return std::chrono::steady_clock::now() < awake_until_; }
 
     std::mutex busy_;  // held by the caller whose job runs
-    std::mutex mutex_;
-    std::condition_variable wake_, finished_;
-    const std::function<void(std::size_t)>* job_ = nullptr;
-    std::size_t next_ = 0, count_ = 0, unfinished_ = 0;
-    std::atomic<bool> posted_{false};                     // a job is there: what the awake threads watch
-    std::chrono::steady_clock::time_point awake_until_;   // the end of an expectation (under mutex_)
-    std::size_t threads_ = 0;  // touched under busy_ only
+    std::array<Worker, kMaxThreads - 1> workers_;
+    std::atomic<std::size_t> started_{0};  // raised under busy_ only
 };
 
 PartPool& pool() {
