@@ -50,7 +50,9 @@ void BM_RpcRoundTrip(benchmark::State& state) {
 
   auto to_controller = makeTransport(uds, rpc_path);
   auto to_echo = makeTransport(uds, echo_path);
-  if (to_controller->connect("127.0.0.1", rpc_port) != 0 || to_echo->connect("127.0.0.1", echo.port()) != 0) {
+  // A socket file's transport connects to the path it was made with when given no host.
+  const std::string host = uds ? std::string() : std::string("127.0.0.1");
+  if (to_controller->connect(host, rpc_port) != 0 || to_echo->connect(host, echo.port()) != 0) {
     state.SkipWithError("connect failed");
     return;
   }
