@@ -68,39 +68,41 @@ private:
 // another, each waiting for the last to let go of it.
 class Worker {
 public:
+    using Clock = std::chrono::steady_clock;
+
     void give(std::shared_ptr<Job> job) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             job_ = std::move(job);
-            awake_until_ = {};  // the job is what was expected
-            given_.store(true, std::memory_order_release);
+            awake_until_.store(0, std::memory_order_release);  // the job is what was expected
         }
         wake_.notify_one();
     }
 
-    void expect(std::chrono::steady_clock::time_point until) {
+    // Waits awake for a job until `until`.
+    void expect(Clock::time_point until) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            awake_until_ = until;
+            awake_until_.store(until.time_since_epoch().count(), std::memory_order_release);
         }
         wake_.notify_one();
     }
+
+    // Ends the waiting awake: the job went to other threads.
+    void rest() { awake_until_.store(0, std::memory_order_release); }
 
     void work() {
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
             wake_.wait(lock, [this] { return job_ || expected(); });
             if (!job_) {
-                const auto until = awake_until_;
                 lock.unlock();
-                while (!given_.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until)
-                    std::this_thread::yield();
+                while (expected()) std::this_thread::yield();
                 lock.lock();
                 continue;
             }
             std::shared_ptr<Job> job = std::move(job_);
             job_.reset();
-            given_.store(false, std::memory_order_relaxed);
             lock.unlock();
             job->takeParts();
             job.reset();
@@ -109,13 +111,14 @@ public:
     }
 
 private:
-    bool expected() const { return std::chrono::steady_clock::now() < awake_until_; }
+    bool expected() const {
+        return Clock::now().time_since_epoch().count() < awake_until_.load(std::memory_order_acquire);
+    }
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::shared_ptr<Job> job_;                            // under mutex_
-    std::chrono::steady_clock::time_point awake_until_;   // the end of an expectation (under mutex_)
-    std::atomic<bool> given_{false};                      // a job is there: what an awake thread watches
+    std::shared_ptr<Job> job_;                // under mutex_
+    std::atomic<Clock::rep> awake_until_{0};  // the end of an expectation; 0 when there is none
 };
 
 // Threads that stay for the life of the process: a part then costs a wake-up, not a thread's
@@ -129,8 +132,14 @@ public:
         if (!busy) return false;
         startThreads(count - 1);
         const auto job = std::make_shared<Job>(part, count);
-        const std::size_t helpers = std::min(count - 1, started_.load(std::memory_order_relaxed));
-        for (std::size_t w = 0; w < helpers; ++w) workers_[w].give(job);
+        const std::size_t started = started_.load(std::memory_order_relaxed);
+        const std::size_t helpers = std::min(count - 1, started);
+        for (std::size_t w = 0; w < started; ++w) {
+            if (w < helpers)
+                workers_[w].give(job);
+            else
+                workers_[w].rest();
+        }
         job->takeParts();
         job->waitFinished();
         return true;
