@@ -160,9 +160,7 @@ public:
 private:
     bool take(std::string_view key) { return ok_ = ok_ && in_.takeKey(key); }
     bool takeNumber(std::string_view key) {
-        if (!take(key)) return false;
-        const char c = in_.peek();
-        return ok_ = c == '-' || (c >= '0' && c <= '9');
+        return take(key) && (ok_ = weld_json::startsNumber(in_.peek()));
     }
 
     weld_json::JsonTextReader& in_;

@@ -71,10 +71,12 @@ inline nlohmann::json plainScalar(JsonTextReader& in) {
     return in.value();
 }
 
+// Whether the next value, whose first character is `c`, is a number.
+inline bool startsNumber(char c) { return c == '-' || (c >= '0' && c <= '9'); }
+
 // The next value, which must be a number, as a double.
 inline double plainReal(JsonTextReader& in) {
-    const char c = in.peek();
-    if (c != '-' && (c < '0' || c > '9')) throw NotPlainRecord{};
+    if (!startsNumber(in.peek())) throw NotPlainRecord{};
     return in.real();
 }
 
