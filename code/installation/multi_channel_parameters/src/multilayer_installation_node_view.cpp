@@ -170,8 +170,9 @@ void MultilayerInstallationNodeView::initPassParam() {
     table->setHorizontalHeaderLabels(pass_header_labels_);
     table->verticalHeader()->setDefaultSectionSize(kRowHeight);
     // Skill names often share their start ("Butt_3mm_root_pass", "Butt_3mm_cap_weave"): a name too
-    // long for its column keeps both ends.
+    // long for its column keeps both ends, on one line (wrapped, its second line was cut off).
     table->setTextElideMode(Qt::ElideMiddle);
+    table->setWordWrap(false);
     const QFontMetrics metrics(table->font());
     for (int column = 0; column < ColumnCount; ++column)
         table->setColumnWidth(column, metrics.horizontalAdvance(pass_header_labels_[column]) + 30);
