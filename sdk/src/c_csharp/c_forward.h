@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <new>
 #include <string>
 #include <tuple>
@@ -40,11 +41,67 @@ T& objectOf(void* handle) {
   return *static_cast<T*>(handle);
 }
 
+// ---- flat calls in progress on this thread ----
+// The log and event callbacks run inside a flat call, and a C caller may
+// destroy the client from there (tearing down on "connection lost"). The
+// frames of the calls still in progress use the client's objects, so such a
+// destruction waits until the outermost flat call on this thread returns.
+
+struct CallsInProgress {
+  int depth = 0;
+  std::vector<std::function<void()>> deferred;
+};
+
+inline CallsInProgress& callsInProgress() {
+  static thread_local CallsInProgress calls;
+  return calls;
+}
+
+/// Marks a flat call in progress; the outermost one runs, as it ends, what
+/// was deferred to it (each under a scope of its own, so that what runs then
+/// defers in turn). The thread's error number stays the call's.
+class CallScope {
+ public:
+  CallScope() noexcept { ++callsInProgress().depth; }
+  ~CallScope() {
+    CallsInProgress& calls = callsInProgress();
+    if (calls.depth > 1 || calls.deferred.empty()) {
+      --calls.depth;
+      return;
+    }
+    const int error_number = jsonrpc_client::IClientConnector::error_no;
+    while (!calls.deferred.empty()) {
+      const std::function<void()> action = std::move(calls.deferred.front());
+      calls.deferred.erase(calls.deferred.begin());
+      try {
+        action();
+      } catch (...) {
+        // nothing crosses the C boundary
+      }
+    }
+    jsonrpc_client::IClientConnector::error_no = error_number;
+    --calls.depth;
+  }
+  CallScope(const CallScope&) = delete;
+  CallScope& operator=(const CallScope&) = delete;
+};
+
+/// Runs `action` now when no flat call is in progress on this thread, else
+/// when the outermost one returns.
+inline void runOutsideFlatCalls(std::function<void()> action) {
+  CallsInProgress& calls = callsInProgress();
+  calls.deferred.push_back(std::move(action));
+  if (calls.depth == 0) {
+    const CallScope run_now;
+  }
+}
+
 /// Runs `body`; an exception becomes `failure` with its error number (-14 for
 /// anything that is not an SDK exception). A NULL handle is refused with -14:
 /// an int result is -14 itself, any other result the failure value.
 template <typename Result, typename Body>
 Result guarded(Result failure, Body&& body) noexcept {
+  const CallScope in_progress;
   try {
     return body();
   } catch (const NullHandle&) {

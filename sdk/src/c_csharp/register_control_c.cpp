@@ -31,14 +31,22 @@ int modbusSendCustomCommand(REGISTER_CONTROL_HANDLER h, const char* IP, int slav
                  in::Num<int>{function_code}, in::Bytes<uint8_t>{data, sz});
 }
 
-// Operations the C interface does not provide: no request, arguments untouched.
-int getVecInt32(REGISTER_CONTROL_HANDLER, const char*, int32_t*, int*) { return ORVO_NOT_IMPLETEMENT; }
-int setVecInt32(REGISTER_CONTROL_HANDLER, const char*, int32_t*) { return ORVO_NOT_IMPLETEMENT; }
-int getVecFloat(REGISTER_CONTROL_HANDLER, const char*, const float*, float*) { return ORVO_NOT_IMPLETEMENT; }
-int setVecFloat(REGISTER_CONTROL_HANDLER, const char*, const float*) { return ORVO_NOT_IMPLETEMENT; }
-int getVecDouble(REGISTER_CONTROL_HANDLER, const char*, const double*, double*) { return ORVO_NOT_IMPLETEMENT; }
-int setVecDouble(REGISTER_CONTROL_HANDLER, const char*, const double*) { return ORVO_NOT_IMPLETEMENT; }
-int modbusGetSignalNames(REGISTER_CONTROL_HANDLER, char**) { return ORVO_NOT_IMPLETEMENT; }
+// Operations the C interface does not provide: no request, arguments untouched;
+// a NULL handle is refused as by every other function.
+namespace {
+int registerPlaceholder(REGISTER_CONTROL_HANDLER h) {
+  using namespace telm::c_binding;
+  return h == nullptr ? refused(kInvalid) : ORVO_NOT_IMPLETEMENT;
+}
+}  // namespace
+
+int getVecInt32(REGISTER_CONTROL_HANDLER h, const char*, int32_t*, int*) { return registerPlaceholder(h); }
+int setVecInt32(REGISTER_CONTROL_HANDLER h, const char*, int32_t*) { return registerPlaceholder(h); }
+int getVecFloat(REGISTER_CONTROL_HANDLER h, const char*, const float*, float*) { return registerPlaceholder(h); }
+int setVecFloat(REGISTER_CONTROL_HANDLER h, const char*, const float*) { return registerPlaceholder(h); }
+int getVecDouble(REGISTER_CONTROL_HANDLER h, const char*, const double*, double*) { return registerPlaceholder(h); }
+int setVecDouble(REGISTER_CONTROL_HANDLER h, const char*, const double*) { return registerPlaceholder(h); }
+int modbusGetSignalNames(REGISTER_CONTROL_HANDLER h, char**) { return registerPlaceholder(h); }
 
 #undef ORVO_C_CLASS
 #undef ORVO_C_HANDLE

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "c_csharp/c_forward.h"
 #include "orvo/rpc.h"
@@ -51,6 +52,7 @@ CClient& self(RPC_HANDLER cli) { return telm::c_binding::objectOf<CClient>(cli);
 // A failed request of the client itself: its SDK number, also as the error number.
 template <typename Body>
 int clientCall(Body&& body) noexcept {
+  const telm::c_binding::CallScope in_progress;
   try {
     return body();
   } catch (const telm::common_interface::OrvoException& e) {
@@ -91,17 +93,34 @@ RPC_HANDLER rpc_create_client(int mode) {
   return guarded<RPC_HANDLER>(nullptr, [&] { return static_cast<RPC_HANDLER>(new CClient(mode)); });
 }
 
+// Clients on their way out on this thread: destroying one again (its
+// disconnection event, raised while it is destroyed, may ask for that) is a
+// no-op.
+std::unordered_set<void*>& clientsBeingDestroyed() {
+  static thread_local std::unordered_set<void*> clients;
+  return clients;
+}
+
+// From a callback, which runs inside a call, the client goes when the
+// outermost call on this thread returns; else when this function returns.
 void rpc_destroy_client(RPC_HANDLER cli) {
+  if (cli == nullptr) return;
   guarded<int>(0, [&] {
-    delete static_cast<CClient*>(cli);
+    if (clientsBeingDestroyed().insert(cli).second) {
+      telm::c_binding::runOutsideFlatCalls([cli] {
+        delete static_cast<CClient*>(cli);
+        clientsBeingDestroyed().erase(cli);
+      });
+    }
     return 0;
   });
 }
 
 void rpc_setLogHandler(RPC_HANDLER cli, LOG_HANDLER handler) {
-  if (handler == nullptr) return;
   guarded<int>(0, [&] {
-    self(cli).client().setLogHandler([handler](int level, const char* file, int line, const std::string& message) {
+    CClient& client = self(cli);
+    if (handler == nullptr) return 0;
+    client.client().setLogHandler([handler](int level, const char* file, int line, const std::string& message) {
       handler(level, file, line, message.c_str());
     });
     return 0;
@@ -148,8 +167,11 @@ int rpc_setRequestTimeout(RPC_HANDLER cli, int timeout) {
 }
 
 int rpc_setEventHandler(RPC_HANDLER cli, EVENT_CALLBACK cb) {
-  if (cb == nullptr) return 0;
-  return clientCall([&] { return self(cli).client().setEventHandler([cb](int event) { cb(event); }); });
+  return clientCall([&] {
+    CClient& client = self(cli);
+    if (cb == nullptr) return 0;
+    return client.client().setEventHandler([cb](int event) { cb(event); });
+  });
 }
 
 // The number is the thread's, not the client's: a NULL client reads it too.

@@ -357,7 +357,9 @@ std::vector<HandWrittenCall> handWrittenCalls() {
       {"rpc_logout", "-14", [](H h) { return text(rpc_logout(h.client)); }},
       {"rpc_hasLogined", "0", [](H h) { return text(rpc_hasLogined(h.client)); }},
       {"rpc_setRequestTimeout", "-14", [](H h) { return text(rpc_setRequestTimeout(h.client, 100)); }},
+      {"rpc_setLogHandler", "", [](H h) { return rpc_setLogHandler(h.client, nullptr), std::string(); }},
       {"rpc_setEventHandler", "-14", [](H h) { return text(rpc_setEventHandler(h.client, ignoreEvent)); }},
+      {"rpc_setEventHandler", "-14", [](H h) { return text(rpc_setEventHandler(h.client, nullptr)); }},
       {"rpc_shutdown", "-14", [](H h) { return text(rpc_shutdown(h.client)); }},
       {"rpc_getMath", "null", [](H h) { return text(rpc_getMath(h.client)); }},
       {"rpc_getSystemInfo", "null", [](H h) { return text(rpc_getSystemInfo(h.client)); }},
@@ -388,6 +390,35 @@ std::vector<HandWrittenCall> handWrittenCalls() {
       {"modbusSendCustomCommand", "-14", [](H h) {
          uint8_t data[2] = {1, 2};
          return text(modbusSendCustomCommand(h.register_control, "127.0.0.1", 1, 3, data, 2));
+       }},
+      {"getVecInt32", "-14", [](H h) {
+         int32_t values[6] = {};
+         return text(getVecInt32(h.register_control, "k", values, values));
+       }},
+      {"setVecInt32", "-14", [](H h) {
+         int32_t values[6] = {};
+         return text(setVecInt32(h.register_control, "k", values));
+       }},
+      {"getVecFloat", "-14", [](H h) {
+         float values[6] = {};
+         return text(getVecFloat(h.register_control, "k", values, values));
+       }},
+      {"setVecFloat", "-14", [](H h) {
+         const float values[6] = {};
+         return text(setVecFloat(h.register_control, "k", values));
+       }},
+      {"getVecDouble", "-14", [](H h) {
+         double values[6] = {};
+         return text(getVecDouble(h.register_control, "k", values, values));
+       }},
+      {"setVecDouble", "-14", [](H h) {
+         const double values[6] = {};
+         return text(setVecDouble(h.register_control, "k", values));
+       }},
+      {"modbusGetSignalNames", "-14", [](H h) {
+         char name[16] = {};
+         char* names[] = {name, nullptr};
+         return text(modbusGetSignalNames(h.register_control, names));
        }},
       {"peek", "-14", [](H h) {
          RobotMsg_C messages[2] = {};

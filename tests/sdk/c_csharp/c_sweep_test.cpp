@@ -4,6 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <set>
+
 #include "c_csharp/robot_config_c.h"
 #include "c_sweep_cases.h"
 #include "orvo_c/robot_interface_c.h"
@@ -78,6 +86,49 @@ TEST(CBindingNullHandles, EveryFunctionWrittenByHandRefusesIt) {
   }
   DHComp_C comp{};
   EXPECT_EQ(telm::c_binding::setKinematicsCompensate(nullptr, &comp), -14);
+}
+
+// The names of the functions returning int that the public C headers declare.
+std::set<std::string> intFunctionsOfTheHeaders() {
+  const std::regex declaration(R"(ORVO_C_API\s+int\s+([A-Za-z_][A-Za-z0-9_]*)\s*\()");
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(ORVO_C_HEADER_DIR)) {
+    std::ifstream in(entry.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::sregex_iterator m(text.begin(), text.end(), declaration), end; m != end; ++m) names.insert((*m)[1]);
+  }
+  return names;
+}
+
+// The headers promise -14 from every function returning int that is given a
+// NULL handle: each such function has a case above, and each case keeps it.
+TEST(CBindingNullHandles, EveryIntFunctionOfTheHeadersAnswersMinus14) {
+  const telm::testing::SweepHandles none{};
+  std::multimap<std::string, std::function<std::string()>> calls;
+  for (const auto& c : telm::testing::sweepCases()) {
+    const std::string name = c.wire_name.substr(c.wire_name.rfind('.') + 1);
+    calls.emplace(name, [c, &none] {
+      json ignored;
+      const std::optional<int> result = c.call(none, ignored);
+      return result ? std::to_string(*result) : std::string("not int");
+    });
+  }
+  for (const auto& c : telm::testing::handWrittenCalls()) calls.emplace(c.name, [c, &none] { return c.call(none); });
+
+  const std::set<std::string> names = intFunctionsOfTheHeaders();
+  for (const char* known : {"rpc_connect", "getVecDouble", "modbusGetSignalNames", "getTcpPose"}) {
+    ASSERT_TRUE(names.count(known)) << known << " not found in " << ORVO_C_HEADER_DIR;
+  }
+  for (const auto& name : names) {
+    if (name == "rpc_errorCode") continue;  // reads the thread's number, whatever the handle
+    const auto [first, last] = calls.equal_range(name);
+    EXPECT_NE(first, last) << name << " has no NULL-handle case";
+    for (auto c = first; c != last; ++c) {
+      telm::c_binding::setErrorNumber(0);
+      EXPECT_EQ(c->second(), "-14") << name;
+      EXPECT_EQ(rpc_errorCode(nullptr), -14) << name;
+    }
+  }
 }
 
 // The kinematics compensation setter is internal (no flat export); it is

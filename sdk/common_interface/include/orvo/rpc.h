@@ -9,7 +9,9 @@
 // Thread safety: every operation may be called from any thread; the
 // connection serves one request at a time (a caller that waits more than
 // 100 ms fails with EC_REQUEST_BUSY). The event handler runs on the thread
-// whose operation noticed the event. errorCode() is per thread.
+// whose operation noticed the event, inside that operation: a handler must not
+// destroy the client (the C function rpc_destroy_client, called from a C
+// callback, waits until the operation has returned). errorCode() is per thread.
 
 #include <functional>
 #include <string>

@@ -42,17 +42,17 @@ ORVO_C_API int getVecChar(REGISTER_CONTROL_HANDLER h, const char* key, const cha
 ORVO_C_API int setVecChar(REGISTER_CONTROL_HANDLER h, const char* key, const char* value, int sz);
 ORVO_C_API int getInt32(REGISTER_CONTROL_HANDLER h, const char* key, int default_value);
 ORVO_C_API int setInt32(REGISTER_CONTROL_HANDLER h, const char* key, int value);
-/* Not provided: 6 (ORVO_NOT_IMPLETEMENT), arguments untouched. */
+/* Not provided: 6 (ORVO_NOT_IMPLETEMENT), arguments untouched (a NULL handle: -14). */
 ORVO_C_API int getVecInt32(REGISTER_CONTROL_HANDLER h, const char* key, int32_t* default_value, int* result);
 ORVO_C_API int setVecInt32(REGISTER_CONTROL_HANDLER h, const char* key, int32_t* value);
 ORVO_C_API float getFloat(REGISTER_CONTROL_HANDLER h, const char* key, float default_value);
 ORVO_C_API int setFloat(REGISTER_CONTROL_HANDLER h, const char* key, float value);
-/* Not provided: 6 (ORVO_NOT_IMPLETEMENT), arguments untouched. */
+/* Not provided: 6 (ORVO_NOT_IMPLETEMENT), arguments untouched (a NULL handle: -14). */
 ORVO_C_API int getVecFloat(REGISTER_CONTROL_HANDLER h, const char* key, const float* default_value, float* result);
 ORVO_C_API int setVecFloat(REGISTER_CONTROL_HANDLER h, const char* key, const float* value);
 ORVO_C_API double getDouble(REGISTER_CONTROL_HANDLER h, const char* key, double default_value);
 ORVO_C_API int setDouble(REGISTER_CONTROL_HANDLER h, const char* key, double value);
-/* Not provided: 6 (ORVO_NOT_IMPLETEMENT), arguments untouched. */
+/* Not provided: 6 (ORVO_NOT_IMPLETEMENT), arguments untouched (a NULL handle: -14). */
 ORVO_C_API int getVecDouble(REGISTER_CONTROL_HANDLER h, const char* key, const double* default_value, double* result);
 ORVO_C_API int setVecDouble(REGISTER_CONTROL_HANDLER h, const char* key, const double* value);
 /* result: the text, no terminator */
@@ -69,7 +69,7 @@ ORVO_C_API int modbusAddSignal(REGISTER_CONTROL_HANDLER h, const char* device_in
 ORVO_C_API int modbusDeleteSignal(REGISTER_CONTROL_HANDLER h, const char* signal_name);
 ORVO_C_API int modbusDeleteAllSignals(REGISTER_CONTROL_HANDLER h);
 ORVO_C_API int modbusGetSignalStatus(REGISTER_CONTROL_HANDLER h, const char* signal_name);
-/* Not provided: 6 (ORVO_NOT_IMPLETEMENT), arguments untouched. */
+/* Not provided: 6 (ORVO_NOT_IMPLETEMENT), arguments untouched (a NULL handle: -14). */
 ORVO_C_API int modbusGetSignalNames(REGISTER_CONTROL_HANDLER h, char** result);
 /* result: one int per signal */
 ORVO_C_API int modbusGetSignalTypes(REGISTER_CONTROL_HANDLER h, int* result);

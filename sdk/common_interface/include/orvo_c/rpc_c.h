@@ -15,12 +15,13 @@
  * Null text or array arguments are refused before any request (error -14).
  * A NULL handle, given to any flat function, is refused before it is used:
  * error -14, and -14 from functions returning int (others: their failure
- * value, such as a NULL handle or 0). A handle the caller has destroyed is not
+ * value, such as a NULL handle or 0); rpc_errorCode alone reads the thread's
+ * number whatever the handle. A handle the caller has destroyed is not
  * detected.
  *
  * Threads: every call runs on the caller's thread, one request at a time per
  * client. The log and event callbacks run on the thread that logs or notices
- * the disconnection. */
+ * the disconnection, inside the call that logs or notices it. */
 
 #include "orvo_c/type_def_c.h"
 
@@ -28,7 +29,11 @@ ORVO_C_BEGIN
 
 /* mode 0: TCP, 1: Unix-domain socket; any other mode: NULL. */
 ORVO_C_API RPC_HANDLER rpc_create_client(int mode);
-/* NULL: nothing. Logs out, disconnects and frees every handle of the client. */
+/* NULL: nothing. Logs out, disconnects and frees every handle of the client.
+ * May be called from the client's own log or event callback (say, on "connection
+ * lost"): the client is then freed when the call that ran the callback returns;
+ * its handles must not be used after this function. Destroying a client again
+ * while it is being destroyed does nothing. */
 ORVO_C_API void rpc_destroy_client(RPC_HANDLER cli);
 /* A NULL handler keeps the previous one. */
 ORVO_C_API void rpc_setLogHandler(RPC_HANDLER cli, LOG_HANDLER handler);
@@ -47,7 +52,8 @@ ORVO_C_API BOOL rpc_hasLogined(RPC_HANDLER cli);
 ORVO_C_API int rpc_setRequestTimeout(RPC_HANDLER cli, int timeout);
 /* cb receives 1 when the connection is lost or closed. A NULL cb keeps the previous one. */
 ORVO_C_API int rpc_setEventHandler(RPC_HANDLER cli, EVENT_CALLBACK cb);
-/* The calling thread's last SDK error number (shared by all clients). */
+/* The calling thread's last SDK error number (shared by all clients; any
+ * handle, NULL too). */
 ORVO_C_API int rpc_errorCode(RPC_HANDLER cli);
 /* Asks a logged-in controller to shut down: 0, or the SDK error number of a failed request. */
 ORVO_C_API int rpc_shutdown(RPC_HANDLER cli);
