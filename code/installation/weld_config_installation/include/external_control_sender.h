@@ -7,7 +7,10 @@
 // starting) is tried again every retry interval, up to the attempt limit, unless
 // a newer send has been queued in the meantime.
 //
-// Thread safety: send() and waitIdle() may be called from any thread; the calls
+// A restarted service holds none of the settings: whoever sees it come back asks
+// for the newest settings to be sent once more (resendLatest).
+//
+// Thread safety: every public method may be called from any thread; the calls
 // run on the queue's single worker thread.
 
 #include <QThreadPool>
@@ -15,6 +18,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <mutex>
 
 #include "client/weld_client.h"
@@ -36,6 +41,12 @@ public:
 
     // Queues one send; returns at once.
     void send(WeldClientPtr client, int signal_type, const IoWaypointPort& ports);
+
+    enum class Resend { Sent, Unreachable, NothingToSend };
+    // Queues the newest settings sent to `client` once more, without retries, and waits until
+    // the queue has run them or `keep_waiting` turns false (checked every 50 ms). NothingToSend
+    // when nothing was sent to that client yet; Unreachable also when the wait was given up.
+    Resend resendLatest(const WeldClientPtr& client, const std::function<bool()>& keep_waiting);
     // True once every queued send has finished (within the timeout).
     bool waitIdle(std::chrono::milliseconds timeout);
     void setRetryPolicy(RetryPolicy policy);
@@ -48,10 +59,18 @@ private:
     // Waits one retry interval; false when the send must give up.
     bool waitToRetry(std::uint64_t generation);
 
+    // The newest settings queued, and for which client (not kept alive by this).
+    struct Settings {
+        std::weak_ptr<WeldClient> client;
+        int signal_type = 0;
+        IoWaypointPort ports;
+    };
+
     QThreadPool pool_;
     std::atomic<std::uint64_t> latest_{0};
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     bool closing_ = false;
     RetryPolicy policy_;
+    Settings newest_;
 };

@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QRunnable>
 #include <exception>
+#include <future>
 
 #include "client/http_client_connector.h"
 #include "client/welding_log.h"
@@ -47,7 +48,13 @@ void ExternalControlSender::setRetryPolicy(RetryPolicy policy) {
 
 void ExternalControlSender::send(WeldClientPtr client, int signal_type, const IoWaypointPort& ports) {
     if (!client) return;
-    const std::uint64_t generation = ++latest_;
+    std::uint64_t generation = 0;
+    {
+        // One step with the record of the newest settings: a resend never carries older ones.
+        std::lock_guard<std::mutex> lock(mutex_);
+        generation = ++latest_;
+        newest_ = Settings{client, signal_type, ports};
+    }
     wake_.notify_all();  // a retrying older send gives way
     pool_.start(QRunnable::create([this, client = std::move(client), signal_type, ports, generation] {
         try {
@@ -58,6 +65,40 @@ void ExternalControlSender::send(WeldClientPtr client, int signal_type, const Io
             qWarning().noquote() << welding::logLine(QStringLiteral("External control send failed: na"));
         }
     }));
+}
+
+ExternalControlSender::Resend ExternalControlSender::resendLatest(const WeldClientPtr& client,
+                                                                   const std::function<bool()>& keep_waiting) {
+    Settings settings;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!client || newest_.client.lock() != client) return Resend::NothingToSend;
+        settings = newest_;
+        ++latest_;  // a send still retrying the same settings gives way: this one goes first
+    }
+    wake_.notify_all();
+    // Shared: a task dropped unrun (the queue closing) breaks the promise, which ends the wait.
+    auto outcome = std::make_shared<std::promise<Outcome>>();
+    std::future<Outcome> done = outcome->get_future();
+    pool_.start(QRunnable::create([this, client, settings, outcome] {
+        Outcome result = Outcome::Unreachable;
+        try {
+            result = attempt(*client, settings.signal_type, settings.ports, false);
+        } catch (const std::exception& e) {
+            qWarning().noquote() << welding::logLine(QStringLiteral("External control resend failed: %1").arg(e.what()));
+        } catch (...) {
+            qWarning().noquote() << welding::logLine(QStringLiteral("External control resend failed: na"));
+        }
+        outcome->set_value(result);
+    }));
+    outcome.reset();
+    while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+        if (!keep_waiting()) return Resend::Unreachable;
+    try {
+        return done.get() == Outcome::Done ? Resend::Sent : Resend::Unreachable;
+    } catch (const std::future_error&) {
+        return Resend::Unreachable;
+    }
 }
 
 bool ExternalControlSender::waitIdle(std::chrono::milliseconds timeout) {

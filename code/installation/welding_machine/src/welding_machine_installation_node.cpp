@@ -72,8 +72,7 @@ WeldingMachineInstallationNode::WeldingMachineInstallationNode(InstallationApiPr
         sendWeldingMachineType(get_welder_type());
         return;
     }
-    const std::vector<std::string> names = weld_model_->getWeldClientPtr()->getAllWeldingMachineModel().second;
-    if (!names.empty()) set_welder_type_default(names.front());
+    takeServicesFirstModel(false);
     set_weld_type(0);
     set_welder_type(welder_type_.defaultValue());
     sendWeldingMachineType(get_welder_type());
@@ -113,6 +112,17 @@ int WeldingMachineInstallationNode::sendWeldingMachineType(const std::string& na
         qWarning().noquote() << welding::logLine(QStringLiteral("Welder.setWeldingMachineType failed: %1")
                                                      .arg(QString::fromStdString(reply.failure.text)));
     return reply.ok() ? *reply.value : 0;
+}
+
+void WeldingMachineInstallationNode::takeServicesFirstModel(bool choose) {
+    const std::vector<std::string> names = weld_model_->getWeldClientPtr()->getAllWeldingMachineModel().second;
+    if (names.empty()) return;
+    set_welder_type_default(names.front());
+    if (choose) set_welder_type(names.front());
+}
+
+void WeldingMachineInstallationNode::chooseAModelWhenNoneIsStored() {
+    if (get_welder_type().empty()) takeServicesFirstModel(true);
 }
 
 bool WeldingMachineInstallationNode::ensureWeldingMachineType() {

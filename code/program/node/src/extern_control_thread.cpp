@@ -4,6 +4,7 @@
 #include <QThreadPool>
 #include <chrono>
 
+#include "external_control_sender.h"
 #include "node_guard.h"
 #include "weld_manager/weld_model.h"
 
@@ -47,12 +48,45 @@ void ExternControlThread::run() {
             cache_ev_.type = Not;
             cache_ev_.timestamp = 1;
         }
+        // Once a poll finds the service gone, it is polled again only after the newest
+        // external-control settings have reached it: a restarted service holds none, and would
+        // ignore the PLC's inputs.
+        bool service_lost = false;
         while (thread_run_) {
-            guarded("getSlaveEvent", [&] { takeEvent(client->getSlaveEvent()); });
+            guarded("getSlaveEvent", [&] {
+                if (service_lost && !restoreSettings(client)) return;
+                service_lost = !poll(*client);
+            });
             pause();
         }
         qDebug().noquote() << logText(QStringLiteral("virtual void ExternControlThread::run() ___stop"));
     });
+}
+
+bool ExternControlThread::poll(WeldClient& client) {
+    const WeldReply<ProgramEvent> reply = client.tryGetSlaveEvent();
+    if (reply.ok()) {
+        takeEvent(*reply.value);
+        return true;
+    }
+    if (reply.failure.code != kConnectorErrorCode) {  // it answered, with an error
+        qDebug().noquote() << logText(
+            QStringLiteral("[getSlaveEvent] Exception | Error: %1").arg(QString::fromStdString(reply.failure.text)));
+        return true;
+    }
+    qWarning().noquote() << logText(
+        QStringLiteral("The welding service does not answer; external control resumes when it is back"));
+    return false;
+}
+
+bool ExternControlThread::restoreSettings(const WeldClientPtr& client) {
+    using Resend = ExternalControlSender::Resend;
+    const Resend outcome = ExternalControlSender::instance().resendLatest(client, [this] { return thread_run_.load(); });
+    if (outcome == Resend::Unreachable) return false;
+    qInfo().noquote() << logText(outcome == Resend::Sent
+                                     ? QStringLiteral("The welding service is back; external-control settings sent again")
+                                     : QStringLiteral("The welding service is back"));
+    return true;
 }
 
 void ExternControlThread::takeEvent(const ProgramEvent& event) {

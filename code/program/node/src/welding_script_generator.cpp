@@ -308,6 +308,8 @@ void WeldingProgramNodeContribution::generateScript(telm::pendio::ScriptWriterPt
         qDebug().noquote() << logText(QString::fromStdString(nlohmann::json(stop).dump()));
     }
 
+    // A fresh installation built before the service was up has no model until its page is opened.
+    machine->chooseAModelWhenNoneIsStored();
     const std::string welder_model = machine->get_welder_type();
     const std::vector<std::string> models = weld_model_->getWeldClientPtr()->getAllWeldingMachineModel().second;
     if (!models.empty() && std::find(models.begin(), models.end(), welder_model) == models.end()) {

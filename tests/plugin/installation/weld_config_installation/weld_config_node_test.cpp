@@ -240,6 +240,42 @@ TEST_F(WeldConfigNodeTest, QuickSendsArriveInOrderAndTheLastWins) {
     }
 }
 
+// A service that came back is sent the newest settings of its own client once more; another
+// client, to which nothing was sent, gets nothing.
+TEST_F(WeldConfigNodeTest, AResendCarriesTheNewestSettingsOfThatClient) {
+    using Resend = ExternalControlSender::Resend;
+    Pendant pendant(dataFile(), model_);
+    pendant.build();
+    auto node = pendant.node();
+    weld_config_test::wirePlcInOrder(*node);
+    for (int mode : {2, 1}) {
+        node->set_control_mode(mode);
+        node->sendToServer();
+    }
+    ASSERT_TRUE(ExternalControlSender::instance().waitIdle(10s));
+    const std::size_t sent = service_.calls().size();
+    const auto keep_waiting = [] { return true; };
+
+    RecordingService other;
+    EXPECT_EQ(ExternalControlSender::instance().resendLatest(clientOf(other.port()), keep_waiting),
+              Resend::NothingToSend);
+    EXPECT_EQ(ExternalControlSender::instance().resendLatest(model_->getWeldClientPtr(), keep_waiting), Resend::Sent);
+    const auto calls = service_.calls();
+    ASSERT_EQ(calls.size(), sent + 2);
+    EXPECT_EQ(calls[sent].method, "ProgramSignal.setSignalType");
+    EXPECT_EQ(calls[sent].params, (json{{"type", 1}}));
+    EXPECT_EQ(calls[sent + 1].method, "ProgramSignal.setIoRecipe");
+    EXPECT_EQ(portsOf(calls[sent + 1].params["ports"]), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_TRUE(other.calls().empty());
+
+    // A waiter that gives up (its poller is stopping) does not wait for a slow answer.
+    service_.delayNextAnswer(2s);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ExternalControlSender::instance().resendLatest(model_->getWeldClientPtr(), [] { return false; }),
+              Resend::Unreachable);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+}
+
 // A pendant whose welding service is not up yet: the queue retries every 100 ms.
 class WeldConfigLateServiceTest : public ::testing::Test {
 protected:
@@ -286,6 +322,12 @@ TEST_F(WeldConfigLateServiceTest, ANewerSendReplacesTheRetriedOne) {
     const auto calls = serviceUpAfter(300ms);
     ASSERT_EQ(calls.size(), 2u);  // the replaced send gave way
     EXPECT_EQ(calls[0].params, (json{{"type", 1}}));
+}
+
+TEST_F(WeldConfigLateServiceTest, AResendToAServiceStillGoneIsUnreachable) {
+    const WeldClientPtr client = pendant_->node()->getWeldModel()->getWeldClientPtr();
+    EXPECT_EQ(ExternalControlSender::instance().resendLatest(client, [] { return true; }),
+              ExternalControlSender::Resend::Unreachable);
 }
 
 TEST(WeldConfigSendQueue, NoWeldModelNeitherCrashesNorSends) {

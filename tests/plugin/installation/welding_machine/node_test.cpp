@@ -173,6 +173,24 @@ TEST_F(MachineNodeServiceTest, ALoadBeforeTheServiceIsUpIsToldAgainWhenItIs) {
     EXPECT_GT(*volts.value, 0.0);
 }
 
+// A new installation built before the service was up stores no model; once the service serves,
+// it takes the service's first model, as a new installation built while it serves.
+TEST_F(MachineNodeServiceTest, ANewInstallationBuiltBeforeTheServiceTakesItsFirstModelLater) {
+    auto node = startHost();
+    node->chooseAModelWhenNoneIsStored();  // the service is down: nothing to choose from
+    ASSERT_EQ(node->get_welder_type(), "");
+    ASSERT_TRUE(startService());
+    const auto models = weld_model_->getWeldClientPtr()->getAllWeldingMachineModel().second;
+    ASSERT_GE(models.size(), 2u);
+    node->chooseAModelWhenNoneIsStored();
+    EXPECT_EQ(node->get_welder_type(), models.front());
+    EXPECT_TRUE(node->ensureWeldingMachineType());
+
+    node->set_welder_type(models.back());  // the operator's choice stays
+    node->chooseAModelWhenNoneIsStored();
+    EXPECT_EQ(node->get_welder_type(), models.back());
+}
+
 // A restarted service holds no model until it is told again: opening the page tells it.
 TEST_F(MachineNodeServiceTest, ARestartedServiceIsToldTheModelAgain) {
     ASSERT_TRUE(startService());

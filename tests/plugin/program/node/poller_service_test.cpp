@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
+#include <algorithm>
+#include <csignal>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +29,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using node_test::Cell;
 using welding_service::testing::ServiceProcess;
@@ -164,6 +168,53 @@ TEST(ProgramNodeExternalControl, StartInputPlaysOnlyWhatPassedItsChecks) {
       [&] { return log.contains(QtWarningMsg, "externalStartProgram: the open seam was not stored"); }, 15000));
   telm::test::waitUntil([] { return false; }, 600);  // past the 300 ms before a "play"
   EXPECT_EQ(e.dashboard.commands(), Commands{"play"});
+}
+
+// The requests that torchd logged from `from` on, each one's method, in order.
+std::vector<std::string> loggedMethods(const std::string& log, std::size_t from) {
+  std::vector<std::string> methods;
+  const std::string request = ">> Request:", method = "\"method\":\"";
+  for (std::size_t at = log.find(request, from); at != std::string::npos; at = log.find(request, at + 1)) {
+    const std::size_t line_end = log.find('\n', at);
+    const std::size_t name = log.find(method, at);
+    if (name == std::string::npos || name > line_end) continue;
+    const std::size_t begin = name + method.size();
+    methods.push_back(log.substr(begin, log.find('"', begin) - begin));
+  }
+  return methods;
+}
+
+// torchd restarted under the plug-in: the poller finds it gone, the new one is told the PLC's
+// wiring before it is first polled, and the PLC's inputs work again.
+TEST(ProgramNodeExternalControl, ARestartedServiceIsToldTheSettingsBeforeItIsPolled) {
+  ExternalCell e;
+  e.switchOn();
+  frame_test::MessageLog log;
+  const fs::path service_log = e.service.logDirectory() / "welding.log";
+  e.service.sendSignal(SIGTERM);
+  ASSERT_TRUE(e.service.waitExit().has_value());
+  ASSERT_TRUE(telm::test::waitUntil(
+      [&] { return log.contains(QtWarningMsg, "The welding service does not answer"); }, 10000));
+  const std::size_t old_log_size = e.service.readFile(service_log).size();
+  ASSERT_TRUE(e.service.start());
+  ASSERT_TRUE(e.service.waitUntilServing());
+
+  const std::string poll = "ProgramSignal.getSlaveEvent";
+  std::vector<std::string> methods;
+  ASSERT_TRUE(telm::test::waitUntil(
+      [&] {
+        methods = loggedMethods(e.service.readFile(service_log), old_log_size);
+        return std::find(methods.begin(), methods.end(), poll) != methods.end();
+      },
+      15000))
+      << e.service.readFile(service_log).substr(old_log_size);
+  methods.erase(std::find(methods.begin(), methods.end(), poll), methods.end());
+  EXPECT_EQ(methods, (Commands{"ProgramSignal.setSignalType", "ProgramSignal.setIoRecipe"}));
+  EXPECT_TRUE(log.contains(QtInfoMsg, "external-control settings sent again"));
+
+  e.setInput(kStartInput, true);
+  EXPECT_TRUE(telm::test::waitUntil([&] { return !e.dashboard.commands().empty(); }, 15000))
+      << e.service.readFile(service_log).substr(old_log_size);
 }
 
 }  // namespace

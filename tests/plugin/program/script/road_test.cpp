@@ -236,4 +236,25 @@ TEST_F(Road, AMultiLayerSeamReachesTheServiceInAmperesAndRuns) {
   EXPECT_TRUE(run->actions[0].json_valid);
 }
 
+// A fresh installation whose pendant is up before its service: the pages are built and shown
+// while nothing names the power source. The first "play", no seam stored, tells that no seam is
+// valid (not that the model is unsupported), and the installation saved at exit names the
+// service's first model.
+TEST_F(Road, TheFirstPlayOfAFreshInstallationTellsThatNoSeamIsValid) {
+  fs::remove(serviceDir() / "torchd");  // the bundle starts none: this test does, once the host is up
+  bool serving = false;
+  const std::string script = play([&] {
+    if (!serving) serving = service_.start() && service_.waitUntilServing();
+    return serving;
+  });
+  EXPECT_NE(script.find("No Valid Weld Seam Instruction Data."), std::string::npos) << script;
+  EXPECT_EQ(script.find("not supported"), std::string::npos) << script;
+
+  host_.terminate();
+  ASSERT_EQ(host_.finish(), 0) << host_.errors().toStdString();
+  const json saved = json::parse(readText(workDir() / "program.json"));
+  const std::string machine = std::string("installation/") + typeid(WeldingMachineInstallationNode).name();
+  EXPECT_EQ(saved.at("nodes").at(machine).at("welder_type").value("value", std::string()), "M500");
+}
+
 }  // namespace

@@ -86,6 +86,10 @@ public:
     // page (openView, set values) and the script generation tell it every time before they rely
     // on its curve. True when the service confirmed the model (answer 1).
     bool ensureWeldingMachineType();
+    // A node built while the service was not yet up stores no model: the service's first model is
+    // stored then, as for a new installation built while it serves (the page does the same when
+    // it is opened). Nothing changes while the service lists no model.
+    void chooseAModelWhenNoneIsStored();
     // Tells the service `name`; the page calls it when the operator picks a model (before storing
     // it). The service's answer.
     int sendWeldingMachineType(const std::string& name);
@@ -97,6 +101,9 @@ private:
                                   telm::pendio::Attribute<double>& shown,
                                   WeldReply<double> (WeldClient::*convert)(double), double value);
     QStringList analogVoltageNames(bool input) const;
+    // The service's first power-source model becomes the default (and, with `choose`, the stored
+    // model); nothing changes when the service lists none.
+    void takeServicesFirstModel(bool choose);
 
     telm::pendio::InstallationApiProviderPtr api_provider_;
     std::shared_ptr<WeldingMachineInstallationNodeView> view_;

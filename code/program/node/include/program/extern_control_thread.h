@@ -3,6 +3,8 @@
 // external-control events, keeps the newest one and raises the signal of its
 // kind (emitted on the poller thread; connect them queued). The result of an
 // executed add-node command goes back to the service with sendResultToWeldServer.
+// A service found gone is sent the external-control settings again once it
+// answers, before it is polled again.
 
 #include <QThread>
 #include <atomic>
@@ -10,6 +12,7 @@
 #include <memory>
 #include <mutex>
 
+#include "client/weld_client.h"
 #include "common/metatype/program_event.h"
 #include "common/metatype/weld_flow.h"
 
@@ -42,6 +45,11 @@ protected:
     void run() override;
 
 private:
+    // One poll; false when the service could not be reached.
+    bool poll(WeldClient& client);
+    // Sends the newest external-control settings to a service that was gone; false while it
+    // still cannot be reached.
+    bool restoreSettings(const WeldClientPtr& client);
     // Caches the event when it is newer than the cached one and raises its signal.
     void takeEvent(const ProgramEvent& event);
     void pause();
