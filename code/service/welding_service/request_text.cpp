@@ -68,6 +68,15 @@ RequestText readRequestText(const std::string& text) {
         in.finish();
         if (flow) read.decoded.emplace(&read.value.at("params").at("weld_flow_info"), std::move(*flow));
         return read;
+    } catch (const weld_json::OverBounds& over) {
+        // The library's parse would stop at the same place: refused without reading again.
+        read.value = nullptr;
+        read.decoded.clear();
+        const RequestTooLarge refusal =
+            over.tooDeep() ? RequestTooLarge::nestedTooDeep() : RequestTooLarge::tooManyValues();
+        read.error = std::make_exception_ptr(refusal);
+        read.error_text = refusal.what();
+        return read;
     } catch (const std::exception&) {
         // Not plain: the library's parse gives the exact value or error.
     }
