@@ -47,9 +47,10 @@ std::string repeated(const std::string& head, const std::string& item, int count
     return text + tail;
 }
 
-// A request over a bound is refused where it goes over: however far beyond the
-// bound it goes, refusing it costs no more than reading one just inside.
-TEST(RequestCost, RefusingARequestOverABoundCostsNoMoreThanReadingOneAtIt) {
+// A request over a bound is refused before anything is built of it: however far
+// beyond the bound it goes, refusing it costs next to nothing beside reading one
+// just inside.
+TEST(RequestCost, RefusingARequestOverTheValueBoundBuildsNothing) {
     const std::string call = R"({"jsonrpc":"2.0","id":7,"method":"getWeldSeamInstruction","params":[)";
     struct Case {
         const char* what;
@@ -71,7 +72,7 @@ TEST(RequestCost, RefusingARequestOverABoundCostsNoMoreThanReadingOneAtIt) {
         SCOPED_TRACE(c.what);
         const std::size_t reading = allocatedReading(c.at_bound, "");
         const std::size_t refusing = allocatedReading(c.over, c.refusal);
-        EXPECT_LE(refusing, reading + reading / 8) << "reading " << reading << " bytes";
+        EXPECT_LT(refusing, reading / 100) << "reading " << reading << " bytes";
     }
 }
 
