@@ -81,7 +81,7 @@ bool mayHoldTooManyValues(const std::string& text) {
     if (text.size() < kMaxRequestValues) return false;
     const auto isMark = [](char c) { return static_cast<unsigned>((c == ',') | (c == ':') | (c == '[') | (c == '{')); };
     // In blocks of a fixed length, which the compiler vectorises also at -O2:
-    // a tenth of a millisecond for the largest seam.
+    // about a quarter of a millisecond for the largest seam.
     constexpr std::size_t kBlock = 64;
     std::size_t marks = 0;
     std::size_t i = 0;
@@ -94,7 +94,7 @@ bool mayHoldTooManyValues(const std::string& text) {
     return marks + 1 > kMaxRequestValues;
 }
 
-void refuse(RequestText& read, const weld_json::OverBounds& over) {
+void refuseOverBounds(RequestText& read, const weld_json::OverBounds& over) {
     const RequestTooLarge refusal = over.tooDeep() ? RequestTooLarge::nestedTooDeep() : RequestTooLarge::tooManyValues();
     read.value = nullptr;
     read.decoded.clear();
@@ -117,7 +117,7 @@ RequestText readRequestText(const std::string& text) {
             skimValue(in);
         }
     } catch (const weld_json::OverBounds& over) {
-        refuse(read, over);
+        refuseOverBounds(read, over);
         return read;
     } catch (const std::exception&) {
         // Not plain: the reading below finds out.
@@ -130,7 +130,7 @@ RequestText readRequestText(const std::string& text) {
         if (flow) read.decoded.emplace(&read.value.at("params").at("weld_flow_info"), std::move(*flow));
         return read;
     } catch (const weld_json::OverBounds& over) {
-        refuse(read, over);
+        refuseOverBounds(read, over);
         return read;
     } catch (const std::exception&) {
         // Not plain: the library's parse gives the exact value or error.
