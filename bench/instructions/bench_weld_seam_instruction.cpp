@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "bench_goals.h"
 #include "client/retained_memory.h"
 #include "common/metatype/json_parsing.h"
 #include "logger/logger.h"
@@ -29,6 +30,9 @@
 namespace {
 
 using nlohmann::json;
+
+// The service's own log lines stay in its file: the console holds the results only.
+void keepLogOffTheConsole() { Singleton<Logger>::instance().silenceConsole(); }
 
 struct InstantController : weldingbusiness::RobotKinematics {
     int ik(const std::vector<double>& qnear, const std::vector<double>&,
@@ -96,26 +100,43 @@ std::string requestText(const json& params) {
         .dump();
 }
 
-// Runs the request through a service with the built-in curves and M500;
-// returns the time spent in the runs.
-std::chrono::steady_clock::duration serveRepeatedly(benchmark::State& state, const std::string& request) {
-    // Warnings and errors only: the information lines of every request would
-    // otherwise cost more than the work measured.
-    Singleton<Logger>::instance().getLogger(kServiceLoggerName)->set_level(spdlog::level::warn);
-    welding_service::configureHeap();  // as the service runs
-    auto welder = std::make_shared<welding_service::WelderManager>(
+// The service's request handling with the built-in curves and M500.
+class ServiceUnderTest {
+public:
+    ServiceUnderTest() {
+        // Warnings and errors only: the information lines of every request would
+        // otherwise cost more than the work measured.
+        Singleton<Logger>::instance().getLogger(kServiceLoggerName)->set_level(spdlog::level::warn);
+        keepLogOffTheConsole();
+        welding_service::configureHeap();  // as the service runs
+        welder_->setWeldingMachineType("M500");
+        service_.registerInterface(welder_);
+    }
+    // The reply to the request text.
+    std::string handle(const std::string& request) {
+        std::string answer;
+        service_.HandleRequest2(request, [&](std::string reply) { answer = std::move(reply); });
+        return answer;
+    }
+
+private:
+    std::shared_ptr<welding_service::WelderManager> welder_ = std::make_shared<welding_service::WelderManager>(
         SimulationCurveIo(TELM_BUILTIN_CURVE_FILE, "/nonexistent/simulation_curve_io.json"));
-    welder->setWeldingMachineType("M500");
-    welding_service::WeldingRpcService service;
-    service.registerInterface(welder);
+    welding_service::WeldingRpcService service_;
+};
+
+bool isErrorReply(const std::string& reply) { return reply.compare(0, 9, "{\"error\":") == 0; }
+
+// Runs the request through the service repeatedly; returns the time spent in the runs.
+std::chrono::steady_clock::duration serveRepeatedly(benchmark::State& state, const std::string& request) {
+    ServiceUnderTest service;
     std::size_t reply_size = 0;
     std::string refusal;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        service.HandleRequest2(request, [&](const std::string& reply) {
-            reply_size = reply.size();
-            if (reply.compare(0, 9, "{\"error\":") == 0) refusal = reply.substr(0, 300);
-        });
+        const std::string reply = service.handle(request);
+        reply_size = reply.size();
+        if (isErrorReply(reply)) refusal = reply.substr(0, 300);
     }
     const auto spent = std::chrono::steady_clock::now() - start;
     if (!refusal.empty()) state.SkipWithError(refusal.c_str());
@@ -123,6 +144,35 @@ std::chrono::steady_clock::duration serveRepeatedly(benchmark::State& state, con
     state.counters["nodes_per_s"] = benchmark::Counter(
         static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
     return spent;
+}
+
+// A request of 6 MB that goes over the bound of values (1.5 million arrays of one number)
+// refused beside a 5,000-node seam served, alternately: refusing may not cost more.
+void BM_RefusalBesideSeam(benchmark::State& state) {
+    constexpr double kRatioGoal = 1.0;
+    weldingbusiness::setRobotKinematics(std::make_shared<InstantController>());
+    ServiceUnderTest service;
+    const std::string seam = requestText(seamRequest(5000, false));
+    std::string too_many = "[";
+    for (int i = 0; i < 1500000; ++i) too_many += i ? ",[0]" : "[0]";
+    too_many += "]";
+    telm::bench::Samples serving, refusing;
+    std::string seam_reply, refusal;
+    for (auto _ : state) {
+        serving.time([&] { seam_reply = service.handle(seam); });
+        refusing.time([&] { refusal = service.handle(too_many); });
+    }
+    weldingbusiness::setRobotKinematics(nullptr);
+    if (isErrorReply(seam_reply) || refusal.find("values in one request") == std::string::npos) {
+        state.SkipWithError((seam_reply.substr(0, 200) + " / " + refusal.substr(0, 200)).c_str());
+        return;
+    }
+    const double serving_us = serving.medianMicros();
+    const double refusing_us = refusing.medianMicros();
+    state.counters["serve_ms"] = serving_us / 1000;
+    state.counters["refuse_ms"] = refusing_us / 1000;
+    telm::bench::Goals(state).add("ratio", serving_us > 0 ? refusing_us / serving_us : 0,
+                                  telm::bench::Goal::AtMost, kRatioGoal);
 }
 
 void seamInstructions(benchmark::State& state, bool restart) {
@@ -156,6 +206,7 @@ struct TimedLink : weldingbusiness::RobotKinematics {
 // The restart against the simulated controller over loopback: the back-off's
 // pose interpolation and inverse kinematics are real round trips.
 void BM_SeamInstructionsWithRestartOnController(benchmark::State& state) {
+    keepLogOffTheConsole();
     telm::sim::SimController controller;
     const int port = controller.startRpcTcp(0);
     Robot::instance().useBackend(makeSdkControllerBackend());
@@ -185,6 +236,7 @@ void BM_SeamInstructionsWithRestartOnController(benchmark::State& state) {
 
 // The generation alone, on an already decoded flow: no JSON either way.
 void generationOnly(benchmark::State& state, bool restart) {
+    keepLogOffTheConsole();
     welding_service::WelderManager welder(
         SimulationCurveIo(TELM_BUILTIN_CURVE_FILE, "/nonexistent/simulation_curve_io.json"));
     welder.setWeldingMachineType("M500");
@@ -254,6 +306,7 @@ BENCHMARK_CAPTURE(restartBackOff, arc,
                                     {0.4, 0.0, 0.25, 3.14, 0, 0},
                                     {0.5, 0.1, 0.25, 3.14, 0, 0},
                                     {0.6, 0.0, 0.25, 3.14, 0, 0}});
+BENCHMARK(BM_RefusalBesideSeam)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SeamInstructionsWithRestartOnController)
     ->Arg(10)
     ->Arg(100)

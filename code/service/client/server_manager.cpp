@@ -82,8 +82,8 @@ double secondsSince(Clock::time_point start) {
     return static_cast<double>(ns) / 1e9;
 }
 
-// Diagnostic lines go to standard output without line ends, as the service
-// always wrote them; each is flushed so that none is lost when a signal ends
+// Diagnostic lines go to standard output, each with its own line end (the log's
+// lines share the stream) and flushed, so that none is lost when a signal ends
 // the process.
 
 // The client's IPv4 address without the port: "[::ffff:1.2.3.4]:port" (an
@@ -233,7 +233,7 @@ void ServerManager::Impl::onOpen(Handle hdl) {
     const int id = rpc_service_->getConnId();
     const auto con = web_server_.get_con_from_hdl(hdl);
     std::cout << "[conn_id:" << id << "]Create RPC Wss connection " << con->get_remote_endpoint()
-              << " and add to connection pool." << std::flush;
+              << " and add to connection pool." << std::endl;
     connections_.emplace(hdl, id);
 }
 
@@ -276,7 +276,7 @@ void ServerManager::Impl::onClose(Handle hdl) {
     if (con->get_local_close_code() == websocketpp::close::status::message_too_big)
         LOG_WARNING("Request refused: WebSocket message larger than {} bytes", kMaxRequestBytes);
     std::cout << "[conn_id:" << it->second << "]Erase RPC Wss connection " << con->get_remote_endpoint()
-              << " from connection pool: " << printableExcerpt(con->get_remote_close_reason()) << std::flush;
+              << " from connection pool: " << printableExcerpt(con->get_remote_close_reason()) << std::endl;
     rpc_service_->eraseConnection(it->second);
     connections_.erase(it);
     afterLargeWork();
@@ -293,7 +293,7 @@ void ServerManager::Impl::onFail(Handle hdl) {
         }
         const auto con = web_server_.get_con_from_hdl(hdl);
         const auto ec = con->get_ec();
-        std::cout << "[conn_id:" << id << "]Fail handler: " << ec << " " << ec.message() << std::flush;
+        std::cout << "[conn_id:" << id << "]Fail handler: " << ec << " " << ec.message() << std::endl;
         // An upload cut off part way: its body goes with the connection, just after this.
         if (con->get_request_body().size() >= kLargeBytes) afterLargeWork();
     } catch (...) {
@@ -311,18 +311,18 @@ void ServerManager::Impl::handleRequest(const std::string& text, RequestText rea
     try {
         rpc_service_->HandleRequest2(std::move(read), [&](std::string&& answer) {
             std::cout << line_prefix << secondsSince(start) << "s req: " << printableExcerpt(text)
-                      << " rep: " << printableExcerpt(answer) << std::flush;
+                      << " rep: " << printableExcerpt(answer) << std::endl;
             large = large || answer.size() >= kLargeBytes;
             send(std::move(answer));
         });
     } catch (const websocketpp::exception& e) {
-        std::cout << library_error_prefix << failureLine(text, e.what()) << std::flush;
+        std::cout << library_error_prefix << failureLine(text, e.what()) << std::endl;
         reply = failureReplyText(jsonrpc_code::kInvalidParams, "server error: ", e.what(), id);
     } catch (const std::exception& e) {
-        std::cout << failureLine(text, e.what()) << std::flush;
+        std::cout << failureLine(text, e.what()) << std::endl;
         reply = failureReplyText(jsonrpc_code::kParseError, "parse error: ", e.what(), id);
     } catch (...) {
-        std::cout << "HandleRequest unkonw exception" << std::flush;
+        std::cout << "HandleRequest unkonw exception" << std::endl;
         reply = failureReplyText(jsonrpc_code::kParseError, "parse error: unkonw exception", "", id);
     }
     if (!reply.empty()) send(std::move(reply));

@@ -158,6 +158,8 @@ void Logger::initLogSystem(std::string directory, std::string file_name) {
     stdout_handler_->set_level(everything ? log_level_ : spdlog::level::warn);
 }
 
+void Logger::silenceConsole() { stdout_handler_->set_level(spdlog::level::off); }
+
 std::shared_ptr<spdlog::logger> Logger::getLogger(const std::string& name) {
     if (auto existing = spdlog::get(name)) return existing;
     std::vector<spdlog::sink_ptr> sinks;

@@ -26,6 +26,10 @@ public:
 
     const std::string& workspace() const { return workspace_; }
 
+    // No log line goes to the console any more (the file keeps every one): for
+    // programs that run parts of the service and print their own results there.
+    void silenceConsole();
+
     // Waits (at most `limit`) until the back end has written what was logged
     // so far, then flushes the file. For the last moments of the process.
     void flushPending(std::chrono::milliseconds limit = std::chrono::milliseconds(2000));

@@ -54,6 +54,54 @@ json readRequest(JsonTextReader& in, FlowRead& flow) {
     });
 }
 
+// Walks the next value as value() reads it, counting alike, but builds nothing:
+// a string is only looked at, a number or literal makes no allocation.
+void skimValue(JsonTextReader& in) {
+    switch (in.peek()) {
+        case '{':
+            in.beginObject();
+            for (std::string_view key; in.nextKey(key);) skimValue(in);
+            return;
+        case '[':
+            in.beginArray();
+            while (in.nextElement()) skimValue(in);
+            return;
+        case '"':
+            in.text();
+            return;
+        default:
+            in.value();
+    }
+}
+
+// False when the text cannot hold more values than the bound. Every value but
+// the first follows a comma, a colon or an opening bracket (in plain JSON; such
+// characters in strings only raise the count).
+bool mayHoldTooManyValues(const std::string& text) {
+    if (text.size() < kMaxRequestValues) return false;
+    const auto isMark = [](char c) { return static_cast<unsigned>((c == ',') | (c == ':') | (c == '[') | (c == '{')); };
+    // In blocks of a fixed length, which the compiler vectorises also at -O2:
+    // about a quarter of a millisecond for the largest seam.
+    constexpr std::size_t kBlock = 64;
+    std::size_t marks = 0;
+    std::size_t i = 0;
+    for (; i + kBlock <= text.size(); i += kBlock) {
+        unsigned in_block = 0;
+        for (std::size_t j = 0; j < kBlock; ++j) in_block += isMark(text[i + j]);
+        marks += in_block;
+    }
+    for (; i < text.size(); ++i) marks += isMark(text[i]);
+    return marks + 1 > kMaxRequestValues;
+}
+
+void refuseOverBounds(RequestText& read, const weld_json::OverBounds& over) {
+    const RequestTooLarge refusal = over.tooDeep() ? RequestTooLarge::nestedTooDeep() : RequestTooLarge::tooManyValues();
+    read.value = nullptr;
+    read.decoded.clear();
+    read.error = std::make_exception_ptr(refusal);
+    read.error_text = refusal.what();
+}
+
 }  // namespace
 
 json RequestText::idForErrors() const { return requestIdOf(value); }
@@ -61,12 +109,28 @@ json RequestText::idForErrors() const { return requestIdOf(value); }
 RequestText readRequestText(const std::string& text) {
     RequestText read;
     read.text_bytes = text.size();
+    // The library's parse, and the reading below, would stop where a bound is
+    // exceeded: such a text is refused there, before anything is built of it.
+    try {
+        if (mayHoldTooManyValues(text)) {
+            JsonTextReader in(text, kBounds);
+            skimValue(in);
+        }
+    } catch (const weld_json::OverBounds& over) {
+        refuseOverBounds(read, over);
+        return read;
+    } catch (const std::exception&) {
+        // Not plain: the reading below finds out.
+    }
     try {
         JsonTextReader in(text, kBounds);
         FlowRead flow;
         read.value = readRequest(in, flow);
         in.finish();
         if (flow) read.decoded.emplace(&read.value.at("params").at("weld_flow_info"), std::move(*flow));
+        return read;
+    } catch (const weld_json::OverBounds& over) {
+        refuseOverBounds(read, over);
         return read;
     } catch (const std::exception&) {
         // Not plain: the library's parse gives the exact value or error.

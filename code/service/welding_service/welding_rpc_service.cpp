@@ -25,11 +25,10 @@ class ParseBudget {
 public:
     bool operator()(int depth, json::parse_event_t event) {
         const bool opens = event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
-        if (opens && depth >= kMaxRequestNesting)
-            throw RequestTooLarge("values nested deeper than " + std::to_string(kMaxRequestNesting) + " levels");
+        if (opens && depth >= kMaxRequestNesting) throw RequestTooLarge::nestedTooDeep();
         if (event != json::parse_event_t::object_end && event != json::parse_event_t::array_end &&
             ++values_ > kMaxRequestValues)
-            throw RequestTooLarge("more than " + std::to_string(kMaxRequestValues) + " values in one request");
+            throw RequestTooLarge::tooManyValues();
         return true;
     }
 
@@ -38,6 +37,14 @@ private:
 };
 
 }  // namespace
+
+RequestTooLarge RequestTooLarge::nestedTooDeep() {
+    return RequestTooLarge("values nested deeper than " + std::to_string(kMaxRequestNesting) + " levels");
+}
+
+RequestTooLarge RequestTooLarge::tooManyValues() {
+    return RequestTooLarge("more than " + std::to_string(kMaxRequestValues) + " values in one request");
+}
 
 WeldingRpcService::WeldingRpcService() : line_stitch_path_(std::make_unique<LineStitchPath>()) {}
 

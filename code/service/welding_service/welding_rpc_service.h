@@ -87,6 +87,8 @@ std::string failureReplyText(int code, const std::string& prefix, const std::str
 class RequestTooLarge : public std::length_error {
 public:
     using std::length_error::length_error;
+    static RequestTooLarge nestedTooDeep();
+    static RequestTooLarge tooManyValues();
 };
 
 // The request text as a JSON value; throws json::parse_error when it is not

@@ -179,6 +179,48 @@ TEST(ServiceHardening, HostileBodiesAreRefusedAndMemoryStaysBounded) {
     EXPECT_EQ(refusals, 5);  // four bodies and the declared 32 MB
 }
 
+// Each line of standard output ends with its own line end: the line of a connection that failed
+// (an upload declared larger than allowed) and the request lines do not run into the log's next
+// line, nor into each other.
+TEST(ServiceHardening, EachConsoleLineEndsWithItsOwnLineEnd) {
+    ServiceProcess service("console_lines");
+    ASSERT_TRUE(service.start());
+    ASSERT_TRUE(service.waitUntilServing());
+    constexpr int kUploads = 2;
+    for (int i = 0; i < kUploads; ++i) {
+        RawConnection upload(kFixedPort);
+        ASSERT_TRUE(upload.open());
+        upload.send(headers(32u << 20) + std::string(4096, ' '));
+        EXPECT_EQ(httpStatus(upload.readUntilClosed()), 200);
+        EXPECT_EQ(postJsonRpc(kFixedPort, kCall).body, kCallReply);
+    }
+    const auto count = [](const std::string& text, const std::string& part) {
+        int n = 0;
+        for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_TRUE(waitFor(std::chrono::seconds(5), [&] {
+        const std::string out = service.standardOutput();
+        return count(out, "Fail handler: ") >= kUploads && count(out, "Request refused") >= kUploads;
+    })) << service.standardOutput();
+    service.sendSignal(SIGKILL);
+    service.waitExit();
+
+    // A server line begins with its connection; a log line with its time.
+    const std::regex log_stamp(R"(\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)");
+    std::istringstream lines(service.standardOutput());
+    int failed_connections = 0;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(line.find("[conn_id:", 1), std::string::npos) << line;
+        std::smatch stamp;
+        if (std::regex_search(line, stamp, log_stamp)) {
+            EXPECT_EQ(stamp.position(0), 0) << line;
+        }
+        if (line.find("Fail handler: ") != std::string::npos) ++failed_connections;
+    }
+    EXPECT_EQ(failed_connections, count(service.standardOutput(), "Fail handler: "));
+}
+
 // One request with the given Origin and Host headers (empty: not sent).
 std::string requestWith(const std::string& origin, const std::string& host, const std::string& body) {
     RawConnection connection(kFixedPort);

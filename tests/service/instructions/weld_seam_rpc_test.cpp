@@ -166,6 +166,15 @@ TEST_F(SeamRpcTest, WithoutAnotherLinkTheRestartUsesTheServicesRobotLink) {
     EXPECT_EQ(refused["error"]["code"], -32603);
 }
 
+// A call whose params are an array of `zeros` zeros, the first of them `first`.
+std::string manyValues(int zeros, const std::string& first = "0") {
+    std::string text = R"({"jsonrpc":"2.0","id":7,"method":"getWeldSeamInstruction","params":[)";
+    text.reserve(text.size() + 2 * static_cast<std::size_t>(zeros) + first.size() + 2);
+    text += first;
+    for (int i = 1; i < zeros; ++i) text += ",0";
+    return text + "]}";
+}
+
 // The request text read straight (the weld flow node by node) answers exactly
 // as the library's parse of the same text would: the same reply and the same
 // text on the standard error stream, whatever the request holds.
@@ -214,6 +223,13 @@ TEST_F(SeamRpcTest, RequestsReadStraightAnswerAsParsedOnes) {
         call + R"({"weld_flow_info":{"name":"\u00e9","nodes":[]},)" + rest + "}}",
         call + seam.dump() + "} trailing",
         call + seam.dump(),
+        // The bounds: nesting, and values (the request's own four keys, three values and the
+        // params array count as well).
+        call + R"({"weld_flow_info":)" + std::string(300, '[') + std::string(300, ']') + "}}",
+        call + R"({"weld_flow_info":{"name":"n","nodes":)" + std::string(300, '[') + std::string(300, ']') + "}}}",
+        manyValues(1000000 - 9),  // at the bound
+        manyValues(1000000 - 8),
+        manyValues(1200000, "0 x"),         // a syntax error before the bound
     };
     for (const auto& text : texts) {
         SCOPED_TRACE(text.substr(0, 160));

@@ -45,7 +45,7 @@ TEST(CircularOscillation, ProcessPointsOrientsByArcAngle) {
 
     testing::internal::CaptureStdout();
     const auto failed = co.processPoints({arc.at(0.5)}, p1, arc.center, p1 - arc.center, 1.0, {0, 0, 0}, end);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Interpolation posture error");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Interpolation posture error\n");
     ASSERT_EQ(failed.size(), 1u);
     EXPECT_TRUE(failed[0].empty());
     EXPECT_TRUE(co.processPoints({}, p1, arc.center, p1, 1.0, start, end).empty());

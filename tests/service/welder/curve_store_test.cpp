@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -364,6 +365,42 @@ TEST_F(CurveStoreWrites, AnUnreadableFileThatCannotBeKeptIsNotWrittenOver) {
     EXPECT_TRUE(store.addWeldingCurve(sampledCurve("C")));
     EXPECT_EQ(readText(user + ".bad"), "[{");
     EXPECT_EQ(fileNames(), std::vector<std::string>{"C"});
+}
+
+// A file that parses but holds a value of the wrong kind is read with stand-ins (a zero point,
+// the default mode, an empty name); what the operator stored is kept as "<file>.bad" before a
+// store writes the stand-ins over it. A sound file gets no copy.
+TEST_F(CurveStoreWrites, AUserFileReadOnlyInPartIsKeptAsABadCopyBeforeAStore) {
+    using nlohmann::json;
+    struct Case {
+        const char* what;
+        std::function<void(json&)> spoil;  // none: the file is sound
+    };
+    const Case cases[] = {
+        {"sound file", nullptr},
+        {"point written as text",
+         [](json& f) { f[0]["actual_current_to_sim_voltage"]["data_points"][1]["machine_value"] = "5.0"; }},
+        {"unknown mode", [](json& f) { f[1]["mode"] = "DUAL"; }},
+        {"numeric name", [](json& f) { f[0]["welder_name"] = 500; }},
+        {"conversion missing", [](json& f) { f[1].erase("sim_voltage_to_actual_voltage"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(std::filesystem::path(user).parent_path());
+        json file = sampledCurves({"A", "B"}, EXTERNAL_FILE);
+        if (c.spoil) c.spoil(file);
+        const std::string stored = file.dump(4);
+        writeText(user, stored);
+        auto store = open();
+        EXPECT_EQ(store.getExternalWeldingCurve().size(), 2u);  // still read, leniently
+        EXPECT_EQ(readText(user), stored);
+        ASSERT_TRUE(store.addWeldingCurve(sampledCurve("C")));
+        EXPECT_EQ(fileNames().back(), "C");
+        EXPECT_EQ(std::filesystem::exists(user + ".bad"), c.spoil != nullptr);
+        if (c.spoil) {
+            EXPECT_EQ(readText(user + ".bad"), stored);
+        }
+    }
 }
 
 // ---- the shipped built-in file --------------------------------------------

@@ -1,7 +1,9 @@
 #include "welder/json_config_manager.h"
 
+#include "common/metatype/read_check.h"
 #include "common/metatype/welding_curve_json.h"
 #include "config/atomic_file.h"
+#include "logger/log_text.h"
 #include "logger/logger.h"
 
 #include <nlohmann/json.hpp>
@@ -47,8 +49,17 @@ std::vector<WeldingCurve> JsonConfigManager::readWeldingCurves() {
     }
     try {
         // The curve reader never throws; a top level that is no array does.
+        ReadCheck check;
         auto curves = nlohmann::json::parse(*text).get<std::vector<WeldingCurve>>();
         curves_ = curves;
+        if (!check.ok()) {
+            // Read with stand-ins (a zero point, the default mode, an empty name): the next
+            // write would put them over what the operator stored, so the text is kept first.
+            LOG_WARNING("Curve file {} read only in part ({} problem(s), the first: {})", config_path_,
+                        check.problems().size(), printableExcerpt(check.problems().front(), 300));
+            unreadable_ = true;
+            unreadable_text_ = *text;
+        }
         return curves;
     } catch (const nlohmann::json::exception& e) {
         LOG_ERROR(" Parse error:{}", e.what());

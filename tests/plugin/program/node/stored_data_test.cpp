@@ -57,6 +57,15 @@ std::string badSeamValue() {
   return text.substr(begin, text.size() - 1 - begin);
 }
 
+// The shipped curves with one value spoilt, as the operator's curve file.
+std::function<std::string()> curvesWith(std::function<void(json&)> spoil) {
+  return [spoil] {
+    json curves = json::parse(readText(TELM_BUILTIN_CURVE_FILE));
+    spoil(curves);
+    return curves.dump(4);
+  };
+}
+
 struct Damage {
   const char* name;
   const char* node;  // the host data node, or nullptr for the service's curve file
@@ -123,7 +132,7 @@ TEST_P(StoredData, SurvivesASaveAndTheOperatorIsTold) {
     service.sendSignal(SIGTERM);
     EXPECT_TRUE(service.waitExit().has_value());
     saved = readText(file);
-    EXPECT_EQ(json::parse(saved).at(0).at("welder_name"), "Cell A");
+    EXPECT_EQ(json::parse(saved).back().at("welder_name"), "Cell A");
     for (const char* name : {".bad", ".1.bad"})
       if (fs::exists(file.string() + name)) copies.push_back(readText(file.string() + name));
   }
@@ -150,7 +159,16 @@ INSTANTIATE_TEST_SUITE_P(
                "Toast Information:  \"The stored layer library could not be read."},
         Damage{"TruncatedCurveFile", nullptr, "telm_ws/config/Welding/simulation_curve_io.json",
                [] { const auto t = readText(TELM_BUILTIN_CURVE_FILE); return t.substr(0, t.size() / 2); }, nullptr,
-               "kept as"}),
+               "kept as"},
+        Damage{"CurvePointWrittenAsText", nullptr, "telm_ws/config/Welding/simulation_curve_io.json",
+               curvesWith([](json& c) {
+                 c[0]["actual_current_to_sim_voltage"]["data_points"][1]["machine_value"] = "5.0";
+               }),
+               nullptr, "kept as"},
+        Damage{"UnknownCurveMode", nullptr, "telm_ws/config/Welding/simulation_curve_io.json",
+               curvesWith([](json& c) { c[1]["mode"] = "DUAL"; }), nullptr, "kept as"},
+        Damage{"NumericWelderName", nullptr, "telm_ws/config/Welding/simulation_curve_io.json",
+               curvesWith([](json& c) { c[0]["welder_name"] = 500; }), nullptr, "kept as"}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
 }  // namespace

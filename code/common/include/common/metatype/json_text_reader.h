@@ -7,9 +7,9 @@
 // budget counts them.
 //
 // Whatever it does not read itself (a string escape, a byte-order mark, a
-// syntax error, a number the library would refuse, a bound exceeded) throws
-// NotPlainJson: the caller then parses the text with the JSON library, which
-// gives the exact value or error.
+// syntax error, a number the library would refuse) throws NotPlainJson: the
+// caller then parses the text with the JSON library, which gives the exact
+// value or error. A bound exceeded throws OverBounds, a NotPlainJson.
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +23,20 @@ namespace weld_json {
 class NotPlainJson : public std::exception {
 public:
     const char* what() const noexcept override { return "not plain JSON"; }
+};
+
+// A bound exceeded. The text up to there was plain, so any reader that counts
+// as this one does is over the same bound at the same place: a caller may
+// refuse the text at once instead of reading it again.
+class OverBounds : public NotPlainJson {
+public:
+    explicit OverBounds(bool too_deep) : too_deep_(too_deep) {}
+    const char* what() const noexcept override { return "JSON text over the reader's bounds"; }
+    // Nesting deeper than the bound, else more values than the bound.
+    bool tooDeep() const { return too_deep_; }
+
+private:
+    bool too_deep_;
 };
 
 class JsonTextReader {
@@ -115,8 +129,8 @@ private:
     // Inline, as they run for every value, member and element.
     void open(char bracket) {
         if (peek() != bracket) notPlain();
+        if (depth_ >= bounds_.max_depth) throw OverBounds(true);
         count();
-        if (depth_ >= bounds_.max_depth) notPlain();
         ++depth_;
         ++at_;
         first_ = true;
@@ -137,7 +151,7 @@ private:
         return true;
     }
     void count() {
-        if (++values_ > bounds_.max_values) notPlain();
+        if (++values_ > bounds_.max_values) throw OverBounds(false);
     }
     std::string_view string();
     void skipPlainAscii();

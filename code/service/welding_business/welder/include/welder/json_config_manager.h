@@ -20,7 +20,9 @@ public:
     // Reads the file into memory and returns the curves. A missing, unreadable
     // or malformed file logs an error, answers an empty list and leaves the
     // curves in memory as they were; a file that is there but does not read
-    // is remembered as unreadable.
+    // is remembered as unreadable. So is a file read only in part (a value of
+    // the wrong kind read as a stand-in): its curves are taken as read, with a
+    // warning.
     std::vector<WeldingCurve> readWeldingCurves();
 
     // Keeps the unreadable file of the last read as "<file>.bad" (or
