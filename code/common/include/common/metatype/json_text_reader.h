@@ -9,13 +9,19 @@
 // Whatever it does not read itself (a string escape, a byte-order mark, a
 // syntax error, a number the library would refuse, a bound exceeded) throws
 // NotPlainJson: the caller then parses the text with the JSON library, which
-// gives the exact value or error.
+// gives the exact value or error. Nesting beyond the depth bound throws
+// NestedTooDeep, a NotPlainJson that says so.
+//
+// value() recurses once per level: the depth bound is never more than
+// kMaxJsonNesting, whatever a caller asks for, so that no text can run it
+// past the stack.
 
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <cstring>
 #include <exception>
+#include <string>
 #include <string_view>
 
 namespace weld_json {
@@ -25,11 +31,25 @@ public:
     const char* what() const noexcept override { return "not plain JSON"; }
 };
 
+// Text nested deeper than the reader's depth bound.
+class NestedTooDeep : public NotPlainJson {
+public:
+    explicit NestedTooDeep(int max_depth)
+        : what_("values nested deeper than " + std::to_string(max_depth) + " levels") {}
+    const char* what() const noexcept override { return what_.c_str(); }
+
+private:
+    std::string what_;
+};
+
+// The deepest nesting of objects and arrays that any reader takes.
+inline constexpr int kMaxJsonNesting = 256;
+
 class JsonTextReader {
 public:
     struct Bounds {
         std::size_t max_values;  // objects, arrays, keys and scalars, all counted
-        int max_depth;           // open objects and arrays
+        int max_depth;           // open objects and arrays; at most kMaxJsonNesting counts
     };
     JsonTextReader(std::string_view text, Bounds bounds);
 
@@ -116,7 +136,7 @@ private:
     void open(char bracket) {
         if (peek() != bracket) notPlain();
         count();
-        if (depth_ >= bounds_.max_depth) notPlain();
+        if (depth_ >= bounds_.max_depth) tooDeep();
         ++depth_;
         ++at_;
         first_ = true;
@@ -149,6 +169,7 @@ private:
         while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
     }
     [[noreturn]] static void notPlain();
+    [[noreturn]] void tooDeep() const;
 
     const char* begin_;
     const char* at_;
