@@ -299,6 +299,50 @@ TEST(JsonTextReader, BoundsCountEveryValueAndLevel) {
     EXPECT_EQ(readOrLeave(std::string(257, '[') + std::string(257, ']')), "left");
 }
 
+// Nesting deeper than the bound is refused with its own error, however deep a text goes and
+// whatever bound a caller asks for: value() recurses once per level, and never past 256 of them.
+TEST(JsonTextReader, DeepNestingIsRefusedAtMost256LevelsDown) {
+    const auto nested = [](std::size_t levels, const std::string& open, const std::string& close) {
+        std::string text;
+        for (std::size_t i = 0; i < levels; ++i) text += open;
+        text += "0";
+        for (std::size_t i = 0; i < levels; ++i) text += close;
+        return text;
+    };
+    constexpr std::size_t kAny = std::numeric_limits<std::size_t>::max();
+    const struct {
+        std::size_t levels;
+        const char* open;
+        const char* close;
+        int asked_depth;
+        const char* outcome;
+    } rows[] = {
+        {256, "[", "]", 1 << 20, "read"},
+        {257, "[", "]", 1 << 20, "values nested deeper than 256 levels"},
+        {256, "{\"a\":", "}", std::numeric_limits<int>::max(), "read"},
+        {257, "{\"a\":", "}", std::numeric_limits<int>::max(), "values nested deeper than 256 levels"},
+        {200000, "[", "]", 1 << 20, "values nested deeper than 256 levels"},
+        {200000, "{\"a\":[", "]}", 1 << 20, "values nested deeper than 256 levels"},
+        {200000, "[", "]", 16, "values nested deeper than 16 levels"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.levels) + " of " + row.open + ", asked " + std::to_string(row.asked_depth));
+        std::string outcome;
+        try {
+            const std::string text = nested(row.levels, row.open, row.close);
+            JsonTextReader in(text, {kAny, row.asked_depth});
+            in.value();
+            in.finish();
+            outcome = "read";
+        } catch (const weld_json::NestedTooDeep& e) {
+            outcome = e.what();
+        } catch (const NotPlainJson&) {
+            outcome = "left for another reason";
+        }
+        EXPECT_EQ(outcome, row.outcome);
+    }
+}
+
 // A list whose text is exactly the one expected is taken whole, counted as if read value by value.
 TEST(JsonTextReader, ExactTextIsTakenWholeWithinTheBounds) {
     constexpr char kZeros[] = "[0.0,0.0,0.0]";

@@ -331,6 +331,35 @@ TEST(ReplyCheck, ResultsAreTheJsonLibrarysToTheLastBit) {
                telm::jsonrpc_client::JsonRpcException);
 }
 
+// A reply nested deeper than 256 levels is refused as no valid reply, wherever the nesting is:
+// its values would be copied, written out and compared by recursion, a stack frame a level.
+TEST(ReplyCheck, RepliesNestedDeeperThan256LevelsAreRefused) {
+  const auto arrays = [](std::size_t levels) { return std::string(levels, '[') + std::string(levels, ']'); };
+  const struct {
+    std::string reply;
+    bool refused;
+  } rows[] = {
+      // The reply object is the first level.
+      {R"({"id":1,"jsonrpc":"2.0","result":)" + arrays(255) + "}", false},
+      {R"({"id":1,"jsonrpc":"2.0","result":)" + arrays(256) + "}", true},
+      {R"({"id":1,"jsonrpc":"2.0","result":)" + arrays(200000) + "}", true},
+      {R"({"id":1,"jsonrpc":"2.0","error":{"code":-32000,"message":"m","data":)" + arrays(200000) + "}}", true},
+      {R"({"id":1,"jsonrpc":"2.0","other":)" + arrays(200000) + R"(,"result":1})", true},
+      {arrays(200000), true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.reply.substr(0, 60));
+    try {
+      telm::jsonrpc_client::checkReply(row.reply);
+      EXPECT_FALSE(row.refused);
+    } catch (const telm::jsonrpc_client::JsonRpcException& e) {
+      EXPECT_TRUE(row.refused) << e.what();
+      EXPECT_EQ(e.code(), -32700);
+      EXPECT_EQ(e.message(), "invalid JSON response from server: values nested deeper than 256 levels");
+    }
+  }
+}
+
 TEST_F(JsonRpcClientTest, SuccessClearsTheThreadsErrorNumberAndThreadsAreSeparate) {
   client_.setExceptionFree(true);
   replyWith(R"({"id":"id-1","error":{"code":-32601,"message":"x"}})");

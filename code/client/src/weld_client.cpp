@@ -132,10 +132,13 @@ bool readInstructionsInParts(weld_json::JsonTextReader& in, std::string_view rep
 // exists as one value tree. Nothing when the reply is of another
 // form (an error member, a result of another shape, a repeated result), is not plain JSON, or
 // holds a record that does not decode: the general check and decoding then report it exactly.
+// Nesting is bounded as the service bounds its requests; the general check refuses deeper
+// replies too.
 std::optional<WeldSeamInstructions> readSeamReply(const std::string& reply) {
-    constexpr weld_json::JsonTextReader::Bounds kAnySize{std::numeric_limits<std::size_t>::max(), 1 << 20};
+    constexpr weld_json::JsonTextReader::Bounds kAnyCount{std::numeric_limits<std::size_t>::max(),
+                                                          weld_json::kMaxJsonNesting};
     try {
-        weld_json::JsonTextReader in(reply, kAnySize);
+        weld_json::JsonTextReader in(reply, kAnyCount);
         if (in.peek() != '{') return std::nullopt;
         WeldSeamInstructions out;
         bool has_id = false;

@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QDebug>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -84,9 +85,28 @@ void ToastForm::showAnimation(int msec) {
   }
 }
 
-void ToastForm::showTip(Type type, const QString& text, int timeout, QWidget* parent) {
+void ToastForm::belongTo(QWidget* page) {
+  if (page_ == page) return;
+  if (page_) {
+    page_->removeEventFilter(this);
+    disconnect(page_, nullptr, this, nullptr);
+  }
+  page_ = page;
+  if (!page) return;
+  page->installEventFilter(this);
+  connect(page, &QObject::destroyed, this, &QWidget::close);
+}
+
+bool ToastForm::eventFilter(QObject* watched, QEvent* event) {
+  // A page is hidden when it is left, and also when a page holding it is.
+  if (watched == page_ && event->type() == QEvent::Hide) close();
+  return QWidget::eventFilter(watched, event);
+}
+
+void ToastForm::showTip(Type type, const QString& text, int timeout, QWidget* parent, QWidget* page) {
   if (ToastForm* shown = toastStack()->find(parent, text)) {
     // The newer kind wins, and the toast finds a free place again: the page under it may have changed.
+    shown->belongTo(page);
     shown->setType(type);
     shown->showAnimation(timeout);
     toastStack()->replace(shown);
@@ -98,6 +118,7 @@ void ToastForm::showTip(Type type, const QString& text, int timeout, QWidget* pa
   toast->setType(type);
   toast->setText(text);
   toast->setTimeout(timeout);
+  toast->belongTo(page);
   toast->show();
 }
 

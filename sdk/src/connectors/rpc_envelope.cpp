@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace telm {
@@ -11,6 +12,10 @@ namespace {
 
 using nlohmann::json;
 using DomBuilder = nlohmann::detail::json_sax_dom_parser<json>;
+
+// Deepest nesting of objects and arrays a peer's text may have: values are copied, compared and
+// written out by recursion, one level per stack frame.
+constexpr int kMaxNesting = 256;
 
 // SAX events of one document. Events of a wanted root member go to a document
 // builder for that member; everything else is only checked by the parser.
@@ -69,7 +74,10 @@ class RootMemberScanner {
   }
   template <typename Event>
   bool open(Event event) {
-    ++depth_;
+    if (++depth_ > kMaxNesting) {
+      shape_.error = "values nested deeper than " + std::to_string(kMaxNesting) + " levels";
+      return false;
+    }
     return !builder_ || event(*builder_);
   }
   template <typename Event>

@@ -30,7 +30,8 @@ struct RootShape {
 
 /// Reads `data` strictly (as nlohmann::json::parse would) and keeps the value
 /// of each wanted member of its root object, read whole; the last of a
-/// repeated key wins, as in a parsed document.
+/// repeated key wins, as in a parsed document. A text nested deeper than 256
+/// levels of objects and arrays is refused (`json` false, the reason in `error`).
 RootShape readRootMembers(const char* data, std::size_t size, std::initializer_list<RootMember> wanted);
 
 /// The "result" of the usual reply of a call, {"id":…,"jsonrpc":…,"result":…}

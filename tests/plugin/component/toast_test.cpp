@@ -1,5 +1,5 @@
 // Toasts: construction, kinds, stacking and unstacking, centring, manual toasts, self-closing tips,
-// and a page deleted under its toast.
+// a page deleted under its toast, and tips that go with the page that raised them.
 #include "component/toast_form.h"
 #include "component/toast_manage.h"
 
@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -209,6 +210,56 @@ TEST_F(Toasts, PageDeletedUnderItsToast) {
   EXPECT_EQ(stack().count(), 0);
 }
 
+
+// A tip raised by a page goes as soon as the page is left (another page of its stack shown, a
+// widget holding it hidden) or deleted; a tip of the window itself stays.
+TEST_F(Toasts, TipsGoWithThePageThatRaisedThem) {
+  const struct {
+    const char* name;
+    std::function<void(QStackedWidget& pages, QWidget& holder)> leave;
+  } rows[] = {
+      {"another page shown", [](QStackedWidget& pages, QWidget&) { pages.setCurrentIndex(1); }},
+      {"the page's holder hidden", [](QStackedWidget&, QWidget& holder) { holder.hide(); }},
+      {"the page deleted", [](QStackedWidget& pages, QWidget&) { delete pages.widget(0); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto* holder = new QWidget(&page_);
+    holder->setGeometry(0, 0, 800, 600);
+    auto* pages = new QStackedWidget(holder);
+    auto* raiser = new QWidget;
+    pages->addWidget(raiser);
+    pages->addWidget(new QWidget);
+    holder->show();
+    ToastForm::showTip(ToastForm::Error, "Reference point 1 not selected", 10000, &page_, raiser);
+    ToastForm::showTip(ToastForm::Information, "Window notice", 10000, &page_);
+    QPointer<ToastForm> owned = stack().find(&page_, "Reference point 1 not selected");
+    QPointer<ToastForm> window_tip = stack().find(&page_, "Window notice");
+    ASSERT_TRUE(owned && window_tip);
+
+    row.leave(*pages, *holder);
+    EXPECT_EQ(stack().find(&page_, "Reference point 1 not selected"), nullptr);
+    EXPECT_TRUE(owned.isNull() || owned->isHidden());
+    EXPECT_TRUE(window_tip->isVisible());
+    EXPECT_EQ(stack().count(), 1);  // the owned tip is unlisted
+    delete window_tip;
+    delete holder;
+  }
+
+  // The same tip raised again by another page is that page's.
+  QWidget first(&page_);
+  QWidget second(&page_);
+  first.show();
+  second.show();
+  ToastForm::showTip(ToastForm::Warning, "Check the seam", 10000, &page_, &first);
+  ToastForm::showTip(ToastForm::Warning, "Check the seam", 10000, &page_, &second);
+  EXPECT_EQ(stack().count(), 1);
+  first.hide();
+  EXPECT_NE(stack().find(&page_, "Check the seam"), nullptr);
+  second.hide();
+  EXPECT_EQ(stack().find(&page_, "Check the seam"), nullptr);
+  EXPECT_TRUE(waitFor([] { return stack().count() == 0; }));
+}
 
 // A tip repeated while it is still shown restarts that toast, in the kind it is repeated with; only
 // another text or parent makes a second toast.

@@ -299,6 +299,30 @@ TEST_F(WeldClientFakeTest, SeamRequestErrorsReachTheCaller) {
     EXPECT_TRUE(log_.lines().empty());
 }
 
+// A reply nested 200,000 levels deep, wherever the nesting is, is refused with the parse error
+// and the reason: nothing reads it a stack frame a level.
+TEST_F(WeldClientFakeTest, RepliesNestedTooDeepAreRefused) {
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    const std::string replies[] = {
+        R"({"id":0,"jsonrpc":"2.0","result":)" + deep + "}",
+        R"({"id":0,"jsonrpc":"2.0","result":[)" + deep + ",{}]}",
+        R"({"id":0,"jsonrpc":"2.0","result":[[{"action_":)" + deep + R"(}],{}]})",
+        R"({"id":0,"jsonrpc":"2.0","result":[[],{"P1":)" + deep + "}]}",
+        R"({"id":)" + deep + R"(,"jsonrpc":"2.0","result":[[],{}]})",
+        R"({"id":0,"jsonrpc":"2.0","error":{"code":-32000,"message":"m","data":)" + deep + "}}",
+    };
+    for (const std::string& reply : replies) {
+        SCOPED_TRACE(reply.substr(0, 60));
+        fake_.answer(200, reply);
+        const std::string outcome =
+            seamOutcome([&] { return client_.getWeldSeamInstruction(WeldFlowInfo{}, StopParameters{}, "M500"); });
+        EXPECT_EQ(outcome, "rpc error -32700: invalid JSON response from server: values nested deeper than 256 levels");
+        const WeldReply<std::vector<WeldingCurve>> curves = client_.tryGetAllWeldingCurve();
+        ASSERT_FALSE(curves.ok());
+        EXPECT_EQ(curves.failure.code, -32700);
+    }
+}
+
 // However a seam reply is formed, the client reads it as the general reply check and the JSON
 // library's decoding do: the same instructions and points, or the same failure.
 TEST_F(WeldClientFakeTest, SeamRepliesReadAsTheGeneralCheckDoes) {

@@ -1,5 +1,6 @@
 #include "common/metatype/json_text_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -17,12 +18,17 @@ namespace weld_json {
 using nlohmann::json;
 
 JsonTextReader::JsonTextReader(std::string_view text, Bounds bounds)
-    : begin_(text.data()), at_(text.data()), end_(text.data() + text.size()), bounds_(bounds) {
+    : begin_(text.data()),
+      at_(text.data()),
+      end_(text.data() + text.size()),
+      bounds_{bounds.max_values, std::min(bounds.max_depth, kMaxJsonNesting)} {
     // A byte-order mark the library skips; left to it.
     if (!text.empty() && static_cast<unsigned char>(text[0]) == 0xEF) notPlain();
 }
 
 void JsonTextReader::notPlain() { throw NotPlainJson(); }
+
+void JsonTextReader::tooDeep() const { throw NestedTooDeep(bounds_.max_depth); }
 
 namespace {
 

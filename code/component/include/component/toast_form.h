@@ -1,5 +1,6 @@
 #pragma once
 // A small self-closing notice with an icon and one line of text, stacked near the top of its page.
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -35,12 +36,18 @@ class ToastForm : public QWidget {
 
   // The pages' one-call notice: a toast deleted once it closes. While the same notice is still
   // shown over the same parent, that toast only starts its time again: one toast per message.
-  static void showTip(Type type, const QString& text, int timeout = 3000, QWidget* parent = nullptr);
+  // `page`, the page that raised it, takes its toast along when it is left (hidden) or deleted,
+  // so that the notice never covers another page.
+  static void showTip(Type type, const QString& text, int timeout = 3000, QWidget* parent = nullptr,
+                      QWidget* page = nullptr);
+  // Closes the toast as soon as `page` is hidden or deleted; null: no page.
+  void belongTo(QWidget* page);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   struct Ui {
@@ -55,4 +62,5 @@ class ToastForm : public QWidget {
   Type type_ = Information;
   QTimer* timer_delete_ = nullptr;
   bool manual_managed_ = false;
+  QPointer<QWidget> page_;
 };

@@ -17,7 +17,8 @@ namespace line_laser {
 void showLamp(bool ok, QWidget* wd);
 
 // A 3000 ms toast over the pendant's main window (the application's
-// "MainWindow" property), or without parent when there is none.
-void showToast(ToastForm::Type type, const QString& text);
+// "MainWindow" property), or without parent when there is none; gone when
+// `page` is left.
+void showToast(QWidget* page, ToastForm::Type type, const QString& text);
 
 }  // namespace line_laser

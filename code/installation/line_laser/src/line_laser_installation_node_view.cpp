@@ -259,7 +259,7 @@ void LineLaserInstallationNodeView::timerRefresh() {
     }
     if (!connected) {
         interface_refresh_timer_->stop();
-        line_laser::showToast(ToastForm::Warning, pageText("Connection failed"));
+        line_laser::showToast(this, ToastForm::Warning, pageText("Connection failed"));
         setState(false, ui->lbl_connect_status);
         updateWeldSeamCoordinates(0, 0, 0);
         return;
@@ -277,9 +277,9 @@ void LineLaserInstallationNodeView::setJobNumber() {
     const int job = ui->le_job_id->text().toInt();
     const int answer = guarded("Set job number", [this, job] { return node_->setTechnicsIndex(job); }, -1);
     if (answer == 0) {
-        line_laser::showToast(ToastForm::Information, pageText("Set task number completed"));
+        line_laser::showToast(this, ToastForm::Information, pageText("Set task number completed"));
     } else {
-        line_laser::showToast(ToastForm::Warning, pageText("Failed to set the task number"));
+        line_laser::showToast(this, ToastForm::Warning, pageText("Failed to set the task number"));
     }
 }
 
@@ -291,7 +291,7 @@ void LineLaserInstallationNodeView::on_ckb_open_laser_clicked(bool checked) {
         const QSignalBlocker block(ui->ckb_open_laser);
         ui->ckb_open_laser->setChecked(false);
     }
-    line_laser::showToast(ToastForm::Warning, pageText("Operation line laser switch status failure"));
+    line_laser::showToast(this, ToastForm::Warning, pageText("Operation line laser switch status failure"));
 }
 
 void LineLaserInstallationNodeView::on_cmb_manfacturer_currentIndexChanged(int index) {
@@ -308,13 +308,13 @@ void LineLaserInstallationNodeView::setGlobalOffset() {
         bool ok = false;
         const double millimetres = e->text().toDouble(&ok);
         if (!ok) {
-            line_laser::showToast(ToastForm::Warning, pageText("Please enter valid integer values for offsets."));
+            line_laser::showToast(this, ToastForm::Warning, pageText("Please enter valid integer values for offsets."));
             return;
         }
         offset.push_back(millimetres / 1000.0);
     }
     node_->set_line_laser_offset(offset);
-    line_laser::showToast(ToastForm::Information, pageText("Setting offset successfully"));
+    line_laser::showToast(this, ToastForm::Information, pageText("Setting offset successfully"));
 }
 
 // ---- Hand-eye calibration tab ----
@@ -360,7 +360,7 @@ void LineLaserInstallationNodeView::takeTeachStep(int step, const Vec& tcp_pose)
             },
             std::optional<Vec>());
         if (!point) {
-            line_laser::showToast(ToastForm::Warning, pageText("The sensor sees no valid target"));
+            line_laser::showToast(this, ToastForm::Warning, pageText("The sensor sees no valid target"));
             return;
         }
         calibration_vision_data_[step - 1] = *point;
@@ -386,9 +386,9 @@ void LineLaserInstallationNodeView::on_pbn_count_clicked() {
         "Hand-eye calibration",
         [this] { return node_->calibrateHandEye(calibration_robot_data_, calibration_vision_data_); }, false);
     if (ok) {
-        line_laser::showToast(ToastForm::Successed, pageText("Hand-eye calibration completed"));
+        line_laser::showToast(this, ToastForm::Successed, pageText("Hand-eye calibration completed"));
     } else {
-        line_laser::showToast(ToastForm::Warning, pageText("Hand-eye calibration failed"));
+        line_laser::showToast(this, ToastForm::Warning, pageText("Hand-eye calibration failed"));
     }
     initHandeyeCalibration();
     ui->pbn_count->setEnabled(false);
@@ -418,9 +418,9 @@ void LineLaserInstallationNodeView::initHandeyeCalibration() {
 void LineLaserInstallationNodeView::setPhotoPoint() {
     const bool taken = guarded("Photo point", [this] { return node_->setPhotoPoint(); }, false);
     if (taken) {
-        line_laser::showToast(ToastForm::Information, pageText("Successfully set the photo spot"));
+        line_laser::showToast(this, ToastForm::Information, pageText("Successfully set the photo spot"));
     } else {
-        line_laser::showToast(ToastForm::Warning, pageText("Failed to set the photo spot"));
+        line_laser::showToast(this, ToastForm::Warning, pageText("Failed to set the photo spot"));
     }
 }
 
@@ -429,7 +429,7 @@ void LineLaserInstallationNodeView::moveToPhotoTarget() {
     auto ui_api = view_api_ ? view_api_->getUserInterfaceApi() : nullptr;
     auto interaction = ui_api ? ui_api->getUserInteraction() : nullptr;
     if (pose.size() != 6 || !interaction) {
-        line_laser::showToast(ToastForm::Warning, pageText("No photo point target to move to"));
+        line_laser::showToast(this, ToastForm::Warning, pageText("No photo point target to move to"));
         return;
     }
     interaction->requestUserToMoveLine(pose, [](bool, int) {});

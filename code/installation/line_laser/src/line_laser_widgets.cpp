@@ -21,9 +21,9 @@ void showLamp(bool ok, QWidget* wd) {
     }
 }
 
-void showToast(ToastForm::Type type, const QString& text) {
+void showToast(QWidget* page, ToastForm::Type type, const QString& text) {
     auto* main_window = welding::mainWindow();
-    ToastForm::showTip(type, text, 3000, main_window);
+    ToastForm::showTip(type, text, 3000, main_window, page);
 }
 
 }  // namespace line_laser

@@ -150,7 +150,7 @@ void EditChannelForm::on_pbn_save_clicked() {
     auto* main_window = welding::mainWindow();
     ToastForm::showTip(ToastForm::Warning,
                        QCoreApplication::translate("EditChannelForm", "Please select the correct skill parameter"),
-                       3000, main_window);
+                       3000, main_window, this);
 }
 
 AutoCalcForm::AutoCalcForm(telm::pendio::ViewApiProviderPtr view_api, QWidget* parent)

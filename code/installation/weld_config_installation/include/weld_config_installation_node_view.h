@@ -52,7 +52,7 @@ private:
     telm::pendio::UserInteractionPtr userInteraction() const;
     // The point the selected item of the reference-point list carries; false for the placeholder.
     bool selectedPoint(RoadPointSimple& point) const;
-    void showTip(int type, const QString& text) const;
+    void showTip(int type, const QString& text);
 
     Ui_WeldConfigInstallationNodeView* ui;
     telm::pendio::ViewApiProviderPtr view_api_;

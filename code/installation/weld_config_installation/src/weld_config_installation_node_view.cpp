@@ -272,9 +272,9 @@ bool WeldConfigInstallationNodeView::selectedPoint(RoadPointSimple& point) const
     return true;
 }
 
-void WeldConfigInstallationNodeView::showTip(int type, const QString& text) const {
+void WeldConfigInstallationNodeView::showTip(int type, const QString& text) {
     auto* main_window = welding::mainWindow();
-    ToastForm::showTip(static_cast<ToastForm::Type>(type), text, kToastTimeout, main_window);
+    ToastForm::showTip(static_cast<ToastForm::Type>(type), text, kToastTimeout, main_window, this);
 }
 
 void WeldConfigInstallationNodeView::on_tbn_add_clicked() {

@@ -608,7 +608,8 @@ void WeldParameterInstallationNodeView::deleteSkill(QTableWidgetItem* item_name)
     if (!node_) return;
     if (item_name->text().toStdString() == defaultName()) {
         auto* main_window = welding::mainWindow();
-        ToastForm::showTip(ToastForm::Error, pageText("Default skill parameter required."), 3000, main_window);
+        ToastForm::showTip(ToastForm::Error, pageText("Default skill parameter required."), 3000, main_window,
+                           this);
         return;
     }
     CraftParam skill;

@@ -230,9 +230,9 @@ void SimulationCurveForm::on_pbn_confirm_clicked() {
     });
 }
 
-void SimulationCurveForm::showToast(int type, const QString& text) const {
+void SimulationCurveForm::showToast(int type, const QString& text) {
     auto* main_window = welding::mainWindow();
-    ToastForm::showTip(static_cast<ToastForm::Type>(type), text, 3000, main_window);
+    ToastForm::showTip(static_cast<ToastForm::Type>(type), text, 3000, main_window, this);
 }
 
 bool SimulationCurveForm::refuseCurvesWithoutPoints() {

@@ -360,7 +360,7 @@ void WeldingMachineInstallationNodeView::setValueNotOutput(int result) {
     const QString warning = setValueWarning(static_cast<SetValueResult>(result));
     if (warning.isEmpty()) return;
     qWarning().noquote() << welding::logLine(warning);
-    ToastForm::showTip(ToastForm::Warning, warning, kToastMs, welding::mainWindow());
+    ToastForm::showTip(ToastForm::Warning, warning, kToastMs, welding::mainWindow(), this);
 }
 
 void WeldingMachineInstallationNodeView::storeRoles() {

@@ -425,7 +425,7 @@ void AttributePanel::setMpData(const MultiChannelParameters& p) {
     const auto check = WeldTreeRule::isMpNodeVaild(cur_node_);
     if (!check.first)
         ToastForm::showTip(ToastForm::Warning, check.second, attribute_ui::kToastMs,
-                           attribute_ui::mainWindow());
+                           attribute_ui::mainWindow(), this);
     setButtonState(ui->pbn_mp_cfg, check.first);
 }
 

@@ -156,7 +156,7 @@ void IntersectionCfgForm::onConfirm() {
     const bool valid = getLine1().size() >= 2 && getLine2().size() >= 2;
     if (!valid) {
         ToastForm::showTip(ToastForm::Warning, tr("Each line must select at least 2 points."),
-                           attribute_ui::kToastMs, attribute_ui::mainWindow());
+                           attribute_ui::kToastMs, attribute_ui::mainWindow(), this);
         return;
     }
     emit sigFinished(true);

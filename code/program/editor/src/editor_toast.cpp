@@ -5,8 +5,8 @@
 
 namespace editor_ui {
 
-void warn(const QString& text) {
-  ToastForm::showTip(ToastForm::Warning, text, 3000, welding::mainWindow());
+void warn(QWidget* page, const QString& text) {
+  ToastForm::showTip(ToastForm::Warning, text, 3000, welding::mainWindow(), page);
 }
 
 }  // namespace editor_ui

@@ -115,7 +115,7 @@ void ProjectForm::updateUi() {
   const auto [ok, number, message] = WeldTreeRule::checkAll(engine->getAllWeldTreeItem(), engine->getPointPool(),
                                                             inter_view_ ? inter_view_->getWeldModel() : nullptr);
   if (!ok) {
-    editor_ui::warn(message);
+    editor_ui::warn(this, message);
     weld_flow_->setState(number, WTree::Error, true);
   }
   setCurrentNode(engine->getHighlightedItem());
@@ -132,7 +132,7 @@ bool ProjectForm::addWeldNode(WeldNodeType type, bool) {
   const QString refusal = std::get<0>(rule) ? defaultDataError(type) : std::get<2>(rule);
   if (!refusal.isEmpty()) {
     delete item;
-    editor_ui::warn(tr("Invalid: ") + refusal);
+    editor_ui::warn(this, tr("Invalid: ") + refusal);
     return false;
   }
   setDefaultNodeData(item);
@@ -148,7 +148,7 @@ bool ProjectForm::confirmProject() {
   const auto [ok, number, message] = WeldTreeRule::checkAll(engine->getAllWeldTreeItem(), engine->getPointPool(),
                                                             inter_view_ ? inter_view_->getWeldModel() : nullptr);
   if (!ok) {
-    editor_ui::warn(message);
+    editor_ui::warn(this, message);
     weld_flow_->setState(number, WTree::Error, true);
     weld_flow_->goToItem(number);
     return false;
@@ -157,13 +157,13 @@ bool ProjectForm::confirmProject() {
   const QString name = trimmedName();
   // A nameless seam could be neither listed nor told apart from the others.
   if (name.isEmpty()) {
-    editor_ui::warn(tr("Please enter a name for the seam."));
+    editor_ui::warn(this, tr("Please enter a name for the seam."));
     return false;
   }
   // Without the weld parameter installation the seam would carry no motion values of the cell.
   const auto skill_node = inter_view_ ? inter_view_->getInstallationWeldParamNode() : nullptr;
   if (!skill_node) {
-    editor_ui::warn(tr("The weld parameter installation node is missing."));
+    editor_ui::warn(this, tr("The weld parameter installation node is missing."));
     return false;
   }
   flow.name = name.toUtf8().toStdString();

@@ -123,7 +123,7 @@ void ProjectForm::teach(telm::pendio::UserInteraction& host, const NodePtr& node
       if (!accepted) return;
       if (!isSixFinite(pose) || !isSixFinite(q) || !isSixFinite(offset)) {
         qWarning() << kWeldingLog << "teach answer without six finite values each; nothing stored";
-        editor_ui::warn(ProjectForm::tr("The taught position is incomplete; nothing was stored."));
+        editor_ui::warn(context.page, ProjectForm::tr("The taught position is incomplete; nothing was stored."));
         return;
       }
       node->tcp_pose = pose;
@@ -182,7 +182,7 @@ void ProjectForm::restorePrePose(telm::pendio::UserInteraction& host, WeldTreeIt
   }
   if (code != 0 || !isSixFinite(q)) {
     qWarning() << kWeldingLog << "RestorePrePose: ik failed, code" << code;
-    editor_ui::warn(tr("ik failed"));
+    editor_ui::warn(this, tr("ik failed"));
     return;
   }
   qDebug().noquote() << kWeldingLog << "RestorePrePose IK q: " << text(q);

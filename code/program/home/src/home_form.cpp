@@ -201,6 +201,7 @@ void HomeForm::onViewProject(QString project_name) {
     WeldFlowInfo project = found == projects.end() ? WeldFlowInfo{} : found->second;
     if (project.nodes.empty()) {
       wtree_view_->clearProject();
+      toasted_failure_.clear();
       return;
     }
     wtree_view_->openProject(project);
@@ -209,10 +210,17 @@ void HomeForm::onViewProject(QString project_name) {
     project = wtree_view_->getProject();
     const auto [ok, index, message] = WeldTreeRule::checkAll(project, inter_view_->getWeldModel());
     wtree_view_->clearAllState();
-    if (ok) return;
-    ToastForm::showTip(ToastForm::Error, message, kToastMs, mainWindow());
+    if (ok) {
+      toasted_failure_.clear();
+      return;
+    }
     qWarning().noquote() << kWeldingLog << Q_FUNC_INFO << message;
     wtree_view_->setState(index, WTree::Error, true);
+    // Told over this page only: a refresh while another page is shown waits for the list's return.
+    const QString failure = project_name + QChar('\n') + QString::number(index) + QChar('\n') + message;
+    if (!isVisible() || failure == toasted_failure_) return;
+    toasted_failure_ = failure;
+    ToastForm::showTip(ToastForm::Error, message, kToastMs, mainWindow(), this);
   });
 }
 

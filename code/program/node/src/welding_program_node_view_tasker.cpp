@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "component/toast_form.h"
+#include "editor/project_form.h"
 #include "global/main_window.h"
 #include "node_guard.h"
 #include "orvo/api_types.h"
@@ -67,7 +68,7 @@ bool WeldingProgramNodeView::finishProjectEdit(bool is_ok, const QString&, const
             qWarning().noquote() << logText(QStringLiteral("seam name %1 is taken by another seam").arg(name));
             ToastForm::showTip(ToastForm::Warning,
                                tr("A seam named \"%1\" already exists. Choose another name.").arg(name), 3000,
-                               welding::mainWindow());
+                               welding::mainWindow(), project_form_);
             return false;
         }
     }

@@ -14,10 +14,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTranslator>
+#include <functional>
 
 #include "click.h"
 #include "component/frameless_widget.h"
 #include "component/toast_form.h"
+#include "component/toast_manage.h"
 #include "home/exec_form.h"
 #include "message_log.h"
 #include "page_fixture.h"
@@ -171,6 +173,65 @@ TEST(SeamListPage, PreviewOfAFailingSeamToastsLogsAndMarks) {
   TableDriver(page.home->table()).clickCell(0, ProjectTable::ProjectNameColumn);
   EXPECT_FALSE(log.contains(QtWarningMsg, "Welding Speed"));
   EXPECT_EQ(marks(page.home), std::vector<WTree::ItemStatus>(3, WTree::Normal));
+}
+
+// The toast of that text shown over the host's window, or null.
+ToastForm* shownToast(const QString& text) {
+  const auto* window = qvariant_cast<QWidget*>(qApp->property("MainWindow"));
+  return telm::pendio::Singleton<ToastManage>::instance()->find(window, text);
+}
+
+// A seam's failure is toasted over the seam list only: the toast goes when the operator leaves
+// the list (for another page of the pendant, or the seam editor), a refresh while the list is not
+// shown raises none, and the unchanged failure is not toasted again on every return.
+TEST(SeamListPage, ItsFailureToastStaysOnTheSeamList) {
+  PageHost page;
+  page.addSeams({seam("Good"), seam("Bad", true)});
+  int program = -1;
+  int layers = -1;
+  for (std::size_t i = 0; i < page.host->pages().size(); ++i) {
+    const auto& p = page.host->pages()[i];
+    if (p.program) program = static_cast<int>(i);
+    if (!p.program && p.name.find("Multilayer") != std::string::npos) layers = static_cast<int>(i);
+  }
+  ASSERT_GE(program, 0);
+  ASSERT_GE(layers, 0);
+  const struct {
+    const char* name;
+    std::function<void()> leave;
+    std::function<void()> back;
+  } rows[] = {
+      {"the layer page", [&] { page.host->showPage(layers); }, [&] { page.host->showPage(program); }},
+      {"the seam editor",
+       [&] {
+         page.view->onEditProject("Good");
+         page.view->updateUi();  // as when the node is shown again with its editor open
+       },
+       [&] {
+         page.view->onProjectEditDone(false, "Good", WeldFlowInfo{});
+         page.view->updateUi();
+       }},
+  };
+  TableDriver(page.home->table()).clickCell(1, ProjectTable::ProjectNameColumn);
+  QApplication::processEvents();
+  ASSERT_NE(shownToast(seams_test::kSpeedZero), nullptr);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    row.leave();
+    QApplication::processEvents();
+    EXPECT_EQ(shownToast(seams_test::kSpeedZero), nullptr) << "no seam-list toast over another page";
+    row.back();
+    QApplication::processEvents();
+    ASSERT_TRUE(page.home->isVisible());
+    EXPECT_EQ(shownToast(seams_test::kSpeedZero), nullptr) << "the unchanged failure is not toasted again";
+    EXPECT_EQ(marks(page.home), std::vector<WTree::ItemStatus>({WTree::Normal, WTree::Normal, WTree::Error}));
+  }
+
+  // Another seam previewed, then the failing one again: the operator asked for it, and is told.
+  TableDriver(page.home->table()).clickCell(0, ProjectTable::ProjectNameColumn);
+  TableDriver(page.home->table()).clickCell(1, ProjectTable::ProjectNameColumn);
+  QApplication::processEvents();
+  EXPECT_NE(shownToast(seams_test::kSpeedZero), nullptr);
 }
 
 // The preview shows every row whole, from the node to the end of its parameter column, without

@@ -439,6 +439,24 @@ TEST(ScriptGeneration, WhileWaitingTheNodeIsUndefinedAndANestedRequestIsEmpty) {
   EXPECT_EQ(lines.back(), "textmsg(\"[Welding]: Finally :is_program_success:  \" .. tostring(program_success))");
 }
 
+// A service whose seam reply is nested 200,000 levels deep (a reader recursing once per level
+// runs out of stack long before): the pendant stays up, the log says why the seam failed, the
+// operator gets the seam tip, and the next generation goes as usual.
+TEST(ScriptGeneration, AReplyNestedTooDeepEndsWithTheTip) {
+  GenerationCell g;
+  g.setSeams({seam("A", {node(WeldNodeType::LineNode, skill("a"))})});
+  constexpr std::size_t kLevels = 200000;
+  g.service().setRawSeamReply(R"({"id":0,"jsonrpc":"2.0","result":)" + std::string(kLevels, '[') +
+                              std::string(kLevels, ']') + "}");
+  frame_test::MessageLog log;
+  EXPECT_EQ(g.generate(), tipScript(kNoSeamTip, true));
+  EXPECT_TRUE(log.contains(QtDebugMsg, "values nested deeper than 256 levels"));
+
+  g.service().setRawSeamReply({});
+  EXPECT_NE(g.generate(), tipScript(kNoSeamTip, true));
+  EXPECT_EQ(g.service().requests().size(), 2u);
+}
+
 TEST(ScriptGeneration, NodeRemovedDuringTheWaitEndsWithTheTip) {
   GenerationCell g;
   g.setSeams({seam("A", {node(WeldNodeType::LineNode, skill("a"))}), seam("B", {node(WeldNodeType::LineNode, skill("b"))})});

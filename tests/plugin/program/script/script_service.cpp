@@ -15,12 +15,14 @@ ScriptService::ScriptService() {
     }
     std::optional<nlohmann::json> result;
     std::chrono::milliseconds delay{0};
+    std::string raw;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       calls_.push_back({{"method", call["method"]}, {"params", call["params"]}});
       if (call["method"] == "getWeldSeamInstruction") {
         requests_.push_back(call["params"]);
-        result = reply_(call["params"]);
+        raw = raw_seam_reply_;
+        if (raw.empty()) result = reply_(call["params"]);
         delay = delay_;
       } else if (call["method"] == "Welder.getAllWeldingMachineModel") {
         result = nlohmann::json::array({0, models_});
@@ -29,6 +31,10 @@ ScriptService::ScriptService() {
       }
     }
     std::this_thread::sleep_for(delay);
+    if (!raw.empty()) {
+      response.set_content(raw, "application/json");
+      return;
+    }
     nlohmann::json answer = {{"jsonrpc", "2.0"}, {"id", call["id"]}};
     if (result)
       answer["result"] = *result;
@@ -69,6 +75,11 @@ void ScriptService::setReply(Reply reply) {
 void ScriptService::setDelay(std::chrono::milliseconds delay) {
   std::lock_guard<std::mutex> lock(mutex_);
   delay_ = delay;
+}
+
+void ScriptService::setRawSeamReply(std::string text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  raw_seam_reply_ = std::move(text);
 }
 
 std::optional<nlohmann::json> ScriptService::echoPoints(const nlohmann::json& params) {

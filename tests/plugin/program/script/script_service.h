@@ -31,6 +31,9 @@ class ScriptService {
   void setReply(Reply reply);
   // Holds each seam reply back this long.
   void setDelay(std::chrono::milliseconds delay);
+  // Answers each seam request with this text as it stands, one that no JSON writer would make;
+  // empty: the scripted reply again.
+  void setRawSeamReply(std::string text);
 
   // One instruction and the flow's "laser_points_db" as the point table.
   static std::optional<nlohmann::json> echoPoints(const nlohmann::json& params);
@@ -44,6 +47,7 @@ class ScriptService {
   std::vector<std::string> models_;
   Reply reply_ = echoPoints;
   std::chrono::milliseconds delay_{0};
+  std::string raw_seam_reply_;
   int port_ = 0;
 };
 

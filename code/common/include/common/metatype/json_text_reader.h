@@ -9,13 +9,19 @@
 // Whatever it does not read itself (a string escape, a byte-order mark, a
 // syntax error, a number the library would refuse) throws NotPlainJson: the
 // caller then parses the text with the JSON library, which gives the exact
-// value or error. A bound exceeded throws OverBounds, a NotPlainJson.
+// value or error. A bound exceeded throws OverBounds, a NotPlainJson; nesting
+// beyond the depth bound throws NestedTooDeep, an OverBounds that says so.
+//
+// value() recurses once per level: the depth bound is never more than
+// kMaxJsonNesting, whatever a caller asks for, so that no text can run it
+// past the stack.
 
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <cstring>
 #include <exception>
+#include <string>
 #include <string_view>
 
 namespace weld_json {
@@ -39,11 +45,25 @@ private:
     bool too_deep_;
 };
 
+// Text nested deeper than the reader's depth bound.
+class NestedTooDeep : public OverBounds {
+public:
+    explicit NestedTooDeep(int max_depth)
+        : OverBounds(true), what_("values nested deeper than " + std::to_string(max_depth) + " levels") {}
+    const char* what() const noexcept override { return what_.c_str(); }
+
+private:
+    std::string what_;
+};
+
+// The deepest nesting of objects and arrays that any reader takes.
+inline constexpr int kMaxJsonNesting = 256;
+
 class JsonTextReader {
 public:
     struct Bounds {
         std::size_t max_values;  // objects, arrays, keys and scalars, all counted
-        int max_depth;           // open objects and arrays
+        int max_depth;           // open objects and arrays; at most kMaxJsonNesting counts
     };
     JsonTextReader(std::string_view text, Bounds bounds);
 
@@ -129,7 +149,7 @@ private:
     // Inline, as they run for every value, member and element.
     void open(char bracket) {
         if (peek() != bracket) notPlain();
-        if (depth_ >= bounds_.max_depth) throw OverBounds(true);
+        if (depth_ >= bounds_.max_depth) tooDeep();
         count();
         ++depth_;
         ++at_;
@@ -163,6 +183,7 @@ private:
         while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
     }
     [[noreturn]] static void notPlain();
+    [[noreturn]] void tooDeep() const;
 
     const char* begin_;
     const char* at_;

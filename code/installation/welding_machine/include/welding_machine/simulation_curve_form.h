@@ -65,7 +65,7 @@ private:
     bool confirm();
     bool refuseCurvesWithoutPoints();
     bool storeCurve(const QUuid& uuid, const char* failure_log);
-    void showToast(int type, const QString& text) const;
+    void showToast(int type, const QString& text);
 
     Ui_SimulationCurveForm* ui;
     telm::pendio::ViewApiProviderPtr system_api_;

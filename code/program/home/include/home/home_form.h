@@ -70,4 +70,7 @@ class HomeForm : public QWidget {
   // The distance as typed, in metres (may be out of range or not finite until checked).
   double retract_distance_ = 0.0;
   bool writing_retract_ = false;
+  // The check failure last toasted for the seam in the preview (seam, node and message): the
+  // list is refreshed on every return to it, and an unchanged failure is not toasted again.
+  QString toasted_failure_;
 };
