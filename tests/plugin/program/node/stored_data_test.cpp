@@ -64,6 +64,7 @@ std::function<std::string()> secondSeamOf(std::function<std::string()> seams) {
 // The seams with one number of the second seam out of the JSON reader's range.
 const auto oneBadNumber = secondSeamWith("0.45", "-1e999");
 const auto unknownNodeKind = secondSeamWith("\"node_type\":\"LineNode\"", "\"node_type\":\"SplineNode\"");
+const auto unknownMember = secondSeamWith("\"laser_points_db\":{}", "\"laser_points_db\":{},\"created_by\":\"v9\"");
 const auto floatBeyondRange =
     secondSeamWith("\"laser_points_db\":{}", "\"laser_points_db\":{},\"shared_parameters\":{\"blend_radius\":1e300}");
 
@@ -165,6 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
                "Toast Information:  \"Stored seams that could not be read are kept unchanged and marked"},
         Damage{"FloatBeyondItsRangeInOneSeam", kProgramNode, "projects", floatBeyondRange,
                secondSeamOf(floatBeyondRange),
+               "Toast Information:  \"Stored seams that could not be read are kept unchanged and marked"},
+        Damage{"UnknownMemberInOneSeam", kProgramNode, "projects", unknownMember, secondSeamOf(unknownMember),
                "Toast Information:  \"Stored seams that could not be read are kept unchanged and marked"},
         Damage{"ProjectsStoredAsTexts", kProgramNode, "projects", [] { return json::array({twoSeams()}).dump(); },
                nullptr, "Toast Information:  \"The stored seams could not be read as a whole.", kSaveSeams, "texts"},
