@@ -143,6 +143,10 @@ TEST(DamagedDocuments, TextReaderReadsEveryDamageAsTheValueReaderDoes) {
         "[]",
     };
     for (const std::string& node : odd_nodes) compare(R"({"name":"odd","nodes":[)" + node + "]}", node);
+    // Read as stored data, the members neither reader keeps are noted alike too.
+    ReadCheck stored(ReadCheck::kStoredData);
+    for (const std::string& node : odd_nodes) compare(R"({"name":"odd","nodes":[)" + node + "]}", node + " (stored)");
+    for (const std::string& text : orders) compare(text, text.substr(0, 40) + " (stored)");
 }
 
 TEST(DamagedDocuments, TextReaderLeavesRepeatedMembersToTheLibrary) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "common/metatype/json_parsing.h"
 #include "golden_texts.h"
 #include "json_edit.h"
@@ -101,10 +103,15 @@ TEST(WeldFlowJson, EnumNames) {
     EXPECT_EQ(json(Intersection_OutPut_Global_Point), "Intersection_OutPut_Global_Point");
 }
 
+// What an open check records of a node read: nothing, what any check records (a value read
+// in another's place), or only what a check of stored data records (a member the node drops).
+enum class Noted { kNothing, kAlways, kInStoredData };
+
 struct NodeRow {
     const char* name;
     json in;
     void (*check)(const WeldNodeInfo&);
+    Noted noted;
 };
 
 TEST(WeldFlowJson, NodeReaderCases) {
@@ -115,26 +122,29 @@ TEST(WeldFlowJson, NodeReaderCases) {
     laserSeek["laser_param"] = {{"laser_channel", 2}};
     const NodeRow rows[] = {
         {"kind by name", base,
-         [](const WeldNodeInfo& n) { EXPECT_EQ(n.node_type, WeldNodeType::LineNode); }},
+         [](const WeldNodeInfo& n) { EXPECT_EQ(n.node_type, WeldNodeType::LineNode); }, Noted::kNothing},
         {"kind as number", withMember(base, "node_type", 5),
-         [](const WeldNodeInfo& n) { EXPECT_EQ(n.node_type, WeldNodeType::StartNode); }},
+         [](const WeldNodeInfo& n) { EXPECT_EQ(n.node_type, WeldNodeType::StartNode); }, Noted::kAlways},
         {"unknown kind", withMember(base, "node_type", "Line"),
-         [](const WeldNodeInfo& n) { EXPECT_EQ(n.node_type, WeldNodeType::StartNode); }},
-        {"no skill", base, [](const WeldNodeInfo& n) { EXPECT_FALSE(n.skill_param_ptr); }},
+         [](const WeldNodeInfo& n) { EXPECT_EQ(n.node_type, WeldNodeType::StartNode); }, Noted::kAlways},
+        {"no skill", base, [](const WeldNodeInfo& n) { EXPECT_FALSE(n.skill_param_ptr); }, Noted::kNothing},
         {"multi-layer on a line", withMember(base, "multi_channel", samples::multiChannel()),
          [](const WeldNodeInfo& n) {
              EXPECT_TRUE(n.multi_channel_parameters == samples::multiChannel());
-         }},
+         },
+         Noted::kInStoredData},
         {"laser settings on a line are ignored", withMember(base, "laser_param", samples::laser()),
-         [](const WeldNodeInfo& n) { EXPECT_TRUE(n.laser_param == LaserParam{}); }},
+         [](const WeldNodeInfo& n) { EXPECT_TRUE(n.laser_param == LaserParam{}); }, Noted::kInStoredData},
         {"laser settings of a seek, missing members zero", laserSeek,
          [](const WeldNodeInfo& n) {
              EXPECT_TRUE(n.laser_param == (LaserParam{2, 0.0, 0.0, 0.0}));
-         }},
+         },
+         Noted::kNothing},
         {"poses of any length", withMember(base, "tcp_pose", {1.0, 2.0, 3.0}),
          [](const WeldNodeInfo& n) {
              EXPECT_EQ(n.tcp_pose, (std::vector<double>{1.0, 2.0, 3.0}));
-         }},
+         },
+         Noted::kAlways},
         {"first pair of a repeated role wins, unknown role is Common",
          withMember(
              base, "laser_point_ids",
@@ -142,16 +152,22 @@ TEST(WeldFlowJson, NodeReaderCases) {
          [](const WeldNodeInfo& n) {
              EXPECT_EQ(n.laser_point_ids, (std::map<RoadPointType, std::string>{
                                               {Common, "C"}, {Laser_Target_Point, "A"}}));
-         }},
+         },
+         Noted::kAlways},
+        {"a member no node has", withMember(base, "welding_speed", 0.01),
+         [](const WeldNodeInfo& n) { EXPECT_EQ(n.node_type, WeldNodeType::LineNode); }, Noted::kInStoredData},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        WeldNodeInfo n;
-        ReadCheck check;
-        from_json(row.in, n);
-        row.check(n);
-        // Only a pose list that is neither empty nor six values long is reported.
-        EXPECT_EQ(check.ok(), row.in["tcp_pose"].size() != 3U);
+        for (const ReadCheck::Scope scope : {ReadCheck::kDamage, ReadCheck::kStoredData}) {
+            SCOPED_TRACE(std::string(row.name) + (scope == ReadCheck::kStoredData ? ", stored data" : ""));
+            WeldNodeInfo n;
+            ReadCheck check(scope);
+            from_json(row.in, n);
+            row.check(n);
+            const bool noted = row.noted == Noted::kAlways ||
+                               (row.noted == Noted::kInStoredData && scope == ReadCheck::kStoredData);
+            EXPECT_EQ(check.ok(), !noted);
+        }
     }
 }
 
@@ -329,6 +345,75 @@ TEST(WeldFlowJson, FlowReaderCases) {
         row.check(f);
         EXPECT_EQ(check.ok(), row.ok) << (check.ok() ? "" : check.problems().front());
     }
+}
+
+// Stored values that parse but cannot come back from a rewrite as they were: a number beyond
+// its field, a name not in its table, a member the reader does not keep. Any open check notes
+// the first two; only a check of stored data notes the last (a request may carry more).
+TEST(WeldFlowJson, ValuesARewriteWouldChangeAreNoted) {
+    const json flow = samples::flowWithEveryKind();
+    json hugeRadius = flow;
+    hugeRadius["shared_parameters"]["blend_radius"] = 1e300;
+    json hugeSpeed = flow;
+    hugeSpeed["shared_parameters"]["share_motion_parameters"]["tool_speed"] = -1e39;
+    json unknownKind = flow;
+    unknownKind["nodes"][5]["node_type"] = "SplineNode";
+    json unknownRole = flow;
+    unknownRole["laser_points_db"]["T1"]["type"] = "Laser_Scan_Point";
+    json wideWeave = flow;
+    wideWeave["nodes"][5]["craft_param"]["motion"]["weave"] = 300;
+    json wideMode = flow;
+    wideMode["nodes"][5]["craft_param"]["motion"]["intermittent_mode"] = 1e10;
+    json flowMember = withMember(flow, "created_by", "v9");
+    json nodeMember = flow;
+    nodeMember["nodes"][5]["speed_override"] = 0.5;
+    json pointMember = flow;
+    pointMember["laser_points_db"]["T1"]["frame"] = "base";
+    json skillMember = flow;
+    skillMember["nodes"][5]["craft_param"]["welder"]["power"] = 2.5;
+    json passMember = flow;
+    passMember["nodes"][8]["multi_channel"]["layers_parameter"]["channel_parameter"][0]["wire"] = 1.2;
+    json sharedMember = flow;
+    sharedMember["shared_parameters"]["approach"] = 0.1;
+    json kindMember = flow;  // a line does not carry a layout
+    kindMember["nodes"][5]["multi_channel"] = flow["nodes"][8]["multi_channel"];
+    struct Row {
+        const char* name;
+        json in;
+        bool noted_by_any_check;
+    };
+    const Row rows[] = {
+        {"as written", flow, false},
+        {"float field beyond a float", hugeRadius, true},
+        {"negative float field beyond a float", hugeSpeed, true},
+        {"node kind not in the table", unknownKind, true},
+        {"point role not in the table", unknownRole, true},
+        {"8-bit field beyond 255", wideWeave, true},
+        {"32-bit field beyond its range", wideMode, true},
+        {"member of the flow", flowMember, false},
+        {"member of a node", nodeMember, false},
+        {"member of a point", pointMember, false},
+        {"member of a skill", skillMember, false},
+        {"member of a pass", passMember, false},
+        {"member of the shared values", sharedMember, false},
+        {"member another kind of node carries", kindMember, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const bool damaged = row.in != flow;
+        {
+            ReadCheck check(ReadCheck::kStoredData);
+            (void)row.in.get<WeldFlowInfo>();
+            EXPECT_EQ(check.ok(), !damaged);
+        }
+        ReadCheck check;
+        (void)row.in.get<WeldFlowInfo>();
+        EXPECT_EQ(check.ok(), !row.noted_by_any_check) << (check.ok() ? "" : check.problems().front());
+    }
+    // A value beyond a float reads as the infinity of its sign.
+    EXPECT_EQ(hugeRadius.get<WeldFlowInfo>().shared_parameters.blend_radius, std::numeric_limits<float>::infinity());
+    EXPECT_EQ(hugeSpeed.get<WeldFlowInfo>().shared_parameters.share_motion_parameters.tool_speed,
+              -std::numeric_limits<float>::infinity());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <QDebug>
 #include <algorithm>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <vector>
 
 #include "component/toast_form.h"
@@ -14,6 +16,38 @@ namespace {
 
 // Long enough to read two sentences.
 constexpr int kNoticeMs = 8000;
+
+// The value stored under `key` as type T, when it is one: asked with two different defaults,
+// a model answers both with the stored value only when it holds one of that type.
+template <class T>
+std::optional<T> storedAs(const telm::pendio::DataModel& model, const std::string& key, const T& one, const T& other) {
+    const T value = model.get(key, one);
+    if (value == one && model.get(key, other) == other) return std::nullopt;
+    return value;
+}
+
+// What `key` holds when it is set but holds no text, written as JSON; nothing else.
+std::optional<std::string> otherTypeAsJson(const telm::pendio::DataModel& model, const std::string& key) {
+    using Texts = std::vector<std::string>;
+    if (!model.isSet(key) || storedAs<std::string>(model, key, "", "-")) return std::nullopt;
+    nlohmann::json value;
+    if (const auto texts = storedAs<Texts>(model, key, {}, {""})) {
+        value = *texts;
+    } else if (const auto numbers = storedAs<std::vector<double>>(model, key, {}, {0.0})) {
+        value = *numbers;
+    } else if (const auto flags = storedAs<std::vector<bool>>(model, key, {}, {false})) {
+        value = *flags;
+    } else if (const auto flag = storedAs(model, key, false, true)) {
+        value = *flag;
+    } else if (const auto number = storedAs(model, key, 0.0, 1.0)) {
+        // A whole number is written as one (a stored int reads as a double too).
+        const auto whole = storedAs(model, key, 0, 1);
+        value = whole && static_cast<double>(*whole) == *number ? nlohmann::json(*whole) : nlohmann::json(*number);
+    } else {
+        return std::nullopt;  // an IO handle: no operator's text
+    }
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 }  // namespace
 
@@ -30,6 +64,14 @@ void UnreadableText::keep(telm::pendio::DataModel* model, const std::string& key
     }
     qWarning().noquote() << kWeldingLog << "unreadable" << QString::fromStdString(key) << "kept under"
                          << QString::fromStdString(copy_key);
+}
+
+bool UnreadableText::keepOtherType(telm::pendio::DataModel* model, const std::string& key, const QString& notice) {
+    const std::optional<std::string> text = model ? otherTypeAsJson(*model, key) : std::nullopt;
+    if (!text) return false;
+    qWarning().noquote() << kWeldingLog << "stored" << QString::fromStdString(key) << "is no text";
+    keep(model, key, *text, notice);
+    return true;
 }
 
 void UnreadableText::tellOnce() {

@@ -21,12 +21,29 @@ using weld_json::member;
 using weld_json::number;
 using weld_json::numberOr;
 using weld_json::required;
+using weld_json::singleOr;
 
 namespace {
 
 void noteReadFailure(const char* what, const std::exception& e) {
     if (ReadCheck::active()) ReadCheck::note(std::string(what) + ": " + e.what());
 }
+
+// The members of a stored skill, as createWeldParameterJson writes them.
+constexpr std::string_view kSkillKeys[] = {"uuid", "name", "motion", "welder"};
+constexpr std::string_view kSkillMotionKeys[] = {
+    "welding_speed",  "weave",        "frequency",         "amplitude",          "standing_time",
+    "left_standing_time", "right_standing_time", "hold_distance", "angle", "direction",
+    "spot_weld_time", "is_intermittent_welding", "intermittent_mode", "intermittent_weld_length",
+    "intermittent_non_weld_length", "weld_type", "attenuation_ratio"};
+constexpr std::string_view kSkillWelderKeys[] = {
+    "plate_thickness", "current",      "voltage",     "arc_voltage",           "arc_current",
+    "starting_arc_time", "off_voltage", "off_current", "arc_extinguishing_time", "delivery_time"};
+constexpr std::string_view kLaserKeys[] = {"laser_channel", "laser_seek_holdtime", "laser_until_speed",
+                                           "laser_track_compensation_period"};
+constexpr std::string_view kSharedKeys[] = {"share_motion_parameters", "offset_distance", "blend_radius",
+                                            "back_off_distance"};
+constexpr std::string_view kShareMotionKeys[] = {"joint_speed", "joint_acc", "tool_speed", "tool_acc"};
 
 std::uint8_t lowByteOr(const json* v) { return v ? lowByte(*v) : 0; }
 double numberOr(const json* v, double fallback) { return v ? number(*v) : fallback; }
@@ -240,10 +257,15 @@ void to_json(json& j, const CraftParam& param) { j = createWeldParameterJson(par
 
 void from_json(const json& j, CraftParam& param) {
     try {
+        weld_json::noteUnknownMembers(j, "skill", kSkillKeys);
         param.uuid = weld_json::textOr(j, "uuid", "");
         param.name = weld_json::textOr(j, "name", "");
-        readMotion(membersOf(required(j, "motion")), param);
-        readWelder(membersOf(required(j, "welder")), param);
+        const json& motion = required(j, "motion");
+        weld_json::noteUnknownMembers(motion, "skill motion", kSkillMotionKeys);
+        readMotion(membersOf(motion), param);
+        const json& welder = required(j, "welder");
+        weld_json::noteUnknownMembers(welder, "skill welder", kSkillWelderKeys);
+        readWelder(membersOf(welder), param);
     } catch (const json::exception& e) {
         noteReadFailure("skill", e);
     }
@@ -322,6 +344,7 @@ void to_json(json& j, const LaserParam& p) {
 
 void from_json(const json& j, LaserParam& p) {
     try {
+        weld_json::noteUnknownMembers(j, "laser settings", kLaserKeys);
         readLaserParam(membersOf(j), p);
     } catch (const std::exception& e) {
         noteReadFailure("laser settings", e);
@@ -342,10 +365,11 @@ void to_json(json& j, const ShareMotionParameters& p) {
 
 void from_json(const json& j, ShareMotionParameters& p) {
     try {
-        p.joint_speed = static_cast<float>(numberOr(j, "joint_speed", 60.0));
-        p.joint_acc = static_cast<float>(numberOr(j, "joint_acc", 80.0));
-        p.tool_speed = static_cast<float>(numberOr(j, "tool_speed", 250.0));
-        p.tool_acc = static_cast<float>(numberOr(j, "tool_acc", 1200.0));
+        weld_json::noteUnknownMembers(j, "shared motion parameters", kShareMotionKeys);
+        p.joint_speed = singleOr(j, "joint_speed", 60.0F);
+        p.joint_acc = singleOr(j, "joint_acc", 80.0F);
+        p.tool_speed = singleOr(j, "tool_speed", 250.0F);
+        p.tool_acc = singleOr(j, "tool_acc", 1200.0F);
     } catch (const std::exception& e) {
         noteReadFailure("shared motion parameters", e);
     } catch (...) {
@@ -365,6 +389,7 @@ void to_json(json& j, const SharedParameters& p) {
 
 void from_json(const json& j, SharedParameters& p) {
     try {
+        weld_json::noteUnknownMembers(j, "shared parameters", kSharedKeys);
         if (j.is_object()) {
             const auto it = j.find("share_motion_parameters");
             if (it != j.end()) {
@@ -375,9 +400,9 @@ void from_json(const json& j, SharedParameters& p) {
                 }
             }
         }
-        p.offset_distance = static_cast<float>(numberOr(j, "offset_distance", 20.0));
-        p.blend_radius = static_cast<float>(numberOr(j, "blend_radius", 5.0));
-        p.back_off_distance = static_cast<float>(numberOr(j, "back_off_distance", 10.0));
+        p.offset_distance = singleOr(j, "offset_distance", 20.0F);
+        p.blend_radius = singleOr(j, "blend_radius", 5.0F);
+        p.back_off_distance = singleOr(j, "back_off_distance", 10.0F);
     } catch (const std::exception& e) {
         noteReadFailure("shared parameters", e);
     } catch (...) {

@@ -228,7 +228,7 @@ void readPlainInstruction(weld_json::JsonTextReader& in, MetaInstruction& m) {
             if (in.peek() != '[') throw NotPlainRecord{};
             in.beginArray();
             m.types_.reserve(8);  // one allocation for the usual few
-            while (in.nextElement()) m.types_.push_back(weld_json::valueOfText(kInstructionNames, plainText(in)));
+            while (in.nextElement()) m.types_.push_back(weld_json::plainName(kInstructionNames, plainText(in)));
         } else if (weld_json::is(key, "action_")) {
             readOnce(seen, 2);
             readPlainAction(in, m.action_);

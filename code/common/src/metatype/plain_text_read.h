@@ -16,7 +16,9 @@
 
 #include "common/metatype/craft_param.h"
 #include "common/metatype/json_text_reader.h"
+#include "common/metatype/read_check.h"
 #include "common/metatype/weld_flow.h"
+#include "name_table.h"
 
 namespace weld_json {
 
@@ -64,6 +66,14 @@ inline std::string_view plainText(JsonTextReader& in) {
     return in.text();
 }
 
+// The value a name table gives the text read; a name not in the table is left
+// to the value reader, which records it.
+template <class E, std::size_t N>
+E plainName(const NameRow<E> (&rows)[N], std::string_view text) {
+    if (const NameRow<E>* row = findRowOfText(rows, text)) return row->value;
+    throw NotPlainRecord{};
+}
+
 // The next value, which must be a number, a boolean, null or a string.
 inline nlohmann::json plainScalar(JsonTextReader& in) {
     const char c = in.peek();
@@ -106,14 +116,17 @@ private:
 // The record at the reader's position read straight by `plain` when it is of
 // the common shape, else from its value by from_json: the same record, the
 // same problems noted, either way.
+// Stored data is always read by value: only the value readers look for members they do not know.
 template <class T, class Plain>
 void readPlainOrValue(JsonTextReader& in, T& record, Plain plain) {
     const auto start = in.mark();
-    try {
-        plain(in, record);
-        return;
-    } catch (const NotPlainRecord&) {
-    } catch (const nlohmann::json::exception&) {
+    if (!ReadCheck::notesUnknownMembers()) {
+        try {
+            plain(in, record);
+            return;
+        } catch (const NotPlainRecord&) {
+        } catch (const nlohmann::json::exception&) {
+        }
     }
     in.rewind(start);
     record = T();

@@ -7,7 +7,10 @@ thread_local ReadCheck* innermost = nullptr;
 thread_local HeldErrorLines* holding = nullptr;
 }
 
-ReadCheck::ReadCheck() : outer_(innermost) { innermost = this; }
+ReadCheck::ReadCheck(Scope scope)
+    : outer_(innermost), stored_data_(scope == kStoredData || (innermost && innermost->stored_data_)) {
+    innermost = this;
+}
 
 ReadCheck::~ReadCheck() {
     innermost = outer_;
@@ -21,6 +24,8 @@ void ReadCheck::note(const std::string& problem) {
 }
 
 bool ReadCheck::active() { return innermost != nullptr; }
+
+bool ReadCheck::notesUnknownMembers() { return innermost && innermost->stored_data_; }
 
 HeldErrorLines::HeldErrorLines() : outer_(holding) { holding = this; }
 

@@ -50,6 +50,30 @@ constexpr NameRow<RoadPointType> kPointTypeNames[] = {
     {Offset_Output, "Offset_Output"},
 };
 
+// The members each record's reader reads (and its writer writes); stored data
+// with others would lose them at the next save.
+constexpr std::string_view kPointKeys[] = {"tcp_pose", "q", "tcp", "pose_offset", "type", "name", "uuid"};
+constexpr std::string_view kPassKeys[] = {"bead", "y", "z", "A", "B", "weld_parameter", "enable", "craft_param"};
+constexpr std::string_view kLayoutKeys[] = {"uuid", "name", "transition_radius", "path_weldtype",
+                                            "channel_parameter"};
+constexpr std::string_view kMultiLayerKeys[] = {"mp_is_auto_mode", "mp_is_return_mode", "mp_is_h_plane",
+                                                "mp_o_point", "mp_p_point", "mp_is_auto_optimize",
+                                                "layers_parameter"};
+constexpr std::string_view kFlowKeys[] = {"name", "nodes", "laser_points_db", "shared_parameters"};
+
+// Whether a node of kind `type` keeps the member `key`: the members of every
+// kind, and the settings that only some kinds carry.
+bool nodeKeeps(WeldNodeType type, std::string_view key) {
+    static constexpr std::string_view kEveryKind[] = {"line_no",    "node_type",  "name",
+                                                      "q",          "tcp_pose",   "tcp_offset",
+                                                      "craft_param", "laser_point_ids"};
+    if (std::find(std::begin(kEveryKind), std::end(kEveryKind), key) != std::end(kEveryKind)) return true;
+    return (key == "multi_channel" && type == WeldNodeType::MultiLayerStartup) ||
+           (key == "laser_param" && isLaserType(type)) ||
+           (key == "intersection_ref_lines" && type == WeldNodeType::IntersectionNode) ||
+           (key == "offset_ref_pts" && type == WeldNodeType::OffsetNode);
+}
+
 void noteFailure(const std::string& what, const std::exception& e) {
     if (ReadCheck::active()) ReadCheck::note(what + ": " + e.what());
 }
@@ -153,6 +177,7 @@ void to_json(json& j, const RoadPointSimple& p) {
 void from_json(const json& j, RoadPointSimple& p) {
     p = RoadPointSimple();
     try {
+        weld_json::noteUnknownMembers(j, "point", kPointKeys);
         readSix(required(j, "tcp_pose"), p.tcp_pose);
         readSix(required(j, "q"), p.q);
         readSix(required(j, "tcp"), p.tcp_offset);
@@ -190,6 +215,7 @@ void to_json(json& j, const ChannelParameter& c) {
 
 void from_json(const json& j, ChannelParameter& c) {
     try {
+        weld_json::noteUnknownMembers(j, "pass", kPassKeys);
         const json* v = weld_json::member(j, "bead");
         c.bead = v ? static_cast<std::size_t>(weld_json::integer(*v)) : 1;
         c.y = numberOr(j, "y", 0.0);
@@ -222,6 +248,7 @@ void to_json(json& j, const LayersParameter& l) {
 
 void from_json(const json& j, LayersParameter& l) {
     try {
+        weld_json::noteUnknownMembers(j, "layer layout", kLayoutKeys);
         l.uuid = weld_json::textOr(j, "uuid", "");
         l.name = weld_json::textOr(j, "name", "");
         l.transition_radius = numberOr(j, "transition_radius", 20.0);
@@ -256,6 +283,7 @@ void to_json(json& j, const MultiChannelParameters& m) {
 
 void from_json(const json& j, MultiChannelParameters& m) {
     try {
+        weld_json::noteUnknownMembers(j, "multi-layer settings", kMultiLayerKeys);
         m.mp_is_auto_mode = weld_json::boolean(required(j, "mp_is_auto_mode"));
         m.mp_is_return_mode = weld_json::boolean(required(j, "mp_is_return_mode"));
         m.mp_is_h_plane = weld_json::boolean(required(j, "mp_is_h_plane"));
@@ -301,6 +329,7 @@ void from_json(const json& j, WeldNodeInfo& node) {
     try {
         node.line_no = static_cast<std::size_t>(weld_json::integer(required(j, "line_no")));
         from_json(required(j, "node_type"), node.node_type);
+        weld_json::noteUnknownMembersIf(j, "node", [type = node.node_type](std::string_view key) { return nodeKeeps(type, key); });
         node.name = weld_json::text(required(j, "name"));
         node.q = weld_json::numbers(required(j, "q"));
         node.tcp_pose = weld_json::numbers(required(j, "tcp_pose"));
@@ -363,6 +392,7 @@ namespace {
 template <class ReadNodes>
 void readFlow(const json& j, WeldFlowInfo& flow, ReadNodes read_nodes) {
     try {
+        weld_json::noteUnknownMembers(j, "weld flow", kFlowKeys);
         flow.name = weld_json::text(required(j, "name"));
         flow.nodes = read_nodes();
         if (const json* db = weld_json::member(j, "laser_points_db")) {
@@ -407,7 +437,7 @@ void weld_json::readPlainPointIds(JsonTextReader& in, std::map<RoadPointType, st
             text = in.text();
         }
         if (in.nextElement()) throw NotPlainRecord{};
-        ids.emplace(weld_json::valueOfText(kPointTypeNames, pair[0]), std::string(pair[1]));
+        ids.emplace(weld_json::plainName(kPointTypeNames, pair[0]), std::string(pair[1]));
     }
 }
 
@@ -453,7 +483,7 @@ void weld_json::readPlainPoint(JsonTextReader& in, RoadPointSimple& p) {
             readPlainSix(in, p.pose_offset);
         } else if (weld_json::is(key, "type")) {
             readOnce(seen, kType);
-            p.type = valueOfText(kPointTypeNames, plainText(in));
+            p.type = plainName(kPointTypeNames, plainText(in));
         } else if (weld_json::is(key, "name")) {
             readOnce(seen, kName);
             p.name = plainText(in);
@@ -547,7 +577,7 @@ void readPlainNodeMembers(weld_json::JsonTextReader& in, WeldNodeInfo& node) {
             line_no = in.value();
         } else if (weld_json::is(key, "node_type")) {
             once(kType);
-            node.node_type = weld_json::valueOfText(kNodeTypeNames, text());
+            node.node_type = weld_json::plainName(kNodeTypeNames, text());
         } else if (weld_json::is(key, "name")) {
             once(kName);
             node.name = text();

@@ -17,6 +17,9 @@ public:
     // Adds `text` to the copies of `key` (once per distinct text), logs it, and remembers
     // `notice` for the page. A blank text holds nothing and is not kept.
     void keep(telm::pendio::DataModel* model, const std::string& key, const std::string& text, const QString& notice);
+    // When `key` holds a value of another type than text (read as the empty text), adds that value,
+    // written as JSON, to the copies of `key` as keep() does; true then.
+    bool keepOtherType(telm::pendio::DataModel* model, const std::string& key, const QString& notice);
     // Remembers a notice when nothing needs a copy (the damaged part stays where it is).
     void remember(const QString& notice) { notice_ = notice; }
     // A warning toast with the notice on the pendant's main window, the first time only.

@@ -8,6 +8,7 @@
 #include <pendio/application_api.h>
 #include <pendio/creation_context.h>
 
+#include "common/metatype/read_check.h"
 #include "common/metatype/weld_flow_json.h"
 #include "factory_skill.h"
 #include "global/func_global.h"
@@ -276,13 +277,12 @@ void MultilayerInstallationNode::saveLayersParams() {
 
 void MultilayerInstallationNode::parseLayersParams() {
     layers_param_.clear();
+    const QString notice = QCoreApplication::translate(
+        "QObject", "The stored layer library could not be read. Its text is kept unchanged beside the installation.");
+    if (unreadable_.keepOtherType(model_.get(), multilayer_parameters_.key(), notice)) return;
     const std::string text = get_multilayer_parameters();
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) return;
-    const auto keep = [&] {
-        unreadable_.keep(model_.get(), multilayer_parameters_.key(), text,
-                         QCoreApplication::translate("QObject", "The stored layer library could not be read. Its text "
-                                                                "is kept unchanged beside the installation."));
-    };
+    const auto keep = [&] { unreadable_.keep(model_.get(), multilayer_parameters_.key(), text, notice); };
     json document;
     try {
         document = json::parse(text);
@@ -307,7 +307,14 @@ void MultilayerInstallationNode::parseLayersParams() {
         }
         completeStoredLayout(entry);
         auto layout = std::make_shared<LayersParameter>();
+        // The reader keeps what it can; a layout it had to guess at or cut short is kept as text too.
+        ReadCheck check(ReadCheck::kStoredData);
         from_json(entry, *layout);
+        if (!check.ok()) {
+            qWarning().noquote() << kWeldingLog << Q_FUNC_INFO << "layout read in part:"
+                                 << QString::fromStdString(check.problems().front());
+            keep();
+        }
         if (layout->uuid.empty()) layout->uuid = FuncGlobal::createUuid();
         numberPasses(*layout);
         layers_param_.push_back(std::move(layout));

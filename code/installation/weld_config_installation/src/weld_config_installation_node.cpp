@@ -225,7 +225,7 @@ void WeldConfigInstallationNode::readDataModel() {
             continue;
         }
         // The reader keeps what it can (a pose it cannot read becomes zeros); the text keeps the rest.
-        ReadCheck check;
+        ReadCheck check(ReadCheck::kStoredData);
         RoadPointSimple point = element.get<RoadPointSimple>();
         if (!check.ok())
             unreadable(QStringLiteral("point read in part: %1").arg(QString::fromStdString(check.problems().front())));

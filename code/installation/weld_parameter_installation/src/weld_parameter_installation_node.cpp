@@ -7,6 +7,7 @@
 #include <pendio/creation_context.h>
 
 #include "common/metatype/craft_param_json.h"
+#include "common/metatype/read_check.h"
 #include "common/name_increase.h"
 #include "factory_skill.h"
 #include "global/func_global.h"
@@ -187,13 +188,12 @@ void WeldParameterInstallationNode::saveWeldingParams() {
 
 void WeldParameterInstallationNode::parseSkillParams() {
     skill_params_.clear();
+    const QString notice = QCoreApplication::translate(
+        "QObject", "The stored skill library could not be read. Its text is kept unchanged beside the installation.");
+    if (unreadable_.keepOtherType(data_model_.get(), skill_parameters_.key(), notice)) return;
     const std::string text = get_skill_parameters();
     if (isEmptyTableText(text)) return;
-    const auto keep = [&] {
-        unreadable_.keep(data_model_.get(), skill_parameters_.key(), text,
-                         QCoreApplication::translate("QObject", "The stored skill library could not be read. Its text "
-                                                                "is kept unchanged beside the installation."));
-    };
+    const auto keep = [&] { unreadable_.keep(data_model_.get(), skill_parameters_.key(), text, notice); };
     json document;
     try {
         document = json::parse(text);
@@ -220,7 +220,14 @@ void WeldParameterInstallationNode::parseSkillParams() {
         }
         welding::fillMissingSkillKeys(element);
         auto skill = std::make_shared<CraftParam>();
+        // The reader keeps what it can; a skill it had to guess at or cut short is kept as text too.
+        ReadCheck check(ReadCheck::kStoredData);
         from_json(element, *skill);
+        if (!check.ok()) {
+            qWarning().noquote() << kWeldingLog << Q_FUNC_INFO << "skill read in part:"
+                                 << QString::fromStdString(check.problems().front());
+            keep();
+        }
         if (skill->uuid.empty()) skill->uuid = FuncGlobal::createUuid();
         if (skill->standing_time >= 0.0) {
             skill->left_standing_time = skill->standing_time;

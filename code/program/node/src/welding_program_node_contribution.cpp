@@ -107,6 +107,10 @@ void WeldingProgramNodeContribution::parseProjects() {
 
     // Seam by seam: one that does not read is kept verbatim and listed as an error seam. A text
     // that does not split into seams as a whole is also kept beside the key before any save.
+    const QString kept_whole = nodeText("The stored seams could not be read as a whole. Their text is kept unchanged "
+                                        "beside the program; seams that could not be read are marked and cannot run.");
+    // A value of another type reads as the empty text: it is kept before anything writes a text over it.
+    unreadable_.keepOtherType(model_.get(), projects_.key(), kept_whole);
     const std::string text = projects_.get();
     const program_node::SplitProjects split = program_node::splitProjects(text);
     if (!split.whole) {
@@ -117,17 +121,16 @@ void WeldingProgramNodeContribution::parseProjects() {
             why = QStringLiteral("[Json parsing error]: %1").arg(QString::fromUtf8(e.what()));
         }
         qWarning().noquote() << logText(QStringLiteral("parseProjects %1").arg(why));
-        unreadable_.keep(model_.get(), projects_.key(), text,
-                         nodeText("The stored seams could not be read as a whole. Their text is kept unchanged beside "
-                            "the program; seams that could not be read are marked and cannot run."));
+        unreadable_.keep(model_.get(), projects_.key(), text, kept_whole);
     }
     std::set<QString> stored;
     for (const program_node::StoredMember& member : split.members) {
         const QString key = QString::fromStdString(member.name);
         stored.insert(key);
         try {
-            // The reader is lenient; the check names what it had to skip or guess.
-            ReadCheck check;
+            // The reader is lenient; the check names what it had to skip, guess or drop, any of which
+            // a rewrite of the seam would make final.
+            ReadCheck check(ReadCheck::kStoredData);
             WeldFlowInfo flow = nlohmann::json::parse(member.value).get<WeldFlowInfo>();
             if (!check.ok()) throw std::runtime_error(check.problems().front());
             if (flow.name != member.name) {

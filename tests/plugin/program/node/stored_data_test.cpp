@@ -43,18 +43,22 @@ std::string twoSeams() {
   return json::parse(readText(TWO_SEAMS_DATA_FILE))["nodes"][kProgramNode]["projects"]["value"].get<std::string>();
 }
 
-// The seams with one number of the second seam out of the JSON reader's range.
-std::string oneBadNumber() {
-  std::string text = twoSeams();
-  const auto at = text.find("0.45", text.find("\"Seam2\":"));
-  return text.replace(at, 4, "-1e999");
+// The seams with the first `from` in the second seam replaced by `to`.
+std::function<std::string()> secondSeamWith(std::string from, std::string to) {
+  return [from, to] {
+    std::string text = twoSeams();
+    const auto at = text.find(from, text.find("\"Seam2\":"));
+    return text.replace(at, from.size(), to);
+  };
 }
 
-// What the damaged second seam of oneBadNumber() stores: it must go back exactly so.
-std::string badSeamValue() {
-  const std::string text = oneBadNumber();
-  const auto begin = text.find("\"Seam2\":") + 8;
-  return text.substr(begin, text.size() - 1 - begin);
+// What the damaged second seam of `seams` stores: it must go back exactly so.
+std::function<std::string()> secondSeamOf(std::function<std::string()> seams) {
+  return [seams] {
+    const std::string text = seams();
+    const auto begin = text.find("\"Seam2\":") + 8;
+    return text.substr(begin, text.size() - 1 - begin);
+  };
 }
 
 // The shipped curves with one value spoilt, as the operator's curve file.
@@ -66,6 +70,20 @@ std::function<std::string()> curvesWith(std::function<void(json&)> spoil) {
   };
 }
 
+// The seams with one number of the second seam out of the JSON reader's range.
+const auto oneBadNumber = secondSeamWith("0.45", "-1e999");
+const auto unknownNodeKind = secondSeamWith("\"node_type\":\"LineNode\"", "\"node_type\":\"SplineNode\"");
+const auto unknownMember = secondSeamWith("\"laser_points_db\":{}", "\"laser_points_db\":{},\"created_by\":\"v9\"");
+const auto floatBeyondRange =
+    secondSeamWith("\"laser_points_db\":{}", "\"laser_points_db\":{},\"shared_parameters\":{\"blend_radius\":1e300}");
+
+// Walks that save what the row damaged: the seam list's select-all box (a save of the seams), a
+// new skill confirmed, a new layer layout.
+constexpr char kSaveSeams[] = R"([{"click": "chk_all"}, {"wait": 500}])";
+constexpr char kSaveSkills[] = R"([{"page": "Welding Parameter"}, {"click": "pbn_new_skill_param"}, {"wait": 300},
+                                   {"click": "pbn_save"}, {"wait": 500}])";
+constexpr char kSaveLayers[] = R"([{"page": "Multi-Layer Multi-Pass Welding"}, {"click": "tbn_add"}, {"wait": 500}])";
+
 struct Damage {
   const char* name;
   const char* node;  // the host data node, or nullptr for the service's curve file
@@ -74,6 +92,8 @@ struct Damage {
   // Found in the saved key when the damage is kept in place; else a copy must hold `stored`.
   std::function<std::string()> kept_in_place;
   const char* told;
+  const char* walk = kSaveSeams;
+  const char* type = "text";  // the stored type; any other holds stored() read as JSON
 };
 
 void PrintTo(const Damage& d, std::ostream* out) { *out << d.name; }
@@ -85,12 +105,13 @@ class StoredData : public ::testing::TestWithParam<Damage> {
   json runHost(const Damage& d, std::string& output) {
     json data = json::parse(readText(TWO_SEAMS_DATA_FILE));
     data["nodes"][kProgramNode]["project_selected"]["value"] = {false, false};
-    data["nodes"][d.node][d.key] = {{"type", "text"}, {"value", d.stored()}};
+    const std::string type = d.type;
+    data["nodes"][d.node][d.key] = {{"type", type}, {"value", type == "text" ? json(d.stored()) : json::parse(d.stored())}};
     before_ = data["nodes"][d.node];
     telm::test::HostProcess host(PENDIO_HOST_PATH);
     const fs::path dir = host.dir().toStdString();
     writeText(dir / "data.json", data.dump());
-    writeText(dir / "walk.json", R"([{"click": "chk_all"}, {"wait": 500}])");
+    writeText(dir / "walk.json", d.walk);
     EXPECT_TRUE(host.start({"--bundle", WELDING_BUNDLE_PATH, "--data", QString::fromStdString((dir / "data.json").string()),
                             "--screenshot", QString::fromStdString((dir / "shots").string()), "--screenshot-walk",
                             QString::fromStdString((dir / "walk.json").string())},
@@ -148,8 +169,19 @@ TEST_P(StoredData, SurvivesASaveAndTheOperatorIsTold) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, StoredData,
     ::testing::Values(
-        Damage{"OneBadNumberInOneSeam", kProgramNode, "projects", oneBadNumber, badSeamValue,
+        Damage{"OneBadNumberInOneSeam", kProgramNode, "projects", oneBadNumber, secondSeamOf(oneBadNumber),
                "Toast Information:  \"Stored seams that could not be read are kept unchanged and marked"},
+        Damage{"UnknownNodeKindInOneSeam", kProgramNode, "projects", unknownNodeKind, secondSeamOf(unknownNodeKind),
+               "Toast Information:  \"Stored seams that could not be read are kept unchanged and marked"},
+        Damage{"FloatBeyondItsRangeInOneSeam", kProgramNode, "projects", floatBeyondRange,
+               secondSeamOf(floatBeyondRange),
+               "Toast Information:  \"Stored seams that could not be read are kept unchanged and marked"},
+        Damage{"UnknownMemberInOneSeam", kProgramNode, "projects", unknownMember, secondSeamOf(unknownMember),
+               "Toast Information:  \"Stored seams that could not be read are kept unchanged and marked"},
+        Damage{"ProjectsStoredAsTexts", kProgramNode, "projects", [] { return json::array({twoSeams()}).dump(); },
+               nullptr, "Toast Information:  \"The stored seams could not be read as a whole.", kSaveSeams, "texts"},
+        Damage{"ProjectsStoredAsInt", kProgramNode, "projects", [] { return std::string("42"); }, nullptr,
+               "Toast Information:  \"The stored seams could not be read as a whole.", kSaveSeams, "int"},
         Damage{"TruncatedProjects", kProgramNode, "projects", [] { const auto t = twoSeams(); return t.substr(0, t.size() / 2); },
                nullptr, "Toast Information:  \"The stored seams could not be read as a whole."},
         Damage{"GarbledSkillLibrary", kSkillNode, "skill_parameters", [] { return std::string(R"([{"name":"Root",}{])"); },
@@ -157,6 +189,16 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"WrongTypedLayerLibrary", kLayerNode, "multilayer_parameters",
                [] { return std::string(R"({"Fillet 3 passes": 42})"); }, nullptr,
                "Toast Information:  \"The stored layer library could not be read."},
+        Damage{"WrongTypedSkillValue", kSkillNode, "skill_parameters",
+               [] { return std::string(R"([{"motion":{"weave":0},"name":"Root","uuid":"u-1","welder":{"current":"190 A"}}])"); },
+               nullptr, "Toast Information:  \"The stored skill library could not be read.", kSaveSkills},
+        Damage{"WrongTypedLayoutValue", kLayerNode, "multilayer_parameters",
+               [] {
+                 return std::string(R"([{"channel_parameter":[{"A":0.0,"B":0.0,"bead":1,"craft_param":null,"enable":true,)"
+                                    R"("weld_parameter":0,"y":0.0,"z":0.0}],"name":"Fillet","path_weldtype":1,)"
+                                    R"("transition_radius":"20 mm","uuid":"ly-1"}])");
+               },
+               nullptr, "Toast Information:  \"The stored layer library could not be read.", kSaveLayers},
         Damage{"TruncatedCurveFile", nullptr, "telm_ws/config/Welding/simulation_curve_io.json",
                [] { const auto t = readText(TELM_BUILTIN_CURVE_FILE); return t.substr(0, t.size() / 2); }, nullptr,
                "kept as"},

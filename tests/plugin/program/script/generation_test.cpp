@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "common/metatype/stop_parameters_json.h"
@@ -288,13 +289,12 @@ TEST(ScriptGeneration, NonFiniteValuesAreRefusedBeforeAnythingIsSent) {
          g.cell().host().data().model("installation/WeldParameterInstallationNode")->set("joint_speed", 1e300);
        },
        "motion values: share_motion_parameters.joint_speed"},
-      {"seam's shared value stored as 1e300",
+      // (Stored so, the seam does not read: it is kept as stored and never runs.)
+      {"seam's shared value beyond a float",
        [](GenerationCell& g) {
-         auto data = g.cell().data();
-         auto all = nlohmann::json::parse(data->get("projects", std::string()));
-         all["B"]["shared_parameters"]["blend_radius"] = 1e300;
-         data->set("projects", all.dump());
-         g.cell().restart();
+         WeldFlowInfo b = g.node()->getWeldInfos().at("B");
+         b.shared_parameters.blend_radius = std::numeric_limits<float>::infinity();
+         g.node()->addNewProject(b);
        },
        "seam \"B\": shared_parameters.blend_radius"},
       {"pose that is not a number",

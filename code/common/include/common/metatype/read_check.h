@@ -5,15 +5,22 @@
 // opens a ReadCheck around the reading; every reader that contains an error
 // on this thread while the check is open records what it could not read.
 //
+// A reader of stored data (a text it will write back) opens its check with
+// kStoredData: readers then also note the members they do not know, which a
+// rewrite would drop. Requests keep their extra members unnoted.
+//
 // Not copyable; checks nest, and an inner check hands its problems on to the
-// outer one when it closes. Each thread has its own checks.
+// outer one when it closes; an inner check reads stored data when the outer
+// one does. Each thread has its own checks.
 
 #include <string>
 #include <vector>
 
 class ReadCheck {
 public:
-    ReadCheck();
+    enum Scope { kDamage, kStoredData };
+
+    explicit ReadCheck(Scope scope = kDamage);
     ~ReadCheck();
     ReadCheck(const ReadCheck&) = delete;
     ReadCheck& operator=(const ReadCheck&) = delete;
@@ -25,10 +32,13 @@ public:
     static void note(const std::string& problem);
     // True when a check is open on this thread (lets readers skip building texts).
     static bool active();
+    // True when the innermost open check of this thread reads stored data.
+    static bool notesUnknownMembers();
 
 private:
     std::vector<std::string> problems_;
     ReadCheck* outer_;
+    bool stored_data_;
 };
 
 // What readers write to the standard error stream about damaged input goes

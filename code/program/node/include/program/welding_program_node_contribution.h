@@ -5,10 +5,12 @@
 // keeps the run mode and where the last unfinished run stopped, and re-binds
 // the stored seams when an installation page changes.
 //
-// A stored seam that does not read is kept verbatim (an "error seam"): it is
+// A stored seam that does not read, or whose reading needed a substitution (an
+// unknown name or member, a number beyond its field), is kept verbatim (an "error seam"): it is
 // listed, written back unchanged, never run, and removed only by the operator.
 // A stored text that does not split into seams is also kept beside its key
-// ("projects_unreadable") before anything replaces it; the seam list says so once.
+// ("projects_unreadable") before anything replaces it, as is a value of another
+// type stored under the key; the seam list says so once.
 //
 // GUI thread only.
 
