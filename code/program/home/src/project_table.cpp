@@ -6,7 +6,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QSet>
 #include <QVBoxLayout>
+
+#include <component/sight_table.h>
 
 #include "global/guarded.h"
 #include "home/projects_header_view.h"
@@ -42,7 +45,11 @@ ProjectTable::ProjectTable(QWidget* parent) : QWidget(parent) {
 }
 
 void ProjectTable::init() {
-  tbw_project_ = new QTableWidget(this);
+  // Three cell widgets per seam: only the rows in sight show theirs, or a program of thousands of
+  // seams would open and repaint in time growing with the square of its seams.
+  auto* table = new SightTable(this);
+  table->setWidgetColumns({EnabledColumn, OperationColumn, OrderColumn});
+  tbw_project_ = table;
   tbw_project_->setObjectName("tbw_projects");
   tbw_project_->setColumnCount(4);
   tbw_project_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -74,8 +81,12 @@ void ProjectTable::init() {
 void ProjectTable::setProjects(const QList<ProjectData>& projects) {
   clearProjects();
   projects_ = projects;
-  tbw_project_->setRowCount(projects_.size());
-  for (int i = 0; i < projects_.size(); ++i) insertProjectUi(projects_.at(i), i, true);
+  {
+    const CellsOutOfSight hidden{tbw_project_};
+    tbw_project_->setRowCount(projects_.size());
+    for (int i = 0; i < projects_.size(); ++i) insertProjectUi(projects_.at(i), i, true);
+    tbw_project_->doItemsLayout();
+  }
   syncHeaderBox();
   updateOrderUiEnabled();
 }
@@ -114,10 +125,12 @@ QString ProjectTable::getSelectedProject() {
 }
 
 void ProjectTable::updateErrorProjects(const QStringList& err_projects) {
+  const QSet<QString> failing(err_projects.begin(), err_projects.end());
+  const QIcon error(kErrorIcon);
   for (int row = 0; row < tbw_project_->rowCount(); ++row) {
     QTableWidgetItem* item = tbw_project_->item(row, ProjectNameColumn);
     if (item == nullptr) continue;
-    item->setIcon(err_projects.contains(item->text(), Qt::CaseSensitive) ? QIcon(kErrorIcon) : QIcon());
+    item->setIcon(failing.contains(item->text()) ? error : QIcon());
   }
 }
 
