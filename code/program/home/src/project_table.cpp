@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <component/sight_table.h>
+#include <component/table_text.h>
 
 #include "global/guarded.h"
 #include "home/projects_header_view.h"
@@ -58,6 +59,7 @@ void ProjectTable::init() {
   tbw_project_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   tbw_project_->verticalHeader()->setVisible(false);
   tbw_project_->setShowGrid(false);
+  table_text::cutLongNamesInTheMiddle(tbw_project_);
   connect(tbw_project_, &QTableWidget::itemClicked, this, &ProjectTable::onItemClicked);
 
   header_project_ = new ProjectsHeaderView(Qt::Horizontal, tbw_project_);
