@@ -84,11 +84,14 @@ void ProjectTable::setProjects(const QList<ProjectData>& projects) {
   clearProjects();
   projects_ = projects;
   {
+    // Without updates, setting a row's height does not work out where all rows start.
+    tbw_project_->setUpdatesEnabled(false);
     const CellsOutOfSight hidden{tbw_project_};
     tbw_project_->setRowCount(projects_.size());
     for (int i = 0; i < projects_.size(); ++i) insertProjectUi(projects_.at(i), i, true);
     tbw_project_->doItemsLayout();
   }
+  tbw_project_->setUpdatesEnabled(true);
   syncHeaderBox();
   updateOrderUiEnabled();
 }
