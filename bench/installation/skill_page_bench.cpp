@@ -5,10 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QEventLoop>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -58,15 +56,6 @@ const std::string& dataFile(int count) {
     return path;
 }
 
-// Runs the host's loop until the steps queued so far, and those they queue, have run.
-void settle() {
-    for (int pass = 0; pass < 3; ++pass) {
-        QEventLoop loop;
-        QTimer::singleShot(0, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-}
-
 // Loads the installation and shows the page; returns the seconds from the request to show the
 // page until it has settled, and checks that every skill has its row.
 double openPage(int skills, benchmark::State& state) {
@@ -79,10 +68,10 @@ double openPage(int skills, benchmark::State& state) {
     host.buildPages();
     host.pageArea()->resize(telm::pendio::host::Host::kPageWidth, telm::pendio::host::Host::kPageHeight);
     host.pageArea()->show();
-    settle();
+    telm::bench::settle();
     const auto start = telm::bench::Clock::now();
     host.showPage(0);
-    settle();
+    telm::bench::settle();
     const double seconds = std::chrono::duration<double>(telm::bench::Clock::now() - start).count();
     auto* table = host.pageArea()->findChild<QTableWidget*>(QStringLiteral("tbw_skill_param"));
     if (!table || table->rowCount() != skills) state.SkipWithError("the page does not show every skill");

@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <optional>
 
 namespace telm::bench {
@@ -25,6 +27,14 @@ int runBenchmarks(int argc, char** argv, bool gui, const Serve& serve) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+void settle() {
+    for (int pass = 0; pass < 3; ++pass) {
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
 }
 
 }  // namespace telm::bench

@@ -14,4 +14,7 @@ using Serve = std::function<std::shared_ptr<void>()>;
 // when `gui`, after `serve` (when given).
 int runBenchmarks(int argc, char** argv, bool gui, const Serve& serve = {});
 
+// Runs the Qt event loop until the steps queued so far, and those they queue, have run.
+void settle();
+
 }  // namespace telm::bench

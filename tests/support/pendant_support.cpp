@@ -7,6 +7,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QEventLoop>
+#include <QFontMetrics>
+#include <QStyle>
+#include <QTableView>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -143,6 +146,17 @@ bool isOneColour(const QImage& image) {
     for (int x = 0; x < image.width(); x += 3)
       if (image.pixel(x, y) != first) return false;
   return true;
+}
+
+QString shownCellText(const QTableView* view, int row, int column) {
+  const QModelIndex index = view->model()->index(row, column);
+  const QString text = index.data(Qt::DisplayRole).toString();
+  const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+  const int room = view->visualRect(index).width() - 2 * margin;
+  const QFontMetrics metrics(view->font());
+  if (metrics.horizontalAdvance(text) <= room) return text;
+  if (view->wordWrap()) return "[wraps]" + text;
+  return metrics.elidedText(text, view->textElideMode(), room);
 }
 
 }  // namespace telm::test

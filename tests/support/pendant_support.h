@@ -11,6 +11,8 @@
 
 #include "pendio/host/host.h"
 
+class QTableView;
+
 namespace telm::test {
 
 // pendio-host's page area: every page picture has its size.
@@ -65,6 +67,12 @@ QImage pageScreenshot(const QString& host, const QString& bundle, const QString&
 // The picture `name`.png of a --screenshot-walk in `shots`, also copied into `keepDir` (created when
 // missing) so that it can be looked at after the run. Null when the walk did not write it.
 QImage walkPicture(const QString& shots, const QString& name, const QString& keepDir);
+// What a table cell without an icon shows of its text, as the view's item drawing does: the text
+// whole when it fits the cell less the style's text margins, else cut by the view's elide mode; a
+// text too long for the cell of a view that wraps words (onto lines a row may not show) is given
+// with "[wraps]" before it.
+QString shownCellText(const QTableView* view, int row, int column);
+
 // Whether the picture is one flat colour (every third pixel of every third row compared).
 bool isOneColour(const QImage& image);
 

@@ -16,6 +16,7 @@
 #include <pendio/validators.h>
 
 #include "common/name_increase.h"
+#include "component/table_text.h"
 #include "edit_channel_form.h"
 #include "global/func_global.h"
 #include "global/welding_log.h"
@@ -68,7 +69,7 @@ const JointTexts kJointTexts[] = {
 
 // The narrowest the skill column gets: its header text whole.
 int minimumSkillWidth(const QTableWidget* table, const QStringList& headers) {
-    return QFontMetrics(table->font()).horizontalAdvance(headers[SkillName]) + kSkillPadding;
+    return table_text::headerWidth(headers[SkillName], QFontMetrics(table->font())) + kSkillPadding;
 }
 
 // The wider of "Delete" and "Edit" in a font.
@@ -155,12 +156,18 @@ void MultilayerInstallationNodeView::keyboardInit() {
         });
 }
 
+// A header of several words goes onto two lines where that makes it narrower: its column, sized
+// to the header, then leaves the room to the skill names.
 QStringList MultilayerInstallationNodeView::headerLabels() const {
     const QString length = lengthSuffix(unit());
     const QString degree = QString::fromUtf8("\u00b0");
-    return {pageText("Pass"),           pageText("Y(%1)").arg(length), pageText("Z(%1)").arg(length),
-            pageText("A(%1)").arg(degree), pageText("B(%1)").arg(degree), pageText("Skill Name"),
-            pageText("Enable Weld Seam"), QString()};
+    QStringList labels{pageText("Pass"),           pageText("Y(%1)").arg(length), pageText("Z(%1)").arg(length),
+                       pageText("A(%1)").arg(degree), pageText("B(%1)").arg(degree), pageText("Skill Name"),
+                       pageText("Enable Weld Seam"), QString()};
+    const QFontMetrics metrics(ui->tbw_pass->font());
+    for (int column = 0; column < ColumnCount; ++column)
+        if (column != SkillName) labels[column] = table_text::headerOnTwoLines(labels[column], metrics);
+    return labels;
 }
 
 void MultilayerInstallationNodeView::initPassParam() {
@@ -169,13 +176,11 @@ void MultilayerInstallationNodeView::initPassParam() {
     table->setColumnCount(ColumnCount);
     table->setHorizontalHeaderLabels(pass_header_labels_);
     table->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    // Skill names often share their start ("Butt_3mm_root_pass", "Butt_3mm_cap_weave"): a name too
-    // long for its column keeps both ends, on one line (wrapped, its second line was cut off).
-    table->setTextElideMode(Qt::ElideMiddle);
-    table->setWordWrap(false);
+    // Skill names often share their start ("Butt_3mm_root_pass", "Butt_3mm_cap_weave").
+    table_text::cutLongNamesInTheMiddle(table);
     const QFontMetrics metrics(table->font());
     for (int column = 0; column < ColumnCount; ++column)
-        table->setColumnWidth(column, metrics.horizontalAdvance(pass_header_labels_[column]) + 30);
+        table->setColumnWidth(column, table_text::headerWidth(pass_header_labels_[column], metrics) + 30);
     table->installEventFilter(this);
     table->verticalScrollBar()->installEventFilter(this);
     connect(table->model(), &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int) {

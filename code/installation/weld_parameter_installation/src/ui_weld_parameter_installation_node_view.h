@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "sight_table.h"
+#include <component/sight_table.h>
 #include "ui_helpers.h"
 
 class Ui_WeldParameterInstallationNodeView {

@@ -117,26 +117,6 @@ QTableWidgetItem* centred(const QString& text) {
 
 int textWidth(const QFont& font, const QString& text) { return QFontMetrics(font).horizontalAdvance(text); }
 
-// Keeps the cell area of tables out of sight while it lives: widgets shown there then stay off
-// the screen until they are in their cells (see appendSkillRows).
-class CellsOutOfSight {
-public:
-    explicit CellsOutOfSight(std::initializer_list<QTableWidget*> tables) {
-        for (QTableWidget* table : tables) {
-            if (table && table->viewport()->isVisible()) hidden_.push_back(table->viewport());
-        }
-        for (QWidget* viewport : hidden_) viewport->hide();
-    }
-    ~CellsOutOfSight() {
-        for (QWidget* viewport : hidden_) viewport->show();
-    }
-    CellsOutOfSight(const CellsOutOfSight&) = delete;
-    CellsOutOfSight& operator=(const CellsOutOfSight&) = delete;
-
-private:
-    std::vector<QWidget*> hidden_;
-};
-
 // The page's deferred steps (DeferredSteps ids).
 enum Step { OperationWidths = 1000, FreezePosition };
 

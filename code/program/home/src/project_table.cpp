@@ -6,7 +6,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QSet>
 #include <QVBoxLayout>
+
+#include <component/sight_table.h>
+#include <component/table_text.h>
 
 #include "global/guarded.h"
 #include "home/projects_header_view.h"
@@ -42,7 +46,11 @@ ProjectTable::ProjectTable(QWidget* parent) : QWidget(parent) {
 }
 
 void ProjectTable::init() {
-  tbw_project_ = new QTableWidget(this);
+  // Three cell widgets per seam: only the rows in sight show theirs, or a program of thousands of
+  // seams would open and repaint in time growing with the square of its seams.
+  auto* table = new SightTable(this);
+  table->setWidgetColumns({EnabledColumn, OperationColumn, OrderColumn});
+  tbw_project_ = table;
   tbw_project_->setObjectName("tbw_projects");
   tbw_project_->setColumnCount(4);
   tbw_project_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -51,6 +59,7 @@ void ProjectTable::init() {
   tbw_project_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   tbw_project_->verticalHeader()->setVisible(false);
   tbw_project_->setShowGrid(false);
+  table_text::cutLongNamesInTheMiddle(tbw_project_);
   connect(tbw_project_, &QTableWidget::itemClicked, this, &ProjectTable::onItemClicked);
 
   header_project_ = new ProjectsHeaderView(Qt::Horizontal, tbw_project_);
@@ -74,8 +83,15 @@ void ProjectTable::init() {
 void ProjectTable::setProjects(const QList<ProjectData>& projects) {
   clearProjects();
   projects_ = projects;
-  tbw_project_->setRowCount(projects_.size());
-  for (int i = 0; i < projects_.size(); ++i) insertProjectUi(projects_.at(i), i, true);
+  {
+    // Without updates, setting a row's height does not work out where all rows start.
+    tbw_project_->setUpdatesEnabled(false);
+    const CellsOutOfSight hidden{tbw_project_};
+    tbw_project_->setRowCount(projects_.size());
+    for (int i = 0; i < projects_.size(); ++i) insertProjectUi(projects_.at(i), i, true);
+    tbw_project_->doItemsLayout();
+  }
+  tbw_project_->setUpdatesEnabled(true);
   syncHeaderBox();
   updateOrderUiEnabled();
 }
@@ -114,10 +130,12 @@ QString ProjectTable::getSelectedProject() {
 }
 
 void ProjectTable::updateErrorProjects(const QStringList& err_projects) {
+  const QSet<QString> failing(err_projects.begin(), err_projects.end());
+  const QIcon error(kErrorIcon);
   for (int row = 0; row < tbw_project_->rowCount(); ++row) {
     QTableWidgetItem* item = tbw_project_->item(row, ProjectNameColumn);
     if (item == nullptr) continue;
-    item->setIcon(err_projects.contains(item->text(), Qt::CaseSensitive) ? QIcon(kErrorIcon) : QIcon());
+    item->setIcon(failing.contains(item->text()) ? error : QIcon());
   }
 }
 

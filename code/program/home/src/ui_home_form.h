@@ -89,8 +89,11 @@ struct Ui_HomeForm {
     glay_tree->setContentsMargins(1, 1, 1, 1);
     gridLayout->addWidget(widget_table, 1, 0);
     gridLayout->addWidget(widget_flow, 1, 1);
-    // Halves: the preview's rows stay readable when drawn to its width, the table's names too.
-    gridLayout->setColumnStretch(0, 1);
-    gridLayout->setColumnStretch(1, 1);
+    // The table gets the room the preview can spare, for the seams' names beside its fixed
+    // columns. The preview, drawn to its width, keeps its rows (500 px wide) readable: at least
+    // 3/4 of their size beside its vertical scroll bar.
+    widget_flow->setMinimumWidth(409);
+    gridLayout->setColumnStretch(0, 3);
+    gridLayout->setColumnStretch(1, 2);
   }
 };

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QSet>
 #include <algorithm>
 #include <exception>
 #include <nlohmann/json.hpp>
@@ -220,8 +221,9 @@ void WeldingProgramNodeContribution::setWeldInfo(const QString& name, const Weld
 
 void WeldingProgramNodeContribution::deleteProjects(const QStringList& names) {
     qDebug().noquote() << logText(QStringLiteral("deleteProjects"));
+    const QSet<QString> gone(names.begin(), names.end());
     for (int i = list_project_selected_.size() - 1; i >= 0; --i) {
-        if (names.contains(list_project_selected_[i].second)) list_project_selected_.removeAt(i);
+        if (gone.contains(list_project_selected_[i].second)) list_project_selected_.removeAt(i);
     }
     for (const QString& name : names) {
         map_weld_infos_.erase(name);
@@ -232,9 +234,10 @@ void WeldingProgramNodeContribution::deleteProjects(const QStringList& names) {
 
 void WeldingProgramNodeContribution::setProjectNamesAndSelections(const ProjectDataList& entries) {
     list_project_selected_ = entries;
-    auto listed = [&](const QString& name) {
-        return std::any_of(entries.begin(), entries.end(), [&](const ProjectData& e) { return e.second == name; });
-    };
+    // A set: a program of thousands of seams is checked in time growing with its seams.
+    QSet<QString> names;
+    for (const ProjectData& e : entries) names.insert(e.second);
+    auto listed = [&](const QString& name) { return names.contains(name); };
     for (auto it = map_weld_infos_.begin(); it != map_weld_infos_.end();) {
         it = listed(it->first) ? std::next(it) : map_weld_infos_.erase(it);
     }

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
 #include <cmath>
@@ -137,6 +138,60 @@ TEST_F(LayerPage, TheOperationColumnCoversNoPassColumn) {
         const QWidget* box = table()->cellWidget(0, 6)->findChild<QCheckBox*>("chk_enable_seam");
         EXPECT_LE(box->mapTo(table()->viewport(), QPoint(box->width(), 0)).x(), operations);
     }
+}
+
+// Skill names that share their start show whole on the pendant's page, a longer one with both
+// ends; every header shows whole, a long one on two lines, its column no wider than that.
+TEST_F(LayerPage, SkillNamesAndHeadersShowWhole) {
+    const QStringList whole = {"Fillet_8mm_vertical_up", "Butt_3mm_root_pass", "Butt_3mm_cap_weave",
+                               "Stainless_1_5mm_pulse"};
+    const QString very_long = "Fillet_10mm_vertical_up_two_layer_weave_with_pause_at_each_edge";
+    const QStringList names = whole + QStringList{very_long};
+    for (int i = 0; i < names.size(); ++i) {
+        CraftParam skill = *skills()->getAllSkillParameters()[0];
+        skill.name = names[i].toStdString();
+        skill.uuid = "uuid-" + std::to_string(i);
+        skills()->addSkillParam(skill);
+        ChannelParameter pass;
+        pass.bead = static_cast<std::size_t>(i + 1);
+        pass.skill_ptr = skills()->getSkillParam(skill.name);
+        node()->addChannel(kFirst.toStdString(), pass);
+    }
+    host_.pageArea()->show();
+    reopen();
+    ASSERT_TRUE(telm::test::waitUntil([&] {
+        QWidget* operations = view()->operationColumn();
+        return operations->isVisible() &&
+               std::abs(operations->geometry().right() - table()->viewport()->geometry().right()) <= 2;
+    }));
+    QApplication::processEvents();
+    ASSERT_EQ(column(5), names);
+    for (int row = 0; row < names.size(); ++row) {
+        const QString shown = telm::test::shownCellText(table(), row, 5);
+        if (whole.contains(names[row])) {
+            EXPECT_EQ(shown.toStdString(), names[row].toStdString());
+        } else {
+            EXPECT_NE(shown, very_long) << "too long for the column";
+            EXPECT_TRUE(shown.startsWith("Fillet_") && shown.endsWith("_edge") && shown.contains(QChar(0x2026)))
+                << shown.toStdString();
+        }
+    }
+    QHeaderView* header = table()->horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int c = 0; c <= 6; ++c) {
+        const QString label = header->model()->headerData(c, Qt::Horizontal).toString();
+        SCOPED_TRACE(label.toStdString());
+        const QSize text = metrics.size(0, label);
+        EXPECT_LE(text.width() + 2 * margin, header->sectionSize(c));
+        EXPECT_LE(text.height(), header->height());
+    }
+    const QString enable = header->model()->headerData(6, Qt::Horizontal).toString();
+    EXPECT_EQ(enable.count('\n'), 1) << "the long header wraps";
+    int longer = 0;
+    for (const QString& line : enable.split('\n'))
+        longer = std::max(longer, QFontMetrics(table()->font()).horizontalAdvance(line));
+    EXPECT_EQ(header->sectionSize(6), longer + 30) << "a column of a check box is as wide as its header's longer line";
 }
 
 TEST_F(LayerPage, EnablingFollowsTheNumberOfLayouts) {

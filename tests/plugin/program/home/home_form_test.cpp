@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <functional>
+#include <map>
 
 #include "click.h"
 #include "component/frameless_widget.h"
@@ -23,6 +24,7 @@
 #include "home/exec_form.h"
 #include "message_log.h"
 #include "page_fixture.h"
+#include "pendant_support.h"
 #include "skill_fixture.h"
 #include "table_driver.h"
 #include "tree/wnode_item.h"
@@ -255,6 +257,37 @@ TEST(SeamListPage, PreviewShowsItsRowsWhole) {
     }
     EXPECT_GE(preview->transform().m11(), 0.75);
   }
+}
+
+// Seams named alike must not look alike: on the pendant's page the table gives the names the room
+// the preview can spare, and a name longer than that keeps both ends on one line.
+TEST(SeamListPage, NamesAlikeAreToldApart) {
+  enum Shown { Whole, WholeOrBothEnds, BothEnds };
+  const std::map<QString, Shown> kNames = {{"Bracket_left", Whole},
+                                           {"Bracket_left_upper", Whole},
+                                           {"Frame long seam 48", Whole},
+                                           {"Frame long seam 48 rear", WholeOrBothEnds},
+                                           {"Frame long seam 48 rear, second side of the gusset plate", BothEnds}};
+  PageHost page;
+  QList<WeldFlowInfo> seams;
+  for (const auto& [name, shown] : kNames) seams << seam(name);
+  page.addSeams(seams);
+  const QTableWidget* table = page.home->table()->tableWidget();
+  ASSERT_EQ(table->rowCount(), int(kNames.size()));
+  QStringList texts;
+  for (int row = 0; row < table->rowCount(); ++row) {
+    const QString name = table->item(row, ProjectTable::ProjectNameColumn)->text();
+    const QString text = telm::test::shownCellText(table, row, ProjectTable::ProjectNameColumn);
+    texts << text;
+    const Shown expected = kNames.at(name);
+    if (expected == Whole || (expected == WholeOrBothEnds && text == name)) {
+      EXPECT_EQ(text.toStdString(), name.toStdString());
+    } else {
+      EXPECT_TRUE(text.startsWith(name.left(5)) && text.endsWith(name.right(4)) && text.contains(QChar(0x2026)))
+          << text.toStdString();
+    }
+  }
+  EXPECT_EQ(texts.removeDuplicates(), 0) << texts.join(" | ").toStdString();
 }
 
 TEST(SeamListPage, WithoutTheLayerPageNoCheckRuns) {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <memory>
 #include <vector>
@@ -223,6 +224,44 @@ TEST(SeamTable, LayoutOfColumnsRowsAndHeaderBox) {
   header->setSectionHidden(0, true);
   header->updateCheckBoxPosition();
   EXPECT_FALSE(box->isVisible());
+}
+
+// A program of many seams: only the rows in sight show their cell widgets (every shown widget is
+// worked through for each one painted), also after a scroll; a click still reaches its row.
+TEST(SeamTable, OnlyRowsInSightShowTheirCellWidgets) {
+  Fixture f;
+  QStringList names;
+  for (int i = 1; i <= 200; ++i) names << QString("Seam%1").arg(i);
+  f.reset(names);
+  QTableWidget* w = f.driver.widget();
+  const auto shownRows = [&] {
+    std::vector<int> rows;
+    for (int row = 0; row < w->rowCount(); ++row) {
+      int shown = 0;
+      for (int column : {ProjectTable::EnabledColumn, ProjectTable::OperationColumn, ProjectTable::OrderColumn})
+        shown += w->cellWidget(row, column)->isVisible() ? 1 : 0;
+      EXPECT_TRUE(shown == 0 || shown == 3) << "row " << row;
+      if (shown == 3) rows.push_back(row);
+    }
+    return rows;
+  };
+  const auto inSight = [&] {
+    std::vector<int> rows;
+    for (int row = 0; row < w->rowCount(); ++row)
+      if (w->visualRect(w->model()->index(row, 0)).intersects(w->viewport()->rect())) rows.push_back(row);
+    return rows;
+  };
+  ASSERT_FALSE(inSight().empty());
+  EXPECT_EQ(shownRows(), inSight());
+  EXPECT_EQ(inSight().front(), 0);
+  w->verticalScrollBar()->setValue(w->verticalScrollBar()->maximum());
+  QApplication::processEvents();
+  EXPECT_EQ(shownRows(), inSight());
+  EXPECT_EQ(inSight().back(), 199);
+  f.driver.click(199, "pbn_up");
+  QApplication::processEvents();
+  EXPECT_EQ(f.table->getProjects().at(198).second, "Seam200");
+  EXPECT_EQ(shownRows(), inSight());
 }
 
 TEST(SeamTable, HeaderBoxSetFromCodeIsNoOperatorAction) {

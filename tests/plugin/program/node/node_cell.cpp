@@ -1,6 +1,7 @@
 #include "node_cell.h"
 
 #include <QApplication>
+#include <QFile>
 
 #include "common/metatype/type_conversion.h"
 #include "line_laser_installation_node.h"
@@ -15,7 +16,11 @@ namespace node_test {
 using telm::pendio::InstallationNodeService;
 using telm::pendio::ProgramNodeService;
 
-Cell::Cell(Options options) : options_(std::move(options)) { start(); }
+Cell::Cell(Options options) : options_(std::move(options)) {
+  if (!options_.stored_data.empty())
+    QFile::copy(QString::fromStdString(options_.stored_data), QString::fromStdString(dataFile()));
+  start();
+}
 
 Cell::~Cell() {
   host_.reset();

@@ -20,6 +20,7 @@ class Cell {
     bool laser = true;
     telm::pendio::RobotProxyPtr robot;
     WeldClientPtr client;  // default: a client of a closed port
+    std::string stored_data;  // a host data file the cell starts from (copied); default: none
   };
   explicit Cell(Options options);
   Cell() : Cell(Options{}) {}

@@ -4,6 +4,7 @@
 // cell widgets shown takes time growing with the square of its rows to open and to repaint.
 
 #include <QTableWidget>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -46,4 +47,26 @@ private:
     }
 
     std::vector<int> widget_columns_;
+};
+
+// Keeps the cell area of tables out of sight while it lives. A cell widget is shown where it
+// happens to be and only moved to its cell by the table's next layout; shown over the visible
+// rows, each would be repainted with all the others. Filled behind this guard and laid out before
+// it ends, the new widgets of a SightTable stay hidden unless their cells are in sight.
+class CellsOutOfSight {
+public:
+    explicit CellsOutOfSight(std::initializer_list<QTableWidget*> tables) {
+        for (QTableWidget* table : tables) {
+            if (table && table->viewport()->isVisible()) hidden_.push_back(table->viewport());
+        }
+        for (QWidget* viewport : hidden_) viewport->hide();
+    }
+    ~CellsOutOfSight() {
+        for (QWidget* viewport : hidden_) viewport->show();
+    }
+    CellsOutOfSight(const CellsOutOfSight&) = delete;
+    CellsOutOfSight& operator=(const CellsOutOfSight&) = delete;
+
+private:
+    std::vector<QWidget*> hidden_;
 };
