@@ -29,7 +29,9 @@ std::optional<T> storedAs(const telm::pendio::DataModel& model, const std::strin
 // What `key` holds when it is set but holds no text, written as JSON; nothing else.
 std::optional<std::string> otherTypeAsJson(const telm::pendio::DataModel& model, const std::string& key) {
     using Texts = std::vector<std::string>;
-    if (!model.isSet(key) || storedAs<std::string>(model, key, "", "-")) return std::nullopt;
+    // A text is what is left when no other type answers: asking for it would copy it, and the
+    // seams of a program are one text of many megabytes.
+    if (!model.isSet(key)) return std::nullopt;
     nlohmann::json value;
     if (const auto texts = storedAs<Texts>(model, key, {}, {""})) {
         value = *texts;
@@ -44,7 +46,7 @@ std::optional<std::string> otherTypeAsJson(const telm::pendio::DataModel& model,
         const auto whole = storedAs(model, key, 0, 1);
         value = whole && static_cast<double>(*whole) == *number ? nlohmann::json(*whole) : nlohmann::json(*number);
     } else {
-        return std::nullopt;  // an IO handle: no operator's text
+        return std::nullopt;  // a text, or an IO handle (no operator's text)
     }
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

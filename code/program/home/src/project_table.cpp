@@ -33,6 +33,9 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, 
   auto* button = new QPushButton(text, parent);
   button->setObjectName(name);
   button->setSizePolicy(policy, policy);
+  // A focused widget that goes with its row hands the focus on, and the table scrolls to the
+  // taker: moving the last seam up would throw the list back to its top.
+  button->setFocusPolicy(Qt::NoFocus);
   return button;
 }
 
@@ -46,10 +49,11 @@ ProjectTable::ProjectTable(QWidget* parent) : QWidget(parent) {
 }
 
 void ProjectTable::init() {
-  // Three cell widgets per seam: only the rows in sight show theirs, or a program of thousands of
-  // seams would open and repaint in time growing with the square of its seams.
+  // Three cell widgets per seam, made when their row first comes into sight: a program of thousands
+  // of seams opens in the time of its rows in sight, and only those are repainted.
   auto* table = new SightTable(this);
   table->setWidgetColumns({EnabledColumn, OperationColumn, OrderColumn});
+  table->setRowWidgetMaker([this](int row) { makeRowWidgets(row); });
   tbw_project_ = table;
   tbw_project_->setObjectName("tbw_projects");
   tbw_project_->setColumnCount(4);
@@ -96,6 +100,12 @@ void ProjectTable::setProjects(const QList<ProjectData>& projects) {
   updateOrderUiEnabled();
 }
 
+void ProjectTable::showRowsInSight() {
+  // Rows that came into sight get their widgets now, not at the table's next layout.
+  tbw_project_->doItemsLayout();
+  updateOrderUiEnabled();
+}
+
 void ProjectTable::clearProjects() {
   projects_.clear();
   tbw_project_->setRowCount(0);
@@ -108,7 +118,7 @@ void ProjectTable::removeProject(int row) {
   if (!projects_.at(row).first) --disabled_count_;
   projects_.removeAt(row);
   tbw_project_->removeRow(row);
-  updateOrderUiEnabled();
+  showRowsInSight();
   syncHeaderBox();
 }
 
@@ -144,18 +154,27 @@ void ProjectTable::syncHeaderBox() { header_project_->setCheckBoxChecked(disable
 void ProjectTable::insertProjectUi(const ProjectData& project, int row, bool update_disabled) {
   if (tbw_project_->rowCount() < projects_.size()) tbw_project_->insertRow(row);
   tbw_project_->setRowHeight(row, kRowHeight);
-
-  tbw_project_->setCellWidget(row, EnabledColumn, makeEnabledCell(project));
   if (update_disabled && !project.first) ++disabled_count_;
 
   auto* name = new QTableWidgetItem(project.second);
   name->setTextAlignment(Qt::AlignCenter);
   name->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
   tbw_project_->setItem(row, ProjectNameColumn, name);
+}
 
-  QWidget* order = makeOrderCell();
-  tbw_project_->setCellWidget(row, OperationColumn, makeOperationCell(order));
-  tbw_project_->setCellWidget(row, OrderColumn, order);
+void ProjectTable::makeRowWidgets(int row) {
+  if (row < 0 || row >= projects_.size() || row >= tbw_project_->rowCount()) return;
+  if (!tbw_project_->cellWidget(row, EnabledColumn))
+    tbw_project_->setCellWidget(row, EnabledColumn, makeEnabledCell(projects_.at(row)));
+  QWidget* order = tbw_project_->cellWidget(row, OrderColumn);
+  if (!order) {
+    order = makeOrderCell();
+    tbw_project_->setCellWidget(row, OrderColumn, order);
+  }
+  if (!tbw_project_->cellWidget(row, OperationColumn))
+    tbw_project_->setCellWidget(row, OperationColumn, makeOperationCell(order));
+  // The first row's up and the last row's down button stay disabled.
+  if (row == 0 || row == tbw_project_->rowCount() - 1) updateOrderUiEnabled();
 }
 
 QWidget* ProjectTable::makeEnabledCell(const ProjectData& project) {
@@ -163,6 +182,7 @@ QWidget* ProjectTable::makeEnabledCell(const ProjectData& project) {
   auto* layout = new QHBoxLayout(container);
   layout->setContentsMargins(10, 0, 10, 0);
   auto* box = new QCheckBox(container);
+  box->setFocusPolicy(Qt::NoFocus);  // as the buttons
   box->setChecked(project.first);
   layout->addWidget(box);
   connect(box, &QCheckBox::clicked, this, [this, container](bool checked) { onRowChecked(container, checked); });
@@ -249,6 +269,7 @@ void ProjectTable::onMove(const QWidget* container, int step) {
     projects_.swapItemsAt(row, target);
     tbw_project_->removeRow(row);
     insertProjectUi(projects_.at(target), target, false);
+    showRowsInSight();
     emit sigUpdateProjects(projects_);
     emit sigSelectedProject(currentRowName());
     updateOrderUiEnabled();

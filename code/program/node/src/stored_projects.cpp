@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <set>
+#include <vector>
 
 namespace program_node {
 
@@ -103,14 +104,26 @@ SplitProjects splitProjects(const std::string& text) {
 }
 
 std::string joinProjects(const std::map<std::string, std::string>& members) {
-    std::string text = "{";
+    // Sized once: a program's seams make one text of many megabytes, and each regrowth copies it.
+    std::vector<std::string> keys;
+    keys.reserve(members.size());
+    std::size_t size = 2;
     for (const auto& [name, value] : members) {
-        if (text.size() > 1) text += ',';
-        text += nlohmann::json(name).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        text += ':';
-        text += value;
+        keys.push_back(nlohmann::json(name).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        size += keys.back().size() + value.size() + 2;
     }
-    return text + "}";
+    std::string text;
+    text.reserve(size);
+    text += '{';
+    auto key = keys.begin();
+    for (const auto& member : members) {
+        if (text.size() > 1) text += ',';
+        text += *key++;
+        text += ':';
+        text += member.second;
+    }
+    text += '}';
+    return text;
 }
 
 }  // namespace program_node

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
@@ -187,7 +188,9 @@ void WeldingProgramNodeContribution::saveProjects() {
     std::string text = program_node::joinProjects(members);
 
     auto model = model_;
-    auto change = [model, text = std::move(text), names = std::move(names), flags = std::move(flags)] {
+    // Made a std::function once: handing the lambda over would copy the seams' text.
+    const std::function<void()> change = [model, text = std::move(text), names = std::move(names),
+                                          flags = std::move(flags)] {
         if (!model) return;
         model->set("projects", text);
         model->set("project_names", names);

@@ -227,7 +227,8 @@ TEST(SeamTable, LayoutOfColumnsRowsAndHeaderBox) {
 }
 
 // A program of many seams: only the rows in sight show their cell widgets (every shown widget is
-// worked through for each one painted), also after a scroll; a click still reaches its row.
+// worked through for each one painted), and rows never in sight have none yet; also after a
+// scroll; a click still reaches its row.
 TEST(SeamTable, OnlyRowsInSightShowTheirCellWidgets) {
   Fixture f;
   QStringList names;
@@ -238,8 +239,10 @@ TEST(SeamTable, OnlyRowsInSightShowTheirCellWidgets) {
     std::vector<int> rows;
     for (int row = 0; row < w->rowCount(); ++row) {
       int shown = 0;
-      for (int column : {ProjectTable::EnabledColumn, ProjectTable::OperationColumn, ProjectTable::OrderColumn})
-        shown += w->cellWidget(row, column)->isVisible() ? 1 : 0;
+      for (int column : {ProjectTable::EnabledColumn, ProjectTable::OperationColumn, ProjectTable::OrderColumn}) {
+        const QWidget* cell = w->cellWidget(row, column);
+        shown += cell && cell->isVisible() ? 1 : 0;
+      }
       EXPECT_TRUE(shown == 0 || shown == 3) << "row " << row;
       if (shown == 3) rows.push_back(row);
     }
@@ -251,17 +254,40 @@ TEST(SeamTable, OnlyRowsInSightShowTheirCellWidgets) {
       if (w->visualRect(w->model()->index(row, 0)).intersects(w->viewport()->rect())) rows.push_back(row);
     return rows;
   };
+  const auto madeRows = [&] {
+    int made = 0;
+    for (int row = 0; row < w->rowCount(); ++row) made += w->cellWidget(row, ProjectTable::OrderColumn) ? 1 : 0;
+    return made;
+  };
   ASSERT_FALSE(inSight().empty());
   EXPECT_EQ(shownRows(), inSight());
   EXPECT_EQ(inSight().front(), 0);
+  EXPECT_EQ(madeRows(), static_cast<int>(inSight().size()));
+  EXPECT_FALSE(f.driver.button(0, "pbn_up")->isEnabled());
   w->verticalScrollBar()->setValue(w->verticalScrollBar()->maximum());
   QApplication::processEvents();
   EXPECT_EQ(shownRows(), inSight());
   EXPECT_EQ(inSight().back(), 199);
+  EXPECT_FALSE(f.driver.button(199, "pbn_down")->isEnabled()) << "the last row, made late, still ends the list";
+  EXPECT_TRUE(f.driver.button(199, "pbn_up")->isEnabled());
+  EXPECT_LT(madeRows(), 100);
+  f.driver.clickBox(199);
   f.driver.click(199, "pbn_up");
   QApplication::processEvents();
   EXPECT_EQ(f.table->getProjects().at(198).second, "Seam200");
   EXPECT_EQ(shownRows(), inSight());
+  EXPECT_EQ(inSight().back(), 199) << "the list stays where the operator works";
+  EXPECT_FALSE(f.driver.button(199, "pbn_down")->isEnabled());
+  EXPECT_TRUE(f.driver.button(198, "pbn_down")->isEnabled());
+
+  // Deselecting all reaches the rows made later too (the first click selects all again).
+  f.driver.clickHeaderBox();
+  f.driver.clickHeaderBox();
+  ASSERT_EQ(f.table->disabledCount(), 200);
+  w->verticalScrollBar()->setValue(w->verticalScrollBar()->maximum() / 2);
+  QApplication::processEvents();
+  ASSERT_FALSE(shownRows().empty());
+  for (int row : shownRows()) EXPECT_FALSE(f.driver.box(row)->isChecked()) << "row " << row;
 }
 
 TEST(SeamTable, HeaderBoxSetFromCodeIsNoOperatorAction) {

@@ -3,7 +3,7 @@
 // the run, its name, Edit and Delete, and buttons moving it up and down; a header box selects or
 // deselects all. The table keeps its own copy of the (selected, name) list and reports every
 // operator change with the whole new list. Rows are rebuilt when seams move, so every row handler
-// finds its row when it runs. GUI thread only.
+// finds its row when it runs. A row's cell widgets are made once it comes into sight. GUI thread only.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -50,7 +50,10 @@ class ProjectTable : public QWidget {
  private:
   void init();
   void updateOrderUiEnabled();
+  // A row's name; its cell widgets come with makeRowWidgets() once the row is in sight.
   void insertProjectUi(const ProjectData& project, int row, bool update_disabled);
+  void makeRowWidgets(int row);
+  void showRowsInSight();
 
   QWidget* makeEnabledCell(const ProjectData& project);
   QWidget* makeOperationCell(QWidget* order_cell);
