@@ -8,6 +8,7 @@
 // IO's display name. Node keys are "installation/<Name>" and "program/<Name>/<index>".
 #include <QObject>
 #include <QTimer>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
