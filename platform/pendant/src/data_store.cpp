@@ -137,12 +137,23 @@ const Value* StoredDataModel::lookup(const std::string& key, const char* what) c
 
 const Value* StoredDataModel::raw(const std::string& key) const { return lookup(key, "DataModel::raw"); }
 
-void StoredDataModel::store(const std::string& key, Value value) {
+// The one copy of the caller's value is made only when it differs from the stored one, and before
+// anything changes; the replaced value goes to the open undo journals, not copied.
+template <typename T>
+void StoredDataModel::store(const std::string& key, const T& value) {
   checkGuiThread("DataModel::set");
-  Values& v = store_.values(nodeKey_);
-  const auto it = v.find(key);
-  if (it != v.end() && it->second == value) return;
-  v[key] = std::move(value);
+  Values& values = store_.values(nodeKey_);
+  const auto it = values.find(key);
+  if (it != values.end()) {
+    const T* current = std::get_if<T>(&it->second);
+    if (current != nullptr && *current == value) return;
+  }
+  Value fresh(std::in_place_type<T>, value);
+  store_.aboutToChange(nodeKey_, key, it == values.end() ? nullptr : &it->second);
+  if (it == values.end())
+    values.emplace(key, std::move(fresh));
+  else
+    it->second = std::move(fresh);
   store_.changed();
 }
 
@@ -214,7 +225,12 @@ bool StoredDataModel::isSet(const std::string& key) const {
 
 void StoredDataModel::remove(const std::string& key) {
   checkGuiThread("DataModel::remove");
-  if (store_.values(nodeKey_).erase(key) > 0) store_.changed();
+  Values& values = store_.values(nodeKey_);
+  const auto it = values.find(key);
+  if (it == values.end()) return;
+  store_.aboutToChange(nodeKey_, key, &it->second);
+  values.erase(it);
+  store_.changed();
 }
 
 // ---- DataStore ----
@@ -274,8 +290,44 @@ void DataStore::changed() {
   if (!timer_.isActive()) timer_.start();
 }
 
-void DataStore::restore(const std::map<std::string, Values>& nodes) {
-  nodes_ = nodes;
+DataStore::JournalScope::JournalScope(DataStore& store, Journal& journal) : store_(store), journal_(journal) {
+  store_.journals_.push_back(&journal_);
+}
+
+DataStore::JournalScope::~JournalScope() {
+  auto& open = store_.journals_;
+  open.erase(std::remove(open.begin(), open.end(), &journal_), open.end());
+}
+
+void DataStore::aboutToChange(const std::string& nodeKey, const std::string& key, Value* current) {
+  // Each open journal that has not seen the value yet keeps its state; the last of them takes it,
+  // the others (only when changes nest) get copies.
+  std::optional<Value>* taker = nullptr;
+  for (Journal* journal : journals_) {
+    const auto [slot, fresh] = (*journal)[nodeKey].try_emplace(key);
+    if (!fresh) continue;
+    if (taker != nullptr && current != nullptr) *taker = *current;
+    taker = &slot->second;
+  }
+  if (taker != nullptr && current != nullptr) *taker = std::move(*current);
+}
+
+void DataStore::trade(Journal& journal) {
+  for (auto& [nodeKey, keys] : journal) {
+    Values& values = nodes_[nodeKey];
+    for (auto& [key, other] : keys) {
+      const auto it = values.find(key);
+      if (it != values.end() && other) {
+        std::swap(it->second, *other);
+      } else if (it != values.end()) {
+        other = std::move(it->second);
+        values.erase(it);
+      } else if (other) {
+        values.emplace(key, std::move(*other));
+        other.reset();
+      }
+    }
+  }
   changed();
 }
 
