@@ -1,6 +1,10 @@
-// The host's data models: types through save and load, atomic saves, damaged files.
+// The host's data models: types through save and load, the file's exact form, atomic saves,
+// damaged files, no rewrite of what the file already holds.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <config/atomic_file.h>
 #include <fstream>
@@ -27,6 +31,12 @@ std::string readFile(const std::string& path) {
 
 void writeFile(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
+}
+
+// The file's identity: an atomic save replaces it with a new file.
+ino_t inode(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
 class DataStoreTest : public ::testing::Test {
@@ -85,6 +95,148 @@ TEST_F(DataStoreTest, EveryTypeReadsBackWithItsStoredType) {
   EXPECT_DOUBLE_EQ(m->get("one_int", 0.0), 1.0);
 }
 
+// Every type, and a text with quotes, control characters and a byte that is no UTF-8 (written as
+// U+FFFD): the file's bytes are pinned, the store keeps its values through the save, and the file
+// reads back.
+TEST_F(DataStoreTest, FileHasItsExactFormAndReadsBack) {
+  const std::string replacement = "\xEF\xBF\xBD";
+  const struct {
+    const char* key;
+    Value value;
+    Value readBack;
+  } cases[] = {
+      {"a_bool", true, true},
+      {"b_int", -3, -3},
+      {"c_float", 0.25f, 0.25f},
+      {"d_double", -2.0, -2.0},
+      {"e_text", std::string("say \"hi\"\n\tbye \xff"), "say \"hi\"\n\tbye " + replacement},
+      {"f_doubles", std::vector<double>{1.5, -2.0}, std::vector<double>{1.5, -2.0}},
+      {"g_texts", std::vector<std::string>{"x", "a\\b"}, std::vector<std::string>{"x", "a\\b"}},
+      {"h_bools", std::vector<bool>{true, false}, std::vector<bool>{true, false}},
+      {"i_io", IoRef{"standard_input_3"}, IoRef{"standard_input_3"}},
+      {"j_empty", std::vector<double>{}, std::vector<double>{}},
+  };
+  const std::string golden = R"({
+  "format": "pendio-data",
+  "nodes": {
+    "installation/A": {
+      "a_bool": {
+        "type": "bool",
+        "value": true
+      },
+      "b_int": {
+        "type": "int",
+        "value": -3
+      },
+      "c_float": {
+        "type": "float",
+        "value": 0.25
+      },
+      "d_double": {
+        "type": "double",
+        "value": -2.0
+      },
+      "e_text": {
+        "type": "text",
+        "value": "say \"hi\"\n\tbye )" + replacement + R"("
+      },
+      "f_doubles": {
+        "type": "doubles",
+        "value": [
+          1.5,
+          -2.0
+        ]
+      },
+      "g_texts": {
+        "type": "texts",
+        "value": [
+          "x",
+          "a\\b"
+        ]
+      },
+      "h_bools": {
+        "type": "bools",
+        "value": [
+          true,
+          false
+        ]
+      },
+      "i_io": {
+        "type": "io",
+        "value": "standard_input_3"
+      },
+      "j_empty": {
+        "type": "doubles",
+        "value": []
+      }
+    },
+    "program/P/0": {}
+  },
+  "version": 1
+}
+)";
+  {
+    auto store = open();
+    auto m = store->model("installation/A");
+    store->model("program/P/0");
+    for (const auto& c : cases) {
+      std::visit(
+          [&](const auto& x) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(x)>, IoRef>)
+              m->set(c.key, io->getIo(x.displayName));
+            else
+              m->set(c.key, x);
+          },
+          c.value);
+    }
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(readFile(path), golden);
+    for (const auto& c : cases) EXPECT_EQ(*m->raw(c.key), c.value) << c.key << " kept through the save";
+  }
+  auto store = open();
+  EXPECT_TRUE(store->hadNode("program/P/0"));
+  auto m = store->model("installation/A");
+  for (const auto& c : cases) {
+    ASSERT_NE(m->raw(c.key), nullptr) << c.key;
+    EXPECT_EQ(*m->raw(c.key), c.readBack) << c.key;
+  }
+}
+
+// Opening a store and making models for the nodes its file holds changes nothing: the file is not
+// rewritten, by the save timer or on close. A node made new is written.
+TEST_F(DataStoreTest, OpeningChangesNothingUntilANodeIsNew) {
+  {
+    auto store = open();
+    store->model("installation/A")->set("k", 1);
+    store->model("program/P/0");
+    ASSERT_TRUE(store->flush());
+  }
+  const std::string bytes = readFile(path);
+  const ino_t before = inode(path);
+  int saves = 0;
+  {
+    auto store = open();
+    store->setSaveDelayMs(0);
+    QObject::connect(store.get(), &DataStore::saved, [&] { ++saves; });
+    store->model("installation/A");
+    store->model("program/P/0");
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(saves, 0);
+  EXPECT_EQ(inode(path), before);
+  EXPECT_EQ(readFile(path), bytes);
+
+  {
+    auto store = open();
+    store->setSaveDelayMs(0);
+    QObject::connect(store.get(), &DataStore::saved, [&] { ++saves; });
+    store->model("installation/A");
+    store->model("program/P/1");
+    EXPECT_TRUE(telm::test::waitUntil([&] { return saves == 1; }));
+  }
+  EXPECT_TRUE(open()->hadNode("program/P/1"));
+}
+
 TEST_F(DataStoreTest, EmptyIoClearsTheRole) {
   auto store = open();
   auto m = store->model("n");
@@ -125,7 +277,9 @@ TEST_F(DataStoreTest, FailedSaveLeavesThePreviousFileWhole) {
 
 TEST_F(DataStoreTest, GarbledFileIsReportedKeptAsBadAndNodesStartNew) {
   const std::string garbled[] = {"{not json", "[1,2]", "{\"format\":\"pendio-data\",\"nodes\":{\"n\":{\"k\":{\"type\":\"int\",\"value\":\"x\"}}}}",
-                                 "{\"format\":\"pendio-data\",\"nodes\":{\"n\":{\"k\":{\"type\":\"matrix\",\"value\":1}}}}"};
+                                 "{\"format\":\"pendio-data\",\"nodes\":{\"n\":{\"k\":{\"type\":\"matrix\",\"value\":1}}}}",
+                                 "{\"format\":\"pendio-data\",\"nodes\":{\"n\":{\"k\":{\"type\":\"text\",\"value\":1}}}}",
+                                 "{\"format\":\"pendio-data\",\"nodes\":{\"n\":{\"k\":{\"type\":\"io\",\"value\":[]}}}}"};
   for (const auto& text : garbled) {
     writeFile(path, text);
     auto store = open();

@@ -136,6 +136,97 @@ TEST_F(HostTest, UndoStepsAreNamedAndRestoreTheDataModels) {
   EXPECT_EQ(m->get("speed", 0.0), 2.0);
 }
 
+// A step keeps only the values its change set or removed; undo brings back exactly the data models
+// before it, redo exactly those after it, and again.
+TEST_F(HostTest, UndoStepsKeepOnlyWhatTheChangeTouched) {
+  using Keys = std::vector<std::string>;
+  const std::string big(100000, 'p');
+  auto a = host.data().model("program/A/0");
+  auto b = host.data().model("program/B/0");
+  UndoRedoManager& undo = host.undo();
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    Keys touched;  // "node key" pairs
+    size_t steps;
+  } cases[] = {
+      {"changed value", [&] { a->set("speed", 2.0); }, {"program/A/0 speed"}, 1},
+      {"value first set", [&] { a->set("fresh", 7); }, {"program/A/0 fresh"}, 1},
+      {"removed value", [&] { a->remove("gone"); }, {"program/A/0 gone"}, 1},
+      {"two nodes", [&] { a->set("speed", 3.0); b->set("on", true); }, {"program/A/0 speed", "program/B/0 on"}, 1},
+      {"set back within the change", [&] { a->set("speed", 9.0); a->set("speed", 1.0); }, {"program/A/0 speed"}, 1},
+      {"unchanged big value", [&] { a->set("projects", big); a->set("flags", std::vector<bool>{false}); },
+       {"program/A/0 flags"}, 1},
+      {"nested step",
+       [&] {
+         a->set("speed", 5.0);
+         undo.recordChanges("inner", [&] { a->set("speed", 6.0); b->set("on", true); });
+         b->remove("gone");
+       },
+       {"program/A/0 speed", "program/B/0 gone", "program/B/0 on"}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    a->set("speed", 1.0);
+    a->set("gone", std::string(1000, 'g'));
+    a->set("projects", big);
+    a->set("flags", std::vector<bool>{true});
+    b->set("gone", 4);
+    b->remove("on");
+    const auto before = host.data().snapshot();
+    const char* projectsText = std::get<std::string>(*a->raw("projects")).data();
+    const size_t steps = host.undo().steps().size();
+    undo.recordChanges(c.name, c.change);
+    const auto after = host.data().snapshot();
+    ASSERT_EQ(host.undo().steps().size(), steps + c.steps);
+    const auto& step = host.undo().steps().back();
+    EXPECT_EQ(step.name, c.name);
+    Keys touched;
+    for (const auto& [node, keys] : step.touched)
+      for (const auto& entry : keys) touched.push_back(node + " " + entry.first);
+    EXPECT_EQ(touched, c.touched);
+    EXPECT_EQ(std::get<std::string>(*a->raw("projects")).data(), projectsText) << "the unchanged text stays put";
+
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_TRUE(host.undo().undo());
+      EXPECT_EQ(host.data().snapshot(), before);
+      ASSERT_TRUE(host.undo().redo());
+      EXPECT_EQ(host.data().snapshot(), after);
+    }
+    EXPECT_EQ(std::get<std::string>(*a->raw("projects")).data(), projectsText) << "untouched by undo and redo";
+  }
+}
+
+// The value a step replaces is moved into the step and back on undo, never copied.
+TEST_F(HostTest, UndoStepTakesTheReplacedValueWithoutCopying) {
+  auto m = host.data().model("program/A/0");
+  m->set("projects", std::string(100000, 'a'));
+  const char* old = std::get<std::string>(*m->raw("projects")).data();
+  host.undo().recordChanges("set_projects", [&] { m->set("projects", std::string(100000, 'b')); });
+  const auto& kept = host.undo().steps().back().touched.at("program/A/0").at("projects");
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_EQ(std::get<std::string>(*kept).data(), old);
+  ASSERT_TRUE(host.undo().undo());
+  EXPECT_EQ(std::get<std::string>(*m->raw("projects")).data(), old);
+}
+
+// A change that throws reaches the caller and keeps no step; later changes record as usual.
+TEST_F(HostTest, ThrowingChangeKeepsNoStepAndLeavesRecordingWhole) {
+  auto m = host.data().model("program/A/0");
+  m->set("speed", 1.0);
+  EXPECT_THROW(host.undo().recordChanges("bad", [&] {
+    m->set("speed", 2.0);
+    throw std::runtime_error("refused");
+  }),
+               std::runtime_error);
+  EXPECT_TRUE(host.undo().steps().empty());
+  m->set("speed", 3.0);  // outside any step
+  host.undo().recordChanges("good", [&] { m->set("speed", 4.0); });
+  ASSERT_EQ(host.undo().steps().size(), 1u);
+  ASSERT_TRUE(host.undo().undo());
+  EXPECT_EQ(m->get("speed", 0.0), 3.0);
+}
+
 TEST_F(HostTest, IoModelListsStandardConfigurableAndToolIoWithSettableValues) {
   auto io = host.programApiProvider()->getProgramApi()->getIoModel();
   const auto standardDigitalInputs = io->getIos([](const IoPtr& x) {

@@ -3,9 +3,9 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include <config/atomic_file.h>
 #include <pendio/io_model.h>
@@ -23,8 +23,9 @@ constexpr const char* kTypeNames[] = {"bool", "int", "float", "double", "text",
                                       "doubles", "texts", "bools", "io"};
 static_assert(std::size(kTypeNames) == std::variant_size_v<Value>);
 
-json toJson(const Value& v) {
-  json value = std::visit(
+// A value as the file holds it, without its type.
+json valueJson(const Value& v) {
+  return std::visit(
       [](const auto& x) -> json {
         using T = std::decay_t<decltype(x)>;
         if constexpr (std::is_same_v<T, IoRef>)
@@ -33,16 +34,24 @@ json toJson(const Value& v) {
           return x;
       },
       v);
-  return json{{"type", kTypeNames[v.index()]}, {"value", std::move(value)}};
+}
+
+// Takes a text out of the parsed document rather than copying it (a program's seams run to tens
+// of MB). Anything else is refused with the error get() gives.
+std::string takeText(json& value) {
+  if (!value.is_string()) return value.get<std::string>();
+  return std::move(value.get_ref<std::string&>());
 }
 
 template <size_t I = 0>
-Value fromJsonAt(size_t index, const json& value) {
+Value fromJsonAt(size_t index, json& value) {
   if constexpr (I < std::variant_size_v<Value>) {
     if (index != I) return fromJsonAt<I + 1>(index, value);
     using T = std::variant_alternative_t<I, Value>;
     if constexpr (std::is_same_v<T, IoRef>)
-      return IoRef{value.get<std::string>()};
+      return IoRef{takeText(value)};
+    else if constexpr (std::is_same_v<T, std::string>)
+      return takeText(value);
     else if constexpr (std::is_same_v<T, int>) {
       if (!value.is_number_integer()) throw std::invalid_argument("not an integer");
       return value.get<int>();
@@ -57,7 +66,7 @@ Value fromJsonAt(size_t index, const json& value) {
   }
 }
 
-Value fromJson(const json& entry) {
+Value fromJson(json& entry) {
   if (!entry.is_object() || !entry.contains("type") || !entry.contains("value"))
     throw std::invalid_argument("entry needs type and value");
   const std::string type = entry.at("type").get<std::string>();
@@ -65,6 +74,55 @@ Value fromJson(const json& entry) {
   if (it == std::end(kTypeNames)) throw std::invalid_argument("unknown type " + type);
   return fromJsonAt(static_cast<size_t>(it - std::begin(kTypeNames)), entry.at("value"));
 }
+
+// The rest of the file in one string sized from the file (anything but a file reads as empty).
+std::string readWholeFile(std::ifstream& in, const std::string& path) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  std::string text(error ? 0 : size, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));  // a short read leaves a text the parser refuses
+  return text;
+}
+
+// The file's document with the store's texts lent to it rather than copied; they go back to the
+// store when the document ends, also when building or writing it failed.
+class LendingDocument {
+ public:
+  explicit LendingDocument(std::map<std::string, Values>& nodes) {
+    json& all = doc_["nodes"] = json::object();
+    for (auto& [node, values] : nodes) {
+      json& entries = all[node] = json::object();
+      for (auto& [key, value] : values) {
+        json& entry = entries[key] = json::object();
+        entry["type"] = kTypeNames[value.index()];
+        json& slot = entry["value"];
+        if (auto* text = std::get_if<std::string>(&value))
+          lend(*text, slot);
+        else
+          slot = valueJson(value);
+      }
+    }
+  }
+  const json& doc() const { return doc_; }
+
+ private:
+  void lend(std::string& text, json& slot) {
+    loans_.items.emplace_back(&text, nullptr);  // noted first: a failed note lends nothing
+    slot = std::move(text);
+    loans_.items.back().second = slot.get_ptr<std::string*>();
+  }
+
+  struct Loans {
+    std::vector<std::pair<std::string*, std::string*>> items;  // the store's text, the document's
+    ~Loans() {
+      for (auto& [owner, lent] : items)
+        if (lent != nullptr) *owner = std::move(*lent);
+    }
+  };
+  json doc_{{"format", "pendio-data"}, {"version", 1}};
+  Loans loans_;  // after doc_: gives back before the document goes
+};
 
 }  // namespace
 
@@ -79,12 +137,23 @@ const Value* StoredDataModel::lookup(const std::string& key, const char* what) c
 
 const Value* StoredDataModel::raw(const std::string& key) const { return lookup(key, "DataModel::raw"); }
 
-void StoredDataModel::store(const std::string& key, Value value) {
+// The one copy of the caller's value is made only when it differs from the stored one, and before
+// anything changes; the replaced value goes to the open undo journals, not copied.
+template <typename T>
+void StoredDataModel::store(const std::string& key, const T& value) {
   checkGuiThread("DataModel::set");
-  Values& v = store_.values(nodeKey_);
-  const auto it = v.find(key);
-  if (it != v.end() && it->second == value) return;
-  v[key] = std::move(value);
+  Values& values = store_.values(nodeKey_);
+  const auto it = values.find(key);
+  if (it != values.end()) {
+    const T* current = std::get_if<T>(&it->second);
+    if (current != nullptr && *current == value) return;
+  }
+  Value fresh(std::in_place_type<T>, value);
+  store_.aboutToChange(nodeKey_, key, it == values.end() ? nullptr : &it->second);
+  if (it == values.end())
+    values.emplace(key, std::move(fresh));
+  else
+    it->second = std::move(fresh);
   store_.changed();
 }
 
@@ -156,7 +225,12 @@ bool StoredDataModel::isSet(const std::string& key) const {
 
 void StoredDataModel::remove(const std::string& key) {
   checkGuiThread("DataModel::remove");
-  if (store_.values(nodeKey_).erase(key) > 0) store_.changed();
+  Values& values = store_.values(nodeKey_);
+  const auto it = values.find(key);
+  if (it == values.end()) return;
+  store_.aboutToChange(nodeKey_, key, &it->second);
+  values.erase(it);
+  store_.changed();
 }
 
 // ---- DataStore ----
@@ -175,18 +249,16 @@ void DataStore::load() {
   if (path_.empty()) return;
   std::ifstream in(path_, std::ios::binary);
   if (!in) return;  // first run: no file yet
-  std::stringstream text;
-  text << in.rdbuf();
   std::map<std::string, Values> nodes;
   try {
-    const json doc = json::parse(text.str());
+    json doc = json::parse(readWholeFile(in, path_));
     if (!doc.is_object() || doc.value("format", "") != "pendio-data" || !doc.contains("nodes") ||
         !doc.at("nodes").is_object())
       throw std::invalid_argument("not a pendio data file");
-    for (const auto& [node, entries] : doc.at("nodes").items()) {
+    for (auto& [node, entries] : doc.at("nodes").get_ref<json::object_t&>()) {
       if (!entries.is_object()) throw std::invalid_argument("node " + node + " is not an object");
       Values& values = nodes[node];
-      for (const auto& [key, entry] : entries.items()) values[key] = fromJson(entry);
+      for (auto& [key, entry] : entries.get_ref<json::object_t&>()) values[key] = fromJson(entry);
     }
   } catch (const std::exception& e) {
     const std::string bad = path_ + ".bad";
@@ -207,8 +279,8 @@ std::shared_ptr<StoredDataModel> DataStore::model(const std::string& nodeKey) {
   auto& m = models_[nodeKey];
   if (!m) {
     m = std::make_shared<StoredDataModel>(*this, nodeKey);
-    nodes_[nodeKey];  // a node made now is kept even before its first value
-    changed();
+    // A node made now is kept even before its first value; one the file holds is not rewritten.
+    if (nodes_.try_emplace(nodeKey).second) changed();
   }
   return m;
 }
@@ -218,8 +290,44 @@ void DataStore::changed() {
   if (!timer_.isActive()) timer_.start();
 }
 
-void DataStore::restore(const std::map<std::string, Values>& nodes) {
-  nodes_ = nodes;
+DataStore::JournalScope::JournalScope(DataStore& store, Journal& journal) : store_(store), journal_(journal) {
+  store_.journals_.push_back(&journal_);
+}
+
+DataStore::JournalScope::~JournalScope() {
+  auto& open = store_.journals_;
+  open.erase(std::remove(open.begin(), open.end(), &journal_), open.end());
+}
+
+void DataStore::aboutToChange(const std::string& nodeKey, const std::string& key, Value* current) {
+  // Each open journal that has not seen the value yet keeps its state; the last of them takes it,
+  // the others (only when changes nest) get copies.
+  std::optional<Value>* taker = nullptr;
+  for (Journal* journal : journals_) {
+    const auto [slot, fresh] = (*journal)[nodeKey].try_emplace(key);
+    if (!fresh) continue;
+    if (taker != nullptr && current != nullptr) *taker = *current;
+    taker = &slot->second;
+  }
+  if (taker != nullptr && current != nullptr) *taker = std::move(*current);
+}
+
+void DataStore::trade(Journal& journal) {
+  for (auto& [nodeKey, keys] : journal) {
+    Values& values = nodes_[nodeKey];
+    for (auto& [key, other] : keys) {
+      const auto it = values.find(key);
+      if (it != values.end() && other) {
+        std::swap(it->second, *other);
+      } else if (it != values.end()) {
+        other = std::move(it->second);
+        values.erase(it);
+      } else if (other) {
+        values.emplace(key, std::move(*other));
+        other.reset();
+      }
+    }
+  }
   changed();
 }
 
@@ -230,13 +338,19 @@ IoPtr DataStore::resolveIo(const std::string& displayName) const {
 bool DataStore::flush() {
   timer_.stop();
   if (!dirty_ || path_.empty()) return saveError_.empty();
-  json doc{{"format", "pendio-data"}, {"version", 1}, {"nodes", json::object()}};
-  for (const auto& [node, values] : nodes_) {
-    json entries = json::object();
-    for (const auto& [key, value] : values) entries[key] = toJson(value);
-    doc["nodes"][node] = std::move(entries);
+  bool written = false;
+  try {
+    std::string text;
+    {
+      const LendingDocument file(nodes_);
+      text = file.doc().dump(2, ' ', false, json::error_handler_t::replace);
+    }
+    text += '\n';
+    written = atomic_file::writeFileAtomically(path_, text);
+  } catch (const std::exception&) {
+    // no memory for the text: as a failed write, the store keeps every value and stays dirty
   }
-  if (!atomic_file::writeFileAtomically(path_, doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n")) {
+  if (!written) {
     saveError_ = "cannot write " + path_ + "; the previous file is kept";
     qWarning("%s", saveError_.c_str());
     return false;

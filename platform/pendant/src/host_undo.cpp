@@ -6,16 +6,18 @@ namespace telm::pendio::host {
 
 void HostUndoRedoManager::recordChanges(const std::string& name, const std::function<void()>& change) {
   checkGuiThread("UndoRedoManager::recordChanges");
-  Step step{name, store_.snapshot(), {}};
-  if (change) change();  // the caller's own exception goes back to the caller; no step is kept
-  step.after = store_.snapshot();
+  Step step{name, {}};
+  {
+    const DataStore::JournalScope journal(store_, step.touched);
+    if (change) change();  // the caller's own exception goes back to the caller; no step is kept
+  }
   steps_.push_back(std::move(step));
   undone_.clear();
 }
 
 bool HostUndoRedoManager::undo() {
   if (steps_.empty()) return false;
-  store_.restore(steps_.back().before);
+  store_.trade(steps_.back().touched);
   undone_.push_back(std::move(steps_.back()));
   steps_.pop_back();
   return true;
@@ -23,7 +25,7 @@ bool HostUndoRedoManager::undo() {
 
 bool HostUndoRedoManager::redo() {
   if (undone_.empty()) return false;
-  store_.restore(undone_.back().after);
+  store_.trade(undone_.back().touched);
   steps_.push_back(std::move(undone_.back()));
   undone_.pop_back();
   return true;

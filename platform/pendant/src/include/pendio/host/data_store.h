@@ -8,8 +8,10 @@
 // IO's display name. Node keys are "installation/<Name>" and "program/<Name>/<index>".
 #include <QObject>
 #include <QTimer>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -64,7 +66,8 @@ class StoredDataModel : public DataModel {
 
  private:
   const Value* lookup(const std::string& key, const char* what) const;
-  void store(const std::string& key, Value value);
+  template <typename T>
+  void store(const std::string& key, const T& value);
   template <typename T>
   T number(const std::string& key, T def, const char* what) const;
 
@@ -94,14 +97,38 @@ class DataStore : public QObject {
   // Changes are written shortly after they happen, several at once.
   void setSaveDelayMs(int ms) { timer_.setInterval(ms); }
 
-  // Every node's values, for undo steps.
+  // Every node's values (a whole copy: for tests).
   std::map<std::string, Values> snapshot() const { return nodes_; }
-  void restore(const std::map<std::string, Values>& nodes);
+
+  // The values one change touched, by node and key, each with its value on the other side of the
+  // change (nullopt: absent): the value before it while the change stands, after it once undone.
+  using Journal = std::map<std::string, std::map<std::string, std::optional<Value>>>;
+
+  // While one lives, the first change of each value puts the value it replaces or removes into the
+  // journal (taken, not copied). They nest: every open journal notes what an inner change touches.
+  class JournalScope {
+   public:
+    JournalScope(DataStore& store, Journal& journal);
+    ~JournalScope();
+    JournalScope(const JournalScope&) = delete;
+    JournalScope& operator=(const JournalScope&) = delete;
+
+   private:
+    DataStore& store_;
+    Journal& journal_;
+  };
+
+  // Trades the store's touched values with those in the journal: undoes the journal's change, and
+  // a second call redoes it. Nothing is copied.
+  void trade(Journal& journal);
 
   IoPtr resolveIo(const std::string& displayName) const;
 
   // Internal to StoredDataModel.
   Values& values(const std::string& nodeKey) { return nodes_[nodeKey]; }
+  // Before a value is replaced or removed (current is null when it is absent); may take *current,
+  // which the caller then overwrites or erases.
+  void aboutToChange(const std::string& nodeKey, const std::string& key, Value* current);
   void changed();
 
  signals:
@@ -114,6 +141,7 @@ class DataStore : public QObject {
   std::function<IoPtr(const std::string&)> ioResolver_;
   std::map<std::string, Values> nodes_;
   std::map<std::string, std::shared_ptr<StoredDataModel>> models_;
+  std::vector<Journal*> journals_;  // open, outermost first
   std::vector<std::string> loadedNodes_;
   std::string loadError_;
   std::string saveError_;

@@ -1,6 +1,5 @@
 #pragma once
-// Undo steps: each recordChanges() keeps the data models before and after its change.
-#include <map>
+// Undo steps: each recordChanges() keeps only the values its change set or removed.
 #include <string>
 #include <vector>
 
@@ -14,15 +13,17 @@ namespace telm::pendio::host {
 class HostUndoRedoManager : public UndoRedoManager {
  public:
   explicit HostUndoRedoManager(DataStore& store) : store_(store) {}
+  // A change that records another keeps both steps, the inner one first; the outer step covers
+  // what the inner one touched too, so undoing it restores everything the change did.
   void recordChanges(const std::string& name, const std::function<void()>& change) override;
 
   struct Step {
     std::string name;
-    std::map<std::string, Values> before;
-    std::map<std::string, Values> after;
+    // Each touched value with the value on the other side of the step (see DataStore::Journal).
+    DataStore::Journal touched;
   };
   const std::vector<Step>& steps() const { return steps_; }
-  // Undo restores the data models as they were before the newest step; redo re-applies it.
+  // Undo puts the newest step's values back as they were before it; redo re-applies it.
   bool undo();
   bool redo();
 
