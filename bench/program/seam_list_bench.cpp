@@ -45,7 +45,8 @@ WeldFlowInfo seamOnTheCustomSkill(const std::string& name) {
   return seam;
 }
 
-// A host data file whose welding node stores `count` seams (written once per count).
+// A host data file whose welding node stores `count` seams (written once per count), as the
+// pendant saves it: with the installation's nodes too, so that opening it changes nothing.
 const std::string& storedProgram(int count) {
   static QTemporaryDir dir;
   static std::map<int, std::string> files;
@@ -66,9 +67,18 @@ const std::string& storedProgram(int count) {
                                {"project_selected", {{"type", "bools"}, {"value", flags}}},
                                {"run_mode", {{"type", "text"}, {"value", "Sim"}}}};
   const nlohmann::json file = {{"format", "pendio-data"}, {"version", 1}, {"nodes", {{"program/Welding/0", node}}}};
-  QFile out(QString::fromStdString(path));
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(QByteArray::fromStdString(file.dump())) < 0)
-    path.clear();
+  const QString written = QString::fromStdString(path);
+  {
+    QFile out(written);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(QByteArray::fromStdString(file.dump())) < 0)
+      path.clear();
+  }
+  if (path.empty()) return path;
+  node_test::Cell::Options options;
+  options.stored_data = path;
+  node_test::Cell cell(options);
+  const QString saved = QString::fromStdString(cell.dataFile());
+  if (!cell.host().data().flush() || !QFile::remove(written) || !QFile::copy(saved, written)) path.clear();
   return path;
 }
 
@@ -123,7 +133,7 @@ void BM_SeamListGrowth(benchmark::State& state) {
   state.counters["large_s"] = median(large_open);
   Goals(state).add("growth", small_extra > 0 ? large_extra / small_extra : 0, Goal::AtMost, kGrowthGoal);
 }
-BENCHMARK(BM_SeamListGrowth)->Arg(1000)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SeamListGrowth)->Arg(1000)->Iterations(9)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
