@@ -6,8 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QTableWidget>
-#include <QTemporaryDir>
-#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -30,13 +28,8 @@ constexpr char kPageName[] = "WeldParameterInstallationNode";
 constexpr double kOpenGoalSeconds = 1.0;
 constexpr double kGrowthGoal = 4.4;  // for four times the skills
 
-// A host data file with `count` skills stored by the page's node (written once per count).
-const std::string& dataFile(int count) {
-    static QTemporaryDir dir;
-    static std::map<int, std::string> files;
-    auto& path = files[count];
-    if (!path.empty()) return path;
-    path = dir.filePath(QStringLiteral("skills_%1.json").arg(count)).toStdString();
+// Writes a host data file with `count` skills stored by the page's node.
+bool writeSkills(const std::string& path, int count) {
     nlohmann::json table = nlohmann::json::array();
     for (int i = 1; i <= count; ++i) {
         CraftParam skill;
@@ -52,8 +45,13 @@ const std::string& dataFile(int count) {
     auto model = store.model(std::string("installation/") + kPageName);
     model->set("skill_parameters", table.dump());
     model->set("default_skill_param_name", std::string("Skill_1"));
-    store.flush();
-    return path;
+    return store.flush();
+}
+
+// The data file of `count` skills (written once per count).
+const std::string& dataFile(int count) {
+    return telm::bench::scratchFile("skills_" + std::to_string(count) + ".json",
+                                    [count](const std::string& path) { return writeSkills(path, count); });
 }
 
 // Loads the installation and shows the page; returns the seconds from the request to show the

@@ -10,9 +10,6 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QTableWidget>
-#include <QTemporaryDir>
-#include <algorithm>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -29,6 +26,7 @@ namespace {
 
 using telm::bench::Goal;
 using telm::bench::Goals;
+using telm::bench::median;
 
 constexpr double kGrowthGoal = 4.4;  // for four times the seams
 constexpr int kNodesPerSeam = 5;
@@ -45,48 +43,28 @@ WeldFlowInfo seamOnTheCustomSkill(const std::string& name) {
   return seam;
 }
 
-// A host data file whose welding node stores `count` seams (written once per count), as the
-// pendant saves it: with the installation's nodes too, so that opening it changes nothing.
-const std::string& storedProgram(int count) {
-  static QTemporaryDir dir;
-  static std::map<int, std::string> files;
-  auto& path = files[count];
-  if (!path.empty()) return path;
-  path = dir.filePath(QStringLiteral("seams_%1.json").arg(count)).toStdString();
+// Writes the host data file of a cell whose welding node stores `count` seams: the file the
+// pendant saves, with the installation's nodes too, so that opening it changes nothing.
+bool writeProgram(const std::string& path, int count) {
   nlohmann::json projects = nlohmann::json::object();
-  nlohmann::json names = nlohmann::json::array();
-  nlohmann::json flags = nlohmann::json::array();
+  std::vector<std::string> names;
   for (int i = 1; i <= count; ++i) {
-    const std::string name = "Frame long seam " + std::to_string(i);
-    projects[name] = nlohmann::json(seamOnTheCustomSkill(name));
-    names.push_back(name);
-    flags.push_back(true);
+    names.push_back("Frame long seam " + std::to_string(i));
+    projects[names.back()] = nlohmann::json(seamOnTheCustomSkill(names.back()));
   }
-  const nlohmann::json node = {{"projects", {{"type", "text"}, {"value", projects.dump()}}},
-                               {"project_names", {{"type", "texts"}, {"value", names}}},
-                               {"project_selected", {{"type", "bools"}, {"value", flags}}},
-                               {"run_mode", {{"type", "text"}, {"value", "Sim"}}}};
-  const nlohmann::json file = {{"format", "pendio-data"}, {"version", 1}, {"nodes", {{"program/Welding/0", node}}}};
-  const QString written = QString::fromStdString(path);
-  {
-    QFile out(written);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(QByteArray::fromStdString(file.dump())) < 0)
-      path.clear();
-  }
-  if (path.empty()) return path;
-  node_test::Cell::Options options;
-  options.stored_data = path;
-  node_test::Cell cell(options);
-  const QString saved = QString::fromStdString(cell.dataFile());
-  if (!cell.host().data().flush() || !QFile::remove(written) || !QFile::copy(saved, written)) path.clear();
-  return path;
+  node_test::Cell cell;
+  const telm::pendio::DataModelPtr node = cell.data();
+  node->set("projects", projects.dump());
+  node->set("project_names", names);
+  node->set("project_selected", std::vector<bool>(names.size(), true));
+  node->set("run_mode", std::string("Sim"));
+  return cell.host().data().flush() && QFile::copy(QString::fromStdString(cell.dataFile()), QString::fromStdString(path));
 }
 
-double median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-  std::nth_element(values.begin(), middle, values.end());
-  return *middle;
+// The data file of `count` seams (written once per count).
+const std::string& storedProgram(int count) {
+  return telm::bench::scratchFile("seams_" + std::to_string(count) + ".json",
+                                  [count](const std::string& path) { return writeProgram(path, count); });
 }
 
 // Starts the cell over the stored program, shows and draws the seam list, takes the first seam out

@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_goals.h"
 #include "long_seam.h"
 #include "loopback_client.h"
 #include "service_process.h"
@@ -35,7 +36,8 @@ namespace {
 
 using nlohmann::json;
 using namespace welding_service::testing;
-using Clock = std::chrono::steady_clock;
+using telm::bench::Clock;
+using telm::bench::median;
 
 const char* kNotStarted = "torchd or sim-controller did not start, or the ports 30302 and 30004 were taken";
 const char* kCheapCall = R"({"jsonrpc":"2.0","method":"Welder.getAllWeldingMachineModel","id":1})";
@@ -144,11 +146,6 @@ Call call(const std::string& post) {
                 raw.find("\"result\"", head_end) != std::string_view::npos;
     result.body_bytes = head_end == std::string_view::npos ? 0 : got - head_end - 4;
     return result;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
 double percentile(std::vector<double> v, double q) {

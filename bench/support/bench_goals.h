@@ -18,6 +18,15 @@ namespace telm::bench {
 
 using Clock = std::chrono::steady_clock;
 
+// The middle value (the upper of the two middle ones); 0 without values.
+template <typename T>
+T median(std::vector<T> values) {
+  if (values.empty()) return T();
+  auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
+}
+
 // The durations of one side.
 class Samples {
  public:
@@ -34,12 +43,7 @@ class Samples {
   }
   std::size_t size() const { return samples_.size(); }
   // The median in microseconds; 0 without samples.
-  double medianMicros() {
-    if (samples_.empty()) return 0;
-    auto middle = samples_.begin() + static_cast<std::ptrdiff_t>(samples_.size() / 2);
-    std::nth_element(samples_.begin(), middle, samples_.end());
-    return std::chrono::duration<double, std::micro>(*middle).count();
-  }
+  double medianMicros() const { return std::chrono::duration<double, std::micro>(median(samples_)).count(); }
 
  private:
   std::vector<Clock::duration> samples_;

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <map>
 #include <optional>
 
 namespace telm::bench {
@@ -27,6 +29,17 @@ int runBenchmarks(int argc, char** argv, bool gui, const Serve& serve) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+const std::string& scratchFile(const std::string& name, const std::function<bool(const std::string& path)>& write) {
+    static QTemporaryDir dir;
+    static std::map<std::string, std::string> files;
+    const auto [it, first] = files.try_emplace(name);
+    if (first && dir.isValid()) {
+        const std::string path = dir.filePath(QString::fromStdString(name)).toStdString();
+        if (write(path)) it->second = path;
+    }
+    return it->second;
 }
 
 void settle() {

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace telm::bench {
 
@@ -16,5 +17,9 @@ int runBenchmarks(int argc, char** argv, bool gui, const Serve& serve = {});
 
 // Runs the Qt event loop until the steps queued so far, and those they queue, have run.
 void settle();
+
+// The path of the file `name` in a folder that lasts the run, written by `write` at the first call
+// for that name; "" when the folder or the writing failed (then and at every later call).
+const std::string& scratchFile(const std::string& name, const std::function<bool(const std::string& path)>& write);
 
 }  // namespace telm::bench

@@ -103,7 +103,6 @@ void ProjectTable::setProjects(const QList<ProjectData>& projects) {
 void ProjectTable::showRowsInSight() {
   // Rows that came into sight get their widgets now, not at the table's next layout.
   tbw_project_->doItemsLayout();
-  updateOrderUiEnabled();
 }
 
 void ProjectTable::clearProjects() {
@@ -119,6 +118,7 @@ void ProjectTable::removeProject(int row) {
   projects_.removeAt(row);
   tbw_project_->removeRow(row);
   showRowsInSight();
+  updateOrderUiEnabled();
   syncHeaderBox();
 }
 
@@ -163,16 +163,14 @@ void ProjectTable::insertProjectUi(const ProjectData& project, int row, bool upd
 }
 
 void ProjectTable::makeRowWidgets(int row) {
-  if (row < 0 || row >= projects_.size() || row >= tbw_project_->rowCount()) return;
-  if (!tbw_project_->cellWidget(row, EnabledColumn))
-    tbw_project_->setCellWidget(row, EnabledColumn, makeEnabledCell(projects_.at(row)));
-  QWidget* order = tbw_project_->cellWidget(row, OrderColumn);
-  if (!order) {
-    order = makeOrderCell();
-    tbw_project_->setCellWidget(row, OrderColumn, order);
-  }
-  if (!tbw_project_->cellWidget(row, OperationColumn))
-    tbw_project_->setCellWidget(row, OperationColumn, makeOperationCell(order));
+  // A row has all three cell widgets or none.
+  if (row < 0 || row >= projects_.size() || row >= tbw_project_->rowCount() ||
+      tbw_project_->cellWidget(row, EnabledColumn))
+    return;
+  tbw_project_->setCellWidget(row, EnabledColumn, makeEnabledCell(projects_.at(row)));
+  QWidget* order = makeOrderCell();
+  tbw_project_->setCellWidget(row, OperationColumn, makeOperationCell(order));
+  tbw_project_->setCellWidget(row, OrderColumn, order);
   // The first row's up and the last row's down button stay disabled.
   if (row == 0 || row == tbw_project_->rowCount() - 1) updateOrderUiEnabled();
 }
