@@ -261,19 +261,18 @@ TEST_F(LineLaserNodeTest, RecognitionInTheBaseFrameAndPhotoPoint) {
     node_->set_coordinate_system(2);
     ASSERT_TRUE(telm::orvo_sdk::test::waitFor([&] { return proxy_->getRealTimeState()->getTcpPose().size() == 6; }));
     // The first realtime frames may still carry the pose of the arm before it settled: take a
-    // result whose TCP pose is the same before and after it.
-    Vec tcp, result;
+    // result and a photo point whose TCP pose is the same before and after both.
+    Vec tcp, result, photo;
     ASSERT_TRUE(telm::orvo_sdk::test::waitFor([&] {
         tcp = proxy_->getRealTimeState()->getTcpPose();
         result = node_->getRecognitionResult();
-        return proxy_->getRealTimeState()->getTcpPose() == tcp;
+        photo = node_->setPhotoPoint() ? node_->getPhotoRecognitionPoint() : Vec();
+        return !photo.empty() && proxy_->getRealTimeState()->getTcpPose() == tcp;
     }));
     const Vec target = {0, 0.01234, 0.15, 0, 0, 0};
     const Vec expected = telm::sim::pose::trans(tcp, telm::sim::pose::trans(hand_eye, target));
     ASSERT_EQ(result.size(), 6U);
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(result[i], expected[i], 1e-9);
-    ASSERT_TRUE(node_->setPhotoPoint());
-    const Vec photo = node_->getPhotoRecognitionPoint();
     ASSERT_EQ(photo.size(), 6U);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(photo[i], expected[i], 1e-9);
     for (int i = 3; i < 6; ++i) EXPECT_NEAR(photo[i], tcp[i], 1e-12);
