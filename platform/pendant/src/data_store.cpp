@@ -104,11 +104,24 @@ class LendingDocument {
       }
     }
   }
-  const json& doc() const { return doc_; }
+  // The file's text, in a string sized once for it: a program's seams would otherwise be copied
+  // at each doubling of the text.
+  std::string text() const {
+    std::string out;
+    out.reserve(lent_bytes_ + lent_bytes_ / 4 + kFrameBytes);  // the texts, their escapes, the rest
+    nlohmann::detail::serializer<json> writer(nlohmann::detail::output_adapter<char>(out), ' ',
+                                             json::error_handler_t::replace);
+    writer.dump(doc_, true, false, 2);
+    out += '\n';
+    return out;
+  }
 
  private:
+  static constexpr std::size_t kFrameBytes = 1 << 16;
+
   void lend(std::string& text, json& slot) {
     loans_.items.emplace_back(&text, nullptr);  // noted first: a failed note lends nothing
+    lent_bytes_ += text.size();
     slot = std::move(text);
     loans_.items.back().second = slot.get_ptr<std::string*>();
   }
@@ -121,6 +134,7 @@ class LendingDocument {
     }
   };
   json doc_{{"format", "pendio-data"}, {"version", 1}};
+  std::size_t lent_bytes_ = 0;
   Loans loans_;  // after doc_: gives back before the document goes
 };
 
@@ -340,12 +354,7 @@ bool DataStore::flush() {
   if (!dirty_ || path_.empty()) return saveError_.empty();
   bool written = false;
   try {
-    std::string text;
-    {
-      const LendingDocument file(nodes_);
-      text = file.doc().dump(2, ' ', false, json::error_handler_t::replace);
-    }
-    text += '\n';
+    const std::string text = LendingDocument(nodes_).text();
     written = atomic_file::writeFileAtomically(path_, text);
   } catch (const std::exception&) {
     // no memory for the text: as a failed write, the store keeps every value and stays dirty
