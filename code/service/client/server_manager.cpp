@@ -10,6 +10,7 @@
 #include <iostream>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <vector>
 
 #include "client/http_messages.h"
@@ -82,9 +83,15 @@ double secondsSince(Clock::time_point start) {
     return static_cast<double>(ns) / 1e9;
 }
 
-// Diagnostic lines go to standard output, each with its own line end (the log's
-// lines share the stream) and flushed, so that none is lost when a signal ends
-// the process.
+// Diagnostic lines go to standard output whole, each with its own line end,
+// under the lock of the log's console lines (they share the stream) and
+// flushed, so that none is lost when a signal ends the process.
+template <typename... Parts>
+void consoleLine(const Parts&... parts) {
+    std::ostringstream line;
+    (line << ... << parts);
+    writeConsoleLine(line.str());
+}
 
 // The client's IPv4 address without the port: "[::ffff:1.2.3.4]:port" (an
 // IPv4 client of an IPv6 socket) or "1.2.3.4:port" give "1.2.3.4"; other
@@ -116,8 +123,8 @@ void guarded(const char* handler, Body&& body) noexcept {
 RequestText readRequest(const std::string& text) {
     RequestText read = readRequestText(text);
     if (read.error)
-        std::cout << "Invalid id of request string \"" << printableExcerpt(text)
-                  << "\": " << printableExcerpt(read.error_text) << std::endl;
+        consoleLine("Invalid id of request string \"", printableExcerpt(text), "\": ",
+                    printableExcerpt(read.error_text));
     return read;
 }
 
@@ -232,8 +239,8 @@ void ServerManager::Impl::shutdown() {
 void ServerManager::Impl::onOpen(Handle hdl) {
     const int id = rpc_service_->getConnId();
     const auto con = web_server_.get_con_from_hdl(hdl);
-    std::cout << "[conn_id:" << id << "]Create RPC Wss connection " << con->get_remote_endpoint()
-              << " and add to connection pool." << std::endl;
+    consoleLine("[conn_id:", id, "]Create RPC Wss connection ", con->get_remote_endpoint(),
+                " and add to connection pool.");
     connections_.emplace(hdl, id);
 }
 
@@ -275,8 +282,8 @@ void ServerManager::Impl::onClose(Handle hdl) {
     const auto con = web_server_.get_con_from_hdl(hdl);
     if (con->get_local_close_code() == websocketpp::close::status::message_too_big)
         LOG_WARNING("Request refused: WebSocket message larger than {} bytes", kMaxRequestBytes);
-    std::cout << "[conn_id:" << it->second << "]Erase RPC Wss connection " << con->get_remote_endpoint()
-              << " from connection pool: " << printableExcerpt(con->get_remote_close_reason()) << std::endl;
+    consoleLine("[conn_id:", it->second, "]Erase RPC Wss connection ", con->get_remote_endpoint(),
+                " from connection pool: ", printableExcerpt(con->get_remote_close_reason()));
     rpc_service_->eraseConnection(it->second);
     connections_.erase(it);
     afterLargeWork();
@@ -293,7 +300,7 @@ void ServerManager::Impl::onFail(Handle hdl) {
         }
         const auto con = web_server_.get_con_from_hdl(hdl);
         const auto ec = con->get_ec();
-        std::cout << "[conn_id:" << id << "]Fail handler: " << ec << " " << ec.message() << std::endl;
+        consoleLine("[conn_id:", id, "]Fail handler: ", ec, " ", ec.message());
         // An upload cut off part way: its body goes with the connection, just after this.
         if (con->get_request_body().size() >= kLargeBytes) afterLargeWork();
     } catch (...) {
@@ -310,19 +317,19 @@ void ServerManager::Impl::handleRequest(const std::string& text, RequestText rea
     std::string reply;
     try {
         rpc_service_->HandleRequest2(std::move(read), [&](std::string&& answer) {
-            std::cout << line_prefix << secondsSince(start) << "s req: " << printableExcerpt(text)
-                      << " rep: " << printableExcerpt(answer) << std::endl;
+            consoleLine(line_prefix, secondsSince(start), "s req: ", printableExcerpt(text), " rep: ",
+                        printableExcerpt(answer));
             large = large || answer.size() >= kLargeBytes;
             send(std::move(answer));
         });
     } catch (const websocketpp::exception& e) {
-        std::cout << library_error_prefix << failureLine(text, e.what()) << std::endl;
+        consoleLine(library_error_prefix, failureLine(text, e.what()));
         reply = failureReplyText(jsonrpc_code::kInvalidParams, "server error: ", e.what(), id);
     } catch (const std::exception& e) {
-        std::cout << failureLine(text, e.what()) << std::endl;
+        consoleLine(failureLine(text, e.what()));
         reply = failureReplyText(jsonrpc_code::kParseError, "parse error: ", e.what(), id);
     } catch (...) {
-        std::cout << "HandleRequest unkonw exception" << std::endl;
+        consoleLine("HandleRequest unkonw exception");
         reply = failureReplyText(jsonrpc_code::kParseError, "parse error: unkonw exception", "", id);
     }
     if (!reply.empty()) send(std::move(reply));

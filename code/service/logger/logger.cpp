@@ -9,6 +9,7 @@
 #include <time.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <iostream>
@@ -44,44 +45,55 @@ std::unique_ptr<spdlog::formatter> fileFormatter() {
     return f;
 }
 
-// The log file behind a lock of our own, so that the crash handler can flush
-// it when, and only when, that lock is free.
-class TryFlushSink final : public spdlog::sinks::sink {
+// The lock of each sink below, that others take too.
+std::mutex& fileMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::mutex& consoleMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+// A sink behind a lock of ours: the crash handler flushes the log file when,
+// and only when, its lock is free; the server writes its own console lines
+// under the console sink's lock.
+class LockedSink final : public spdlog::sinks::sink {
 public:
-    explicit TryFlushSink(spdlog::sink_ptr file) : file_(std::move(file)) {}
+    LockedSink(spdlog::sink_ptr inner, std::mutex& mutex) : inner_(std::move(inner)), mutex_(mutex) {}
     void log(const spdlog::details::log_msg& msg) override {
         std::lock_guard<std::mutex> lock(mutex_);
-        file_->log(msg);
+        inner_->log(msg);
     }
     void flush() override {
         std::lock_guard<std::mutex> lock(mutex_);
-        file_->flush();
+        inner_->flush();
     }
-    void set_pattern(const std::string& pattern) override { file_->set_pattern(pattern); }
+    void set_pattern(const std::string& pattern) override { inner_->set_pattern(pattern); }
     void set_formatter(std::unique_ptr<spdlog::formatter> formatter) override {
-        file_->set_formatter(std::move(formatter));
+        inner_->set_formatter(std::move(formatter));
     }
     void tryFlush() noexcept {
         if (!mutex_.try_lock()) return;
         try {
-            file_->flush();
+            inner_->flush();
         } catch (...) {
         }
         mutex_.unlock();
     }
 
 private:
-    spdlog::sink_ptr file_;
-    std::mutex mutex_;
+    spdlog::sink_ptr inner_;
+    std::mutex& mutex_;
 };
 
-std::atomic<TryFlushSink*> crash_flush_target{nullptr};
-std::shared_ptr<TryFlushSink> crash_flush_sink;  // keeps the target alive
+std::atomic<LockedSink*> crash_flush_target{nullptr};
+std::shared_ptr<LockedSink> crash_flush_sink;  // keeps the target alive
 
 }  // namespace
 
 void Logger::flushFileWithoutWaiting() noexcept {
-    TryFlushSink* sink = crash_flush_target.load();
+    LockedSink* sink = crash_flush_target.load();
     if (!sink) return;
     // The back end keeps writing while the crash log is made; give it a few
     // short moments to take the last lines from the queue.
@@ -90,6 +102,16 @@ void Logger::flushFileWithoutWaiting() noexcept {
         ::nanosleep(&pause, nullptr);
         sink->tryFlush();
     }
+}
+
+void writeConsoleLine(std::string_view line) {
+    std::lock_guard<std::mutex> lock(consoleMutex());
+    // Also one stdio transaction: writers that take no lock of ours cannot cut in.
+    ::flockfile(stdout);
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    ::funlockfile(stdout);
 }
 
 std::string serviceHomeDirectory() {
@@ -127,7 +149,7 @@ void Logger::initFileDirectory() {
     std::error_code ec;
     if (fs::exists(workspace_, ec)) return;
     if (fs::create_directories(workspace_, ec))
-        std::cout << "Directory created: \"" << workspace_ << "\"" << std::endl;
+        writeConsoleLine("Directory created: \"" + workspace_ + "\"");
     else
         std::cerr << "Failed to create directory: \"" << workspace_ << "\"" << std::endl;
 }
@@ -138,8 +160,9 @@ void Logger::initLogSystem(std::string directory, std::string file_name) {
     fs::path file = relativePath(full, fs::current_path(ec));
     if (file.empty()) file = full;
     try {
-        auto guarded = std::make_shared<TryFlushSink>(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
-            file.string(), kRotateBytes, log_count_, false));
+        auto guarded = std::make_shared<LockedSink>(
+            std::make_shared<spdlog::sinks::rotating_file_sink_st>(file.string(), kRotateBytes, log_count_, false),
+            fileMutex());
         crash_flush_sink = guarded;
         crash_flush_target.store(guarded.get());
         file_handler_ = guarded;
@@ -150,7 +173,8 @@ void Logger::initLogSystem(std::string directory, std::string file_name) {
         std::cerr << "Cannot open log file \"" << full.string() << "\": " << e.what() << std::endl;
         file_handler_.reset();
     }
-    stdout_handler_ = std::make_shared<spdlog::sinks::stdout_color_sink_mt>();
+    stdout_handler_ =
+        std::make_shared<LockedSink>(std::make_shared<spdlog::sinks::stdout_color_sink_st>(), consoleMutex());
     // Standard output is a file that only grows while the pendant runs:
     // every request and reply there would fill the disk over months.
     const char* console = std::getenv(kConsoleOutputVariable);

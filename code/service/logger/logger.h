@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "logger/singleton.h"
 
@@ -49,6 +50,10 @@ private:
     spdlog::sink_ptr stdout_handler_;
     uint32_t log_count_ = 20;
 };
+
+// Writes `line` and a line end to standard output, flushed, under the lock of
+// the log's console lines: lines of any thread never run into each other.
+void writeConsoleLine(std::string_view line);
 
 // Lexical relative path of p against relative_to (no link resolution, no
 // "."/".." folding); the absolute p when the roots differ.

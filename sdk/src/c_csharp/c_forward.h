@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
-#include <functional>
 #include <new>
 #include <string>
 #include <tuple>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "bindings/jsonrpc/connector.h"
+#include "c_csharp/c_clients.h"
 #include "c_csharp/type_convert.h"
 #include "orvo/orvo_exception.h"
 #include "orvo/return_value.h"
@@ -30,81 +30,28 @@ inline void setErrorNumber(int code) { jsonrpc_client::IClientConnector::error_n
 
 constexpr int kInvalid = common_interface::EC_INVALID;
 
-/// Thrown by objectOf() for a NULL handle, before anything is dereferenced.
-struct NullHandle {};
+/// Thrown by objectOf() for a NULL handle, or one of a client being
+/// destroyed, before anything is dereferenced.
+struct RefusedHandle {};
 
-/// The object behind a handle; a NULL handle throws NullHandle, which
-/// guarded() turns into a refusal.
+/// The object behind a handle, its client pinned for the flat call in
+/// progress; a refused handle throws RefusedHandle, which guarded() turns into
+/// a refusal.
 template <typename T>
 T& objectOf(void* handle) {
-  if (handle == nullptr) throw NullHandle{};
+  if (handle == nullptr || !pinOwner(handle)) throw RefusedHandle{};
   return *static_cast<T*>(handle);
 }
 
-// ---- flat calls in progress on this thread ----
-// The log and event callbacks run inside a flat call, and a C caller may
-// destroy the client from there (tearing down on "connection lost"). The
-// frames of the calls still in progress use the client's objects, so such a
-// destruction waits until the outermost flat call on this thread returns.
-
-struct CallsInProgress {
-  int depth = 0;
-  std::vector<std::function<void()>> deferred;
-};
-
-inline CallsInProgress& callsInProgress() {
-  static thread_local CallsInProgress calls;
-  return calls;
-}
-
-/// Marks a flat call in progress; the outermost one runs, as it ends, what
-/// was deferred to it (each under a scope of its own, so that what runs then
-/// defers in turn). The thread's error number stays the call's.
-class CallScope {
- public:
-  CallScope() noexcept { ++callsInProgress().depth; }
-  ~CallScope() {
-    CallsInProgress& calls = callsInProgress();
-    if (calls.depth > 1 || calls.deferred.empty()) {
-      --calls.depth;
-      return;
-    }
-    const int error_number = jsonrpc_client::IClientConnector::error_no;
-    while (!calls.deferred.empty()) {
-      const std::function<void()> action = std::move(calls.deferred.front());
-      calls.deferred.erase(calls.deferred.begin());
-      try {
-        action();
-      } catch (...) {
-        // nothing crosses the C boundary
-      }
-    }
-    jsonrpc_client::IClientConnector::error_no = error_number;
-    --calls.depth;
-  }
-  CallScope(const CallScope&) = delete;
-  CallScope& operator=(const CallScope&) = delete;
-};
-
-/// Runs `action` now when no flat call is in progress on this thread, else
-/// when the outermost one returns.
-inline void runOutsideFlatCalls(std::function<void()> action) {
-  CallsInProgress& calls = callsInProgress();
-  calls.deferred.push_back(std::move(action));
-  if (calls.depth == 0) {
-    const CallScope run_now;
-  }
-}
-
 /// Runs `body`; an exception becomes `failure` with its error number (-14 for
-/// anything that is not an SDK exception). A NULL handle is refused with -14:
-/// an int result is -14 itself, any other result the failure value.
+/// anything that is not an SDK exception). A refused handle gives -14: an int
+/// result is -14 itself, any other result the failure value.
 template <typename Result, typename Body>
 Result guarded(Result failure, Body&& body) noexcept {
   const CallScope in_progress;
   try {
     return body();
-  } catch (const NullHandle&) {
+  } catch (const RefusedHandle&) {
     setErrorNumber(kInvalid);
     if constexpr (std::is_same_v<Result, int>) return kInvalid;
     return failure;
@@ -304,12 +251,13 @@ struct TextList {
 // ---- result kinds ----
 // c_type<R>: what the C function returns for a method result R; failure<R>():
 // its value for a failed or refused call; present(): whether the output may be
-// written (else the call answers kAbsent without a request, or is refused);
+// written (else the call is refused: no request, error -14, and kAbsent or
+// the failure value);
 // deliver(r): writes the outputs and gives the C result.
 namespace out {
 
-// The int-returning kinds; AbsentAnswers: a NULL output answers -1 without a
-// request (else the call is refused).
+// The int-returning kinds; AbsentAnswers: a refused NULL output answers -1
+// (else the failure value).
 template <bool AbsentAnswers>
 struct IntResult {
   template <typename R>
@@ -410,8 +358,8 @@ struct CopyN : IntResult<false> {
 };
 
 // Up to N doubles of the pair's list into `result`; the pair's int.
-// AbsentAnswers: a NULL `result` answers -1 without a request (the
-// controller's solvers); else the call is refused (the local maths).
+// AbsentAnswers: a NULL `result` answers -1 (the controller's solvers), else
+// the failure value 0 (the local maths); either with error -14, no request.
 template <std::size_t N, bool AbsentAnswers = false>
 struct PairCopyN : IntResult<AbsentAnswers> {
   explicit PairCopyN(double* r) : result(r) {}
@@ -569,7 +517,7 @@ typename Out::template c_type<R> forward(R (Cls::*method)(const P&...), void* ha
   return guarded<CR>(failure, [&]() -> CR {
     Cls& object = objectOf<Cls>(handle);
     if (!out.present()) {
-      if constexpr (out::absentAnswers<Out>()) return Out::kAbsent;
+      if constexpr (out::absentAnswers<Out>()) return refused(Out::kAbsent);
       return refused(failure);
     }
     if (!(args.valid() && ...)) return refused(failure);

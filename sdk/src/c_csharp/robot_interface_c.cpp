@@ -1,5 +1,5 @@
 // The nine interface handles of a robot: the robot object's own members, which
-// live as long as the robot object.
+// live as long as the robot object, filed under the robot's client.
 
 #include "orvo_c/robot_interface_c.h"
 
@@ -14,7 +14,11 @@ using telm::common_interface::RobotInterface;
 template <typename Getter>
 void* memberOf(ROBOT_HANDLER robot, Getter get) noexcept {
   using namespace telm::c_binding;
-  return guarded<void*>(nullptr, [&] { return static_cast<void*>((objectOf<RobotInterface>(robot).*get)().get()); });
+  return guarded<void*>(nullptr, [&] {
+    void* member = (objectOf<RobotInterface>(robot).*get)().get();
+    addHandle(member, robot);
+    return member;
+  });
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The C client: an RpcClient in exception-free mode plus the objects it has
 // handed out. Every robot, axis, synchronized-move and trace object given to
-// the caller is held here until rpc_destroy_client, so that a handle taken
-// before a new login or a logout never points to a freed object.
+// the caller is held here until the client is freed, so that a handle taken
+// before a new login or a logout never points to a freed object. Every handle
+// is filed under its client (c_clients.h), which a flat call on it pins.
 
 #include "orvo_c/rpc_c.h"
 
@@ -9,7 +10,6 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "c_csharp/c_forward.h"
 #include "orvo/rpc.h"
@@ -36,8 +36,11 @@ class CClient {
   void* handOut(std::shared_ptr<T> object) {
     if (!object) return nullptr;
     void* raw = object.get();
-    std::lock_guard<std::mutex> lock(mtx_);
-    handed_out_.emplace(raw, std::move(object));
+    {
+      std::lock_guard<std::mutex> lock(mtx_);
+      handed_out_.emplace(raw, std::move(object));
+    }
+    telm::c_binding::addHandle(raw, this);
     return raw;
   }
 
@@ -83,37 +86,26 @@ void* byName(RPC_HANDLER cli, const char* name, Lookup&& lookup) noexcept {
 
 template <typename Getter>
 void* global(RPC_HANDLER cli, Getter&& getter) noexcept {
-  return guarded<void*>(nullptr, [&]() -> void* { return getter(self(cli).client()).get(); });
+  return guarded<void*>(nullptr, [&]() -> void* {
+    void* handle = getter(self(cli).client()).get();
+    telm::c_binding::addHandle(handle, cli);
+    return handle;
+  });
 }
 
 }  // namespace
 
 RPC_HANDLER rpc_create_client(int mode) {
   if (mode != 0 && mode != 1) return nullptr;
-  return guarded<RPC_HANDLER>(nullptr, [&] { return static_cast<RPC_HANDLER>(new CClient(mode)); });
-}
-
-// Clients on their way out on this thread: destroying one again (its
-// disconnection event, raised while it is destroyed, may ask for that) is a
-// no-op.
-std::unordered_set<void*>& clientsBeingDestroyed() {
-  static thread_local std::unordered_set<void*> clients;
-  return clients;
-}
-
-// From a callback, which runs inside a call, the client goes when the
-// outermost call on this thread returns; else when this function returns.
-void rpc_destroy_client(RPC_HANDLER cli) {
-  if (cli == nullptr) return;
-  guarded<int>(0, [&] {
-    if (clientsBeingDestroyed().insert(cli).second) {
-      telm::c_binding::runOutsideFlatCalls([cli] {
-        delete static_cast<CClient*>(cli);
-        clientsBeingDestroyed().erase(cli);
-      });
-    }
-    return 0;
+  return guarded<RPC_HANDLER>(nullptr, [&] {
+    auto client = std::make_unique<CClient>(mode);
+    telm::c_binding::addClient(client.get(), [](void* c) { delete static_cast<CClient*>(c); });
+    return static_cast<RPC_HANDLER>(client.release());
   });
+}
+
+void rpc_destroy_client(RPC_HANDLER cli) {
+  if (cli != nullptr) telm::c_binding::destroyClient(cli);
 }
 
 void rpc_setLogHandler(RPC_HANDLER cli, LOG_HANDLER handler) {

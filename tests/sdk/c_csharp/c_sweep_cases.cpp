@@ -186,13 +186,16 @@ class Tagger {
   int position_ = 0;
 };
 
-// Output buffers of the result kinds.
+// Output buffers of the result kinds; NULL ones when `absent`.
 struct Outputs {
+  bool absent;
   alignas(8) unsigned char bytes[512] = {};
-  double* doubles() { return reinterpret_cast<double*>(bytes); }
   template <typename T>
-  T* list() { return reinterpret_cast<T*>(bytes); }
-  char* text() { return reinterpret_cast<char*>(bytes); }
+  T* list() { return absent ? nullptr : reinterpret_cast<T*>(bytes); }
+  double* doubles() { return list<double>(); }
+  char* text() { return list<char>(); }
+  double** rows() { return absent ? nullptr : row_pointers; }
+  char** texts() { return absent ? nullptr : text_pointers; }
   double value_rows[8][8] = {};
   double* row_pointers[9] = {value_rows[0], value_rows[1], value_rows[2], value_rows[3],
                              value_rows[4], value_rows[5], value_rows[6], value_rows[7], nullptr};
@@ -233,14 +236,29 @@ std::optional<int> intResult(const Result&) {
 #define ORVO_T_OUT_LIST(T) , out.list<T>()
 #define ORVO_T_OUT_TEXT_OUT , out.text()
 #define ORVO_T_OUT_ENUM_LIST(E) , out.list<E>()
-#define ORVO_T_OUT_TEXTS_OUT , out.text_pointers
-#define ORVO_T_OUT_ROWS_OUT , out.row_pointers
+#define ORVO_T_OUT_TEXTS_OUT , out.texts()
+#define ORVO_T_OUT_ROWS_OUT , out.rows()
+
+// What a NULL output buffer answers, by result kind (the local maths: 0).
+#define ORVO_T_NULL_OUT_RET std::nullopt
+#define ORVO_T_NULL_OUT_RET_BOOL std::nullopt
+#define ORVO_T_NULL_OUT_RECORD(f) std::nullopt
+#define ORVO_T_NULL_OUT_RET_ENUM(E) std::nullopt
+#define ORVO_T_NULL_OUT_COPY_N(n) 0
+#define ORVO_T_NULL_OUT_PAIR_COPY_N(n) 0
+#define ORVO_T_NULL_OUT_SOLUTION_N(n) -1
+#define ORVO_T_NULL_OUT_LIST(T) -1
+#define ORVO_T_NULL_OUT_TEXT_OUT -1
+#define ORVO_T_NULL_OUT_ENUM_LIST(E) -1
+#define ORVO_T_NULL_OUT_TEXTS_OUT -1
+#define ORVO_T_NULL_OUT_ROWS_OUT -1
 
 #define ORVO_T_CASE(...)                                                                           \
   cases.push_back({ORVO_T_PREFIX ORVO_T_STR(ORVO_C_LINE_NAME(__VA_ARGS__, ~)), ORVO_T_PER_ROBOT,   \
-                   [](const SweepHandles& handles, json& expected) {                              \
+                   ORVO_PP_CAT(ORVO_T_NULL_OUT_, ORVO_C_LINE_RESULT(__VA_ARGS__, ~)),              \
+                   [](const SweepHandles& handles, json& expected, bool null_output) {            \
                      Tagger tag(expected);                                                         \
-                     Outputs out;                                                                  \
+                     [[maybe_unused]] Outputs out{null_output};                                    \
                      ORVO_C_EACH(ORVO_T_LOCAL, __VA_ARGS__)                                        \
                      return intResult(ORVO_C_LINE_NAME(__VA_ARGS__, ~)(handles.ORVO_T_HANDLE ORVO_C_EACH(ORVO_T_USE, __VA_ARGS__) \
                          ORVO_PP_CAT(ORVO_T_OUT_, ORVO_C_LINE_RESULT(__VA_ARGS__, ~))));           \

@@ -35,9 +35,12 @@ struct SweepHandles {
 struct SweepCase {
   std::string wire_name;  // without the robot prefix for per-robot families
   bool per_robot;
-  // Calls the function; fills the expected parameters (sets compared unordered).
-  // The function's result when it returns int.
-  std::function<std::optional<int>(const SweepHandles&, nlohmann::json& expected)> call;
+  // The result for a NULL output buffer; none when the function has no buffer.
+  std::optional<int> null_output_result;
+  // Calls the function, its output buffer NULL when asked to; fills the
+  // expected parameters (sets compared unordered). The function's result when
+  // it returns int.
+  std::function<std::optional<int>(const SweepHandles&, nlohmann::json& expected, bool null_output)> call;
 };
 
 std::vector<SweepCase> sweepCases();

@@ -14,6 +14,7 @@
 
 #include "c_csharp/robot_config_c.h"
 #include "c_sweep_cases.h"
+#include "orvo_c/register_control_c.h"
 #include "orvo_c/robot_interface_c.h"
 #include "orvo_c/rpc_c.h"
 #include "sim_controller/sim_controller.h"
@@ -31,35 +32,70 @@ RPC_HANDLER loggedInClient(int port) {
   return nullptr;
 }
 
-TEST(CBindingSweep, EveryGeneratedFunctionSendsItsArgumentsInPlace) {
-  telm::sim::SimController sim;
-  const int port = sim.startRpcTcp(0);
-  RPC_HANDLER cli = loggedInClient(port);
-  ASSERT_NE(cli, nullptr);
+// The handles of every family, taken from a logged-in client.
+telm::testing::SweepHandles handlesOf(RPC_HANDLER cli) {
   ROBOT_HANDLER robot = rpc_getRobotInterface(cli, "R1");
-  ASSERT_NE(robot, nullptr);
-  const telm::testing::SweepHandles handles{rpc_getMath(cli),       rpc_getSerial(cli),
-                                            rpc_getSocket(cli),     rpc_getSystemInfo(cli),
-                                            rpc_getRegisterControl(cli), robot_getSyncMove(robot),
-                                            robot_getTrace(robot),  robot_getIoControl(robot),
-                                            robot_getRobotManage(robot), robot_getRobotState(robot),
-                                            robot_getForceControl(robot),  robot_getRobotAlgorithm(robot),
-                                            robot_getMotionControl(robot), robot_getRobotConfig(robot),
-                                            cli,                    robot};
+  return {rpc_getMath(cli),           rpc_getSerial(cli),           rpc_getSocket(cli),
+          rpc_getSystemInfo(cli),     rpc_getRegisterControl(cli),  robot_getSyncMove(robot),
+          robot_getTrace(robot),      robot_getIoControl(robot),    robot_getRobotManage(robot),
+          robot_getRobotState(robot), robot_getForceControl(robot), robot_getRobotAlgorithm(robot),
+          robot_getMotionControl(robot), robot_getRobotConfig(robot), cli, robot};
+}
+
+// A client logged in to a simulated controller, and the handles of every family.
+class CBindingSweep : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cli_ = loggedInClient(sim_.startRpcTcp(0));
+    ASSERT_NE(cli_, nullptr);
+    handles_ = handlesOf(cli_);
+    ASSERT_NE(handles_.robot, nullptr);
+  }
+  void TearDown() override { rpc_destroy_client(cli_); }
+
+  // Runs `call`, which must be refused before any request: error -14, `result`.
+  void expectRefused(const std::string& name, const std::function<std::optional<int>()>& call,
+                     std::optional<int> result) {
+    sim_.clearRequests();
+    telm::c_binding::setErrorNumber(0);
+    EXPECT_EQ(call(), result) << name;
+    EXPECT_EQ(rpc_errorCode(nullptr), -14) << name;
+    EXPECT_TRUE(sim_.requests().empty()) << name;
+  }
+
+  telm::sim::SimController sim_;
+  RPC_HANDLER cli_ = nullptr;
+  telm::testing::SweepHandles handles_{};
+};
+
+TEST_F(CBindingSweep, EveryGeneratedFunctionSendsItsArgumentsInPlace) {
   const auto cases = telm::testing::sweepCases();
   EXPECT_EQ(cases.size(), 20u + 9u + 11u + 6u + 50u + 8u + 4u + 75u + 24u + 59u + 35u + 24u + 75u + 63u);
   for (const auto& c : cases) {
     const std::string wire = (c.per_robot ? "R1." : "") + c.wire_name;
-    sim.clearRequests();
+    sim_.clearRequests();
     json expected = json::object();
-    c.call(handles, expected);
-    const auto requests = sim.requests();
+    c.call(handles_, expected, false);
+    const auto requests = sim_.requests();
     ASSERT_EQ(requests.size(), 1u) << wire;
     EXPECT_EQ(requests[0].method, wire);
     const json params = requests[0].params.is_null() ? json::object() : requests[0].params;
     EXPECT_EQ(params, expected) << wire;
   }
-  rpc_destroy_client(cli);
+}
+
+// A NULL output buffer is refused before any request: the error number -14,
+// and -1 from the functions whose headers say so; the one written by hand too.
+TEST_F(CBindingSweep, EveryNullOutputBufferIsRefused) {
+  int with_buffer = 0;
+  for (const auto& c : telm::testing::sweepCases()) {
+    if (!c.null_output_result) continue;
+    ++with_buffer;
+    json ignored;
+    expectRefused(c.wire_name, [&] { return c.call(handles_, ignored, true); }, c.null_output_result);
+  }
+  EXPECT_EQ(with_buffer, 14 + 3 + 88);
+  expectRefused("getVecChar", [&] { return getVecChar(handles_.register_control, "k", "ab", nullptr, 2); }, -1);
 }
 
 // A NULL handle (an unknown robot's, or never set) is refused before it is
@@ -69,7 +105,7 @@ TEST(CBindingNullHandles, EveryGeneratedFunctionRefusesIt) {
   for (const auto& c : telm::testing::sweepCases()) {
     telm::c_binding::setErrorNumber(0);
     json ignored;
-    const std::optional<int> result = c.call(none, ignored);
+    const std::optional<int> result = c.call(none, ignored, false);
     EXPECT_EQ(rpc_errorCode(nullptr), -14) << c.wire_name;
     if (result) {
       EXPECT_EQ(*result, -14) << c.wire_name;
@@ -109,7 +145,7 @@ TEST(CBindingNullHandles, EveryIntFunctionOfTheHeadersAnswersMinus14) {
     const std::string name = c.wire_name.substr(c.wire_name.rfind('.') + 1);
     calls.emplace(name, [c, &none] {
       json ignored;
-      const std::optional<int> result = c.call(none, ignored);
+      const std::optional<int> result = c.call(none, ignored, false);
       return result ? std::to_string(*result) : std::string("not int");
     });
   }

@@ -21,14 +21,20 @@ struct Seen {
   RPC_HANDLER client = nullptr;
   int events = 0;
   std::vector<std::string> log;
+  std::vector<std::string> robot_after_destroy;  // "null" or "handle", per event
+  std::vector<int> error_after_destroy;
 };
 Seen seen;
 
 bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
+// Destroyed, the client refuses what the handler asks of it next (also while
+// its own teardown raises the event).
 void destroyOnEvent(int) {
   ++seen.events;
   rpc_destroy_client(seen.client);
+  seen.robot_after_destroy.push_back(rpc_getRobotInterface(seen.client, "R1") == nullptr ? "null" : "handle");
+  seen.error_after_destroy.push_back(rpc_errorCode(nullptr));
 }
 
 void keepLog(int, const char*, int, const char* message) { seen.log.push_back(message); }
@@ -72,6 +78,8 @@ TEST_P(CClientTeardown, TheClientGoesOnceWhenTheCallReturns) {
   EXPECT_EQ(c.call(seen.client), c.result);
 
   EXPECT_EQ(seen.events, c.from == DestroyFrom::Event ? 1 : 0);
+  EXPECT_EQ(seen.robot_after_destroy, std::vector<std::string>(seen.events, "null"));
+  EXPECT_EQ(seen.error_after_destroy, std::vector<int>(seen.events, -14));
   // The destruction logs out its connection: once, so the client went, and went once.
   int logouts = 0;
   for (const auto& line : seen.log) logouts += line == "RPC Client logout" ? 1 : 0;

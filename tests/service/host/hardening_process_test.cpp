@@ -179,10 +179,11 @@ TEST(ServiceHardening, HostileBodiesAreRefusedAndMemoryStaysBounded) {
     EXPECT_EQ(refusals, 5);  // four bodies and the declared 32 MB
 }
 
-// Each line of standard output ends with its own line end: the line of a connection that failed
-// (an upload declared larger than allowed) and the request lines do not run into the log's next
-// line, nor into each other.
-TEST(ServiceHardening, EachConsoleLineEndsWithItsOwnLineEnd) {
+// Each line of standard output is whole and ends with its own line end: the line of a connection
+// that failed (an upload declared larger than allowed) and the request lines do not run into the
+// log's lines, nor into each other, also while many threads send requests whose refusals the log
+// writes at the same moment as the server writes their request lines.
+TEST(ServiceHardening, EachConsoleLineIsWhole) {
     ServiceProcess service("console_lines");
     ASSERT_TRUE(service.start());
     ASSERT_TRUE(service.waitUntilServing());
@@ -194,31 +195,59 @@ TEST(ServiceHardening, EachConsoleLineEndsWithItsOwnLineEnd) {
         EXPECT_EQ(httpStatus(upload.readUntilClosed()), 200);
         EXPECT_EQ(postJsonRpc(kFixedPort, kCall).body, kCallReply);
     }
+    constexpr int kThreads = 8;
+    constexpr int kRequestsEach = 100;
+    const std::string too_deep = R"({"jsonrpc":"2.0","id":1,"method":"Welder.getAllWeldingCurve","params":)" +
+                                 std::string(300, '[') + std::string(300, ']') + "}";
+    std::vector<std::thread> senders;
+    std::atomic<int> answered{0};
+    for (int t = 0; t < kThreads; ++t)
+        senders.emplace_back([&] {
+            for (int i = 0; i < kRequestsEach; ++i)
+                if (postJsonRpc(kFixedPort, too_deep).body.find("\"error\"") != std::string::npos) ++answered;
+        });
+    for (auto& sender : senders) sender.join();
+    EXPECT_EQ(answered.load(), kThreads * kRequestsEach);
     const auto count = [](const std::string& text, const std::string& part) {
         int n = 0;
         for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
         return n;
     };
-    EXPECT_TRUE(waitFor(std::chrono::seconds(5), [&] {
+    constexpr int kRefusals = kUploads + kThreads * kRequestsEach;
+    EXPECT_TRUE(waitFor(std::chrono::seconds(10), [&] {
         const std::string out = service.standardOutput();
-        return count(out, "Fail handler: ") >= kUploads && count(out, "Request refused") >= kUploads;
+        return count(out, "Fail handler: ") >= kUploads && count(out, "Request refused") >= kRefusals;
     })) << service.standardOutput();
     service.sendSignal(SIGKILL);
     service.waitExit();
 
     // A server line begins with its connection; a log line with its time.
     const std::regex log_stamp(R"(\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)");
-    std::istringstream lines(service.standardOutput());
-    int failed_connections = 0;
+    const std::string out = service.standardOutput();
+    std::istringstream lines(out);
+    int failed_connections = 0, refusals = 0, request_lines = 0;
     for (std::string line; std::getline(lines, line);) {
         EXPECT_EQ(line.find("[conn_id:", 1), std::string::npos) << line;
         std::smatch stamp;
-        if (std::regex_search(line, stamp, log_stamp)) {
+        const bool logged = std::regex_search(line, stamp, log_stamp);
+        if (logged) {
             EXPECT_EQ(stamp.position(0), 0) << line;
         }
         if (line.find("Fail handler: ") != std::string::npos) ++failed_connections;
+        if (line.find("Request refused") != std::string::npos) {
+            ++refusals;
+            EXPECT_TRUE(logged) << line;
+        }
+        if (line.find("s req: ") != std::string::npos) {
+            ++request_lines;
+            EXPECT_EQ(line.rfind("[conn_id:", 0), 0u) << line;
+            EXPECT_NE(line.find(" rep: "), std::string::npos) << line;
+        }
     }
-    EXPECT_EQ(failed_connections, count(service.standardOutput(), "Fail handler: "));
+    EXPECT_EQ(failed_connections, count(out, "Fail handler: "));
+    EXPECT_EQ(refusals, count(out, "Request refused"));
+    EXPECT_EQ(request_lines, count(out, "s req: "));
+    EXPECT_GE(request_lines, kUploads + kThreads * kRequestsEach);  // and the start-up's probes
 }
 
 // One request with the given Origin and Host headers (empty: not sent).

@@ -4,12 +4,13 @@
  * robot (handle from robot_getMotionControl). Every `const double*` holds six
  * values; tables (`waypoints`, `poses`) hold `rows` x 6 values row after row;
  * every input pointer is required (NULL: the failure value, error -14,
- * nothing sent). Note `v` before `a` in moveSpiral and pathOffsetLimits.
+ * nothing sent), but for a table of 0 rows, which may be NULL (sent empty).
+ * Note `v` before `a` in moveSpiral and pathOffsetLimits.
  * Each function sends one request and returns the controller's answer (flags
  * 1/0); a failed request returns 0 (BOOL results: 1, doubles 0.0) and
  * rpc_errorCode gives its error number.
  *
- * Outputs (NULL: -1, nothing sent; 0 otherwise):
+ * Outputs (NULL: -1, error -14, nothing sent; 0 otherwise):
  * - getPauseJointPositions: one value per joint, six on a failed request;
  * - pathBufferList: an array of pointers to buffers, one per name plus a
  *   closing NULL slot; an empty answer leaves the array as it was; writing

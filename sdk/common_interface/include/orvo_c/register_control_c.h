@@ -5,7 +5,7 @@
  * Text results are copied without a terminating zero byte (pass a zeroed buffer
  * longer than the text); list results copy every value the controller returns
  * (size `result` for the largest answer). Functions with a `result` buffer
- * return 0, or -1 without a request when `result` is NULL. */
+ * return 0, or -1 without a request (error -14) when `result` is NULL. */
 
 #include "orvo_c/type_def_c.h"
 

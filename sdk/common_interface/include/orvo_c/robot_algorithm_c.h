@@ -5,19 +5,20 @@
  * `const double*` argument holds six values, tables (`forces`, `poses`, `q`,
  * `qd`, `qdd`, `temp`) hold `rows` x 6 values row after row with their row
  * count after them; every input pointer is required (NULL: the failure value,
- * error -14, nothing sent).
+ * error -14, nothing sent), but for a table of 0 rows, which may be NULL (sent
+ * empty).
  *
  * Outputs, each function one request:
  * - `double* result` (solutions, kinematics, dynamics, Jacobian, work-piece
  *   frame): up to six values, as many as the answer holds; the function returns
  *   the controller's status (0 on success), the values copied either way. NULL
- *   `result`: -1, nothing sent.
+ *   `result`: -1, error -14, nothing sent.
  * - `double** result` (the *All solvers, pathMovej, pathBlend3Points): each row
  *   into the buffer its entry points to, every buffer with room for one value
  *   per joint (six rows of six on a failed request); a row shorter than the
  *   first copies only its own values; writing stops at the caller's first NULL
  *   entry. Returns the solvers' status, 0 for the paths; NULL `result`: -1,
- *   nothing sent.
+ *   error -14, nothing sent.
  * - records: filled from the answer, zeros where it holds fewer values (a
  *   failed calibrateTcpForceSensor2 answers two angles). */
 

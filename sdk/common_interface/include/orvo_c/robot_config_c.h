@@ -7,9 +7,9 @@
  * the default (numbers 0, flags 1, stop type SafeguedStopType_None, a payload
  * of zeros) and rpc_errorCode gives its error number.
  *
- * Functions with a `result` return -1 without a request when it is NULL, else
- * 0 (also on a failed request, which writes its default values). No capacity is
- * passed; size `result` for the largest answer:
+ * Functions with a `result` return -1 without a request (error -14) when it is
+ * NULL, else 0 (also on a failed request, which writes its default values). No
+ * capacity is passed; size `result` for the largest answer:
  * - value lists: every value of the answer, one per joint (six poses/forces,
  *   three for getGravity), six on a failed request;
  * - texts (getName, getRobotType, getRobotSubType, getControlBoxType,

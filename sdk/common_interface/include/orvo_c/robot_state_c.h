@@ -6,9 +6,9 @@
  * failed request returns the default (robot mode -1, safety mode 0, flags 1,
  * numbers 0) and rpc_errorCode gives its error number.
  *
- * Functions with a `result` return -1 without a request when it is NULL, else
- * 0 (also on a failed request, which writes its default values). No capacity is
- * passed; size `result` for the largest answer:
+ * Functions with a `result` return -1 without a request (error -14) when it is
+ * NULL, else 0 (also on a failed request, which writes its default values). No
+ * capacity is passed; size `result` for the largest answer:
  * - value lists: every value of the answer, one per joint (six poses/forces),
  *   six on a failed request; joint states and servo modes likewise, one
  *   4-byte enumerator each;

@@ -12,7 +12,9 @@
  * Failures: no function throws. A failed call returns its result type's default
  * (-1 where the function documents one, a null handle for getters) and sets the
  * calling thread's error number, read with rpc_errorCode; a success sets it to 0.
- * Null text or array arguments are refused before any request (error -14).
+ * Null text or array arguments, inputs and output buffers alike, are refused
+ * before any request (error -14); only a table or byte list whose count is 0
+ * may be NULL (it is sent empty).
  * A NULL handle, given to any flat function, is refused before it is used:
  * error -14, and -14 from functions returning int (others: their failure
  * value, such as a NULL handle or 0); rpc_errorCode alone reads the thread's
@@ -21,7 +23,9 @@
  *
  * Threads: every call runs on the caller's thread, one request at a time per
  * client. The log and event callbacks run on the thread that logs or notices
- * the disconnection, inside the call that logs or notices it. */
+ * the disconnection, inside the call that logs or notices it. Any thread may
+ * destroy a client while calls on it or its handles are in progress on other
+ * threads (see rpc_destroy_client). */
 
 #include "orvo_c/type_def_c.h"
 
@@ -30,10 +34,15 @@ ORVO_C_BEGIN
 /* mode 0: TCP, 1: Unix-domain socket; any other mode: NULL. */
 ORVO_C_API RPC_HANDLER rpc_create_client(int mode);
 /* NULL: nothing. Logs out, disconnects and frees every handle of the client.
- * May be called from the client's own log or event callback (say, on "connection
- * lost"): the client is then freed when the call that ran the callback returns;
- * its handles must not be used after this function. Destroying a client again
- * while it is being destroyed does nothing. */
+ * Calls on the client or its handles still in progress, on any thread (say,
+ * the call whose log or event callback destroys it on "connection lost"),
+ * finish first: the client is freed, on that thread, when the last of them
+ * returns, else before this function returns. Its handles must not be used
+ * after this function: until the client is freed, calls on it or its handles
+ * are refused (error -14, -14 from functions returning int, NULL handles and
+ * other failure values), also those from the log and event callbacks that its
+ * teardown still runs (the logout's log line, the disconnection event).
+ * Destroying a client again while it is being destroyed does nothing. */
 ORVO_C_API void rpc_destroy_client(RPC_HANDLER cli);
 /* A NULL handler keeps the previous one. */
 ORVO_C_API void rpc_setLogHandler(RPC_HANDLER cli, LOG_HANDLER handler);

@@ -3,7 +3,7 @@
 /* The controller software's identity (handle from rpc_getSystemInfo). The text
  * functions copy the text's characters into `result` without a terminating zero
  * byte (pass a zeroed buffer longer than the text) and return 0, or -1 without
- * a request for a NULL `result`. */
+ * a request (error -14) for a NULL `result`. */
 
 #include "orvo_c/type_def_c.h"
 
