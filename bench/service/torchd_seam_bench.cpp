@@ -8,6 +8,10 @@
 //   SeamGrowth         time of the 5,000-node call over the 1,000-node one
 //   CheapCallDuringSeam  p99 of a cheap call issued while a 5,000-node seam is
 //                      in flight, beside the seam call's own p99 in the same run
+//   EscapedRequests    a request of about a million values with an escape (read
+//                      by the JSON library, not the fast reader) served, over
+//                      the same without it; refusing one a value over the bound,
+//                      over the 5,000-node seam
 
 #include <benchmark/benchmark.h>
 
@@ -20,10 +24,12 @@
 #include <chrono>
 #include <cstring>
 #include <future>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -118,7 +124,8 @@ struct Call {
 };
 
 // One whole call: connect, send, read until the service closes the connection.
-Call call(const std::string& post) {
+// It counts as answered when the reply's body holds `expected`.
+Call call(const std::string& post, std::string_view expected = "\"result\"") {
     Call result;
     const auto start = Clock::now();
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -143,7 +150,7 @@ Call call(const std::string& post) {
     const std::string_view raw(buffer.data(), got);
     const auto head_end = raw.find("\r\n\r\n");
     result.ok = raw.substr(0, 12) == "HTTP/1.1 200" && head_end != std::string_view::npos &&
-                raw.find("\"result\"", head_end) != std::string_view::npos;
+                raw.find(expected, head_end) != std::string_view::npos;
     result.body_bytes = head_end == std::string_view::npos ? 0 : got - head_end - 4;
     return result;
 }
@@ -233,8 +240,57 @@ void BM_CheapCallDuringSeam(benchmark::State& state) {
     state.SetLabel(std::string("goal cheap p99 <= seam p99 <= 130 ms: ") + verdict(p99 <= own_p99 && own_p99 <= 0.130));
 }
 
+// A cheap call with `objects` empty objects as params, after a member "x" holding `x`.
+std::string objectsRequest(const char* x, int objects) {
+    std::string body = R"({"jsonrpc":"2.0","id":1,"method":"Welder.getAllWeldingMachineModel","x":")";
+    body += x;
+    body += R"(","params":[)";
+    body.reserve(body.size() + 3 * static_cast<std::size_t>(objects) + 2);
+    for (int i = 0; i < objects; ++i) body += i ? ",{}" : "{}";
+    return httpPost(body + "]}");
+}
+
+void BM_EscapedRequests(benchmark::State& state) {
+    if (!cell()) return state.SkipWithError(kNotStarted);
+    // 999,988 objects and the call's own 11 values: just inside the value bound; two more are over it.
+    const std::string plain = objectsRequest("n", 999988), escaped = objectsRequest("\\n", 999988),
+                      over = objectsRequest("\\n", 999990), seam = httpPost(longSeamRequest(5000));
+    struct Side {
+        const std::string& post;
+        const char* expected;
+        std::vector<double> seconds;
+    };
+    // The method takes no params: the reply counts them, so the whole text was read.
+    const char* served = "expected 0 argument(s), but found 999988";
+    Side sides[] = {{plain, served, {}},
+                    {escaped, served, {}},
+                    {over, "more than 1000000 values in one request", {}},
+                    {seam, "\"result\"", {}}};
+    std::size_t first = 0;
+    for (auto _ : state) {
+        // Each side in turn, starting with another one each round.
+        for (std::size_t i = 0; i < std::size(sides); ++i) {
+            Side& side = sides[(first + i) % std::size(sides)];
+            const Call c = call(side.post, side.expected);
+            if (!c.ok) return state.SkipWithError("a call was not answered as expected");
+            side.seconds.push_back(c.seconds);
+        }
+        first = (first + 1) % std::size(sides);
+    }
+    const double plain_s = median(sides[0].seconds), escaped_s = median(sides[1].seconds),
+                 over_s = median(sides[2].seconds), seam_s = median(sides[3].seconds);
+    state.counters["plain_ms"] = plain_s * 1e3;
+    state.counters["escaped_ms"] = escaped_s * 1e3;
+    state.counters["refused_ms"] = over_s * 1e3;
+    state.counters["seam_ms"] = seam_s * 1e3;
+    telm::bench::Goals goals(state);
+    goals.add("escaped_x", escaped_s / plain_s, telm::bench::Goal::AtMost, 3);
+    goals.add("refused_per_seam", over_s / seam_s, telm::bench::Goal::AtMost, 1);
+}
+
 }  // namespace
 
 BENCHMARK(BM_SeamReplyRate)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SeamGrowth)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheapCallDuringSeam)->Iterations(100)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EscapedRequests)->Iterations(9)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -17,23 +17,61 @@ const json kNoParams = json::array();
 
 bool isValidId(const json& id) { return id.is_number() || id.is_string() || id.is_null(); }
 
-// Counts the values and nesting of a request while it is parsed and stops the
-// parse (freeing what it built) as soon as one goes over its bound, so that a
-// small text cannot make a huge tree. Copying and writing JSON values also
-// recurse once per level, which the nesting bound keeps off the stack's end.
-class ParseBudget {
+using DomBuilder = nlohmann::detail::json_sax_dom_parser<json>;
+
+// The parser's events of a request: every value (object, array, key, scalar)
+// and nesting level counted against the bounds, a RequestTooLarge thrown at the
+// first one over; passed on to a builder of the value when there is one. The
+// library's parse with a callback would count alike, but it looks through the
+// enclosing container at the end of every object: quadratic in an array of
+// objects. Copying and writing JSON values recurse once per level, which the
+// nesting bound keeps off the stack's end.
+class BoundedEvents {
 public:
-    bool operator()(int depth, json::parse_event_t event) {
-        const bool opens = event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
-        if (opens && depth >= kMaxRequestNesting) throw RequestTooLarge::nestedTooDeep();
-        if (event != json::parse_event_t::object_end && event != json::parse_event_t::array_end &&
-            ++values_ > kMaxRequestValues)
-            throw RequestTooLarge::tooManyValues();
-        return true;
+    using number_integer_t = json::number_integer_t;
+    using number_unsigned_t = json::number_unsigned_t;
+    using number_float_t = json::number_float_t;
+    using string_t = json::string_t;
+    using binary_t = json::binary_t;
+
+    explicit BoundedEvents(DomBuilder* build) : build_(build) {}
+
+    bool null() { return count() && (!build_ || build_->null()); }
+    bool boolean(bool v) { return count() && (!build_ || build_->boolean(v)); }
+    bool number_integer(number_integer_t v) { return count() && (!build_ || build_->number_integer(v)); }
+    bool number_unsigned(number_unsigned_t v) { return count() && (!build_ || build_->number_unsigned(v)); }
+    bool number_float(number_float_t v, const string_t& s) { return count() && (!build_ || build_->number_float(v, s)); }
+    bool string(string_t& v) { return count() && (!build_ || build_->string(v)); }
+    bool binary(binary_t& v) { return count() && (!build_ || build_->binary(v)); }
+    bool key(string_t& k) { return count() && (!build_ || build_->key(k)); }
+    bool start_object(std::size_t n) { return open() && (!build_ || build_->start_object(n)); }
+    bool start_array(std::size_t n) { return open() && (!build_ || build_->start_array(n)); }
+    bool end_object() { return close() && (!build_ || build_->end_object()); }
+    bool end_array() { return close() && (!build_ || build_->end_array()); }
+    // The library's own error (a json::parse_error, or out_of_range for a number beyond a double).
+    template <class Error>
+    bool parse_error(std::size_t, const std::string&, const Error& error) {
+        throw error;
     }
 
 private:
+    bool count() {
+        if (++values_ > kMaxRequestValues) throw RequestTooLarge::tooManyValues();
+        return true;
+    }
+    bool open() {
+        if (depth_ >= kMaxRequestNesting) throw RequestTooLarge::nestedTooDeep();
+        ++depth_;
+        return count();
+    }
+    bool close() {
+        --depth_;
+        return true;
+    }
+
+    DomBuilder* build_;
     std::size_t values_ = 0;
+    int depth_ = 0;
 };
 
 }  // namespace
@@ -193,8 +231,18 @@ std::string failureReplyText(int code, const std::string& prefix, const std::str
 }
 
 json parseRequestText(const std::string& text) {
-    ParseBudget budget;
-    return json::parse(text, [&budget](int depth, json::parse_event_t event, json&) { return budget(depth, event); });
+    // A text of more bytes than the value bound may hold more values: it is
+    // counted through first, so that one over the bound is refused before
+    // anything is built of it.
+    if (text.size() > kMaxRequestValues) {
+        BoundedEvents count(nullptr);
+        json::sax_parse(text, &count);
+    }
+    json value;
+    DomBuilder builder(value);
+    BoundedEvents build(&builder);
+    json::sax_parse(text, &build);
+    return value;
 }
 
 json peekRequestId(const std::string& text, std::string* parse_error) {

@@ -47,9 +47,9 @@ std::string repeated(const std::string& head, const std::string& item, int count
     return text + tail;
 }
 
-// A request over a bound is refused before anything is built of it: however far
-// beyond the bound it goes, refusing it costs next to nothing beside reading one
-// just inside.
+// A request over a bound is refused before anything is built of it, on the fast
+// road or the library's: however far beyond the bound it goes, refusing it costs
+// next to nothing beside reading one just inside.
 TEST(RequestCost, RefusingARequestOverTheValueBoundBuildsNothing) {
     const std::string call = R"({"jsonrpc":"2.0","id":7,"method":"getWeldSeamInstruction","params":[)";
     struct Case {
@@ -66,6 +66,9 @@ TEST(RequestCost, RefusingARequestOverTheValueBoundBuildsNothing) {
         {"wide params", repeated(call, "0", 1000000 - 9, "]}"), repeated(call, "0", 1200000, "]}"),
          "more than 1000000 values in one request"},
         {"objects", repeated("[", R"({"a":1})", 333333, "]"), repeated("[", R"({"a":1})", 600000, "]"),
+         "more than 1000000 values in one request"},
+        // An escape leaves the text to the JSON library, which must not build it either.
+        {"escaped", repeated(R"(["\n",)", "[0]", 499999, "]"), repeated(R"(["\n",)", "[0]", 1500000, "]"),
          "more than 1000000 values in one request"},
     };
     for (const auto& c : cases) {
