@@ -150,6 +150,11 @@ bool isOneColour(const QImage& image) {
 
 QString shownCellText(const QTableView* view, int row, int column) {
   const QModelIndex index = view->model()->index(row, column);
+  // A delegate that draws the text its own way says what it shows.
+  QString shown;
+  if (QMetaObject::invokeMethod(view->itemDelegate(index), "shownText", Qt::DirectConnection,
+                                Q_RETURN_ARG(QString, shown), Q_ARG(QModelIndex, index)))
+    return shown;
   const QString text = index.data(Qt::DisplayRole).toString();
   const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
   const int room = view->visualRect(index).width() - 2 * margin;

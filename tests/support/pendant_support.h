@@ -70,7 +70,8 @@ QImage walkPicture(const QString& shots, const QString& name, const QString& kee
 // What a table cell without an icon shows of its text, as the view's item drawing does: the text
 // whole when it fits the cell less the style's text margins, else cut by the view's elide mode; a
 // text too long for the cell of a view that wraps words (onto lines a row may not show) is given
-// with "[wraps]" before it.
+// with "[wraps]" before it. A delegate with an invokable shownText(QModelIndex) answers for its
+// cells (lines joined by '\n').
 QString shownCellText(const QTableView* view, int row, int column);
 
 // Whether the picture is one flat colour (every third pixel of every third row compared).

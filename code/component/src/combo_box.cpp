@@ -5,10 +5,21 @@
 #include <QPointer>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 namespace {
 constexpr int kSortedDataRole = Qt::UserRole + 1;
 constexpr int kPopupExtraWidth = 76;
+
+// The current text as the label of `option` shows it: cut in the middle to the room the style
+// gives it beside the icon, less the pixel the common style keeps on either side.
+QString labelText(const QComboBox* box, const QStyleOptionComboBox& option) {
+  if (box->isEditable()) return option.currentText;
+  QRect room = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+  if (!option.currentIcon.isNull()) room.setLeft(room.left() + option.iconSize.width() + 4);
+  return box->fontMetrics().elidedText(option.currentText, Qt::ElideMiddle, room.width() - 2);
+}
 }  // namespace
 
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) { setView(new QListView(this)); }
@@ -80,4 +91,25 @@ void ComboBox::showPopup() {
     list->setFixedWidth(width);
   }
   QComboBox::showPopup();
+}
+
+QString ComboBox::shownText() const {
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  return labelText(this, option);
+}
+
+void ComboBox::paintEvent(QPaintEvent*) {
+  // QComboBox's own drawing, with the label's text cut to its room.
+  QStylePainter painter(this);
+  painter.setPen(palette().color(QPalette::Text));
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  painter.drawComplexControl(QStyle::CC_ComboBox, option);
+  if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+    option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
+    option.currentText = placeholderText();
+  }
+  option.currentText = labelText(this, option);
+  painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 #include "component/toast_manage.h"
 #include "global/func_global.h"
@@ -18,10 +19,10 @@ constexpr int kDefaultTimeoutMs = 2500;
 
 ToastManage* toastStack() { return telm::pendio::Singleton<ToastManage>::instance(); }
 
-// A tip is often given just before its page changes (a check, then the editor opens): once that is
-// done, the toast finds its place again among the controls then shown.
-void placeAgainLater(ToastForm* toast) {
-  QTimer::singleShot(0, toast, [toast] { toastStack()->replace(toast); });
+// The available width of the screen under the mouse cursor; none without one.
+int cursorScreenWidth() {
+  const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+  return screen ? screen->availableSize().width() : QWIDGETSIZE_MAX;
 }
 }  // namespace
 
@@ -67,7 +68,38 @@ void ToastForm::setType(Type type) {
 
 void ToastForm::setText(const QString& text) {
   ui->lbl_text->setText(text);
+  fitText();
+}
+
+void ToastForm::fitText() {
+  ui->lbl_text->setWordWrap(false);
   adjustSize();
+  const int widest = std::max(minimumWidth(), this->widest());
+  if (width() <= widest) return;
+  ui->lbl_text->setWordWrap(true);
+  const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(widest) : this->height();
+  resize(widest, std::clamp(height, minimumHeight(), maximumHeight()));
+}
+
+int ToastForm::widest() const {
+  const QWidget* parent = parentWidget();
+  if (parent == nullptr) return cursorScreenWidth();
+  QRect area = parent->rect();
+  if (page_ && page_->isVisible())
+    area &= QRect(parent->mapFromGlobal(page_->mapToGlobal(QPoint(0, 0))), page_->size());
+  const int centre = parent->width() / 2;
+  if (area.isEmpty()) return parent->width();
+  if (centre < area.left() || centre > area.right()) return area.width();
+  return 2 * std::min(centre - area.left(), area.right() + 1 - centre);
+}
+
+void ToastForm::placeAgainLater() {
+  // A tip is often given just before its page changes (a check, then the editor opens): once that
+  // is done, the toast finds its place again among the controls then shown.
+  QTimer::singleShot(0, this, [this] {
+    if (ui->lbl_text->wordWrap() || width() > widest()) fitText();
+    toastStack()->replace(this);
+  });
 }
 
 QString ToastForm::text() const { return ui->lbl_text->text(); }
@@ -92,6 +124,7 @@ void ToastForm::belongTo(QWidget* page) {
     disconnect(page_, nullptr, this, nullptr);
   }
   page_ = page;
+  if (!text().isEmpty()) fitText();
   if (!page) return;
   page->installEventFilter(this);
   connect(page, &QObject::destroyed, this, &QWidget::close);
@@ -110,7 +143,7 @@ void ToastForm::showTip(Type type, const QString& text, int timeout, QWidget* pa
     shown->setType(type);
     shown->showAnimation(timeout);
     toastStack()->replace(shown);
-    placeAgainLater(shown);
+    shown->placeAgainLater();
     return;
   }
   auto* toast = new ToastForm(parent);
@@ -139,7 +172,7 @@ void ToastForm::showEvent(QShowEvent* event) {
   qInfo() << kWeldingLog << "Toast Information: " << ui->lbl_text->text();
   if (!manual_managed_) {
     toastStack()->append(this);
-    placeAgainLater(this);
+    placeAgainLater();
   }
   if (timer_delete_->interval() > 0) timer_delete_->start();
   QWidget::showEvent(event);

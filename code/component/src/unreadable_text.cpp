@@ -76,9 +76,9 @@ bool UnreadableText::keepOtherType(telm::pendio::DataModel* model, const std::st
     return true;
 }
 
-void UnreadableText::tellOnce() {
+void UnreadableText::tellOnce(QWidget* page) {
     if (notice_.isEmpty()) return;
-    ToastForm::showTip(ToastForm::Warning, notice_, kNoticeMs, mainWindow());
+    ToastForm::showTip(ToastForm::Warning, notice_, kNoticeMs, mainWindow(), page);
     notice_.clear();
 }
 

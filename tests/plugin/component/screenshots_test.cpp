@@ -81,6 +81,25 @@ TEST_F(Screenshots, ToastOfEachKind) {
   EXPECT_EQ(pictures.size(), 4);
 }
 
+// A notice too long for one line over the pendant's page area (1080 wide, beside a page list of 200).
+TEST_F(Screenshots, WrappedNoticeOverItsPage) {
+  QWidget window;
+  window.setObjectName("window");
+  window.setStyleSheet("QWidget#window { background: #4E5969; } QWidget#page { background: #F2F3F5; }");
+  window.resize(1280, 200);
+  auto* page = new QWidget(&window);
+  page->setObjectName("page");
+  page->setGeometry(200, 0, 1080, 200);
+  window.show();
+  ToastForm::showTip(ToastForm::Warning,
+                     "The stored seams could not be read as a whole. Their text is kept unchanged beside the "
+                     "program; seams that could not be read are marked and cannot run.",
+                     0, &window, page);
+  QApplication::processEvents();
+  save(window.grab().toImage(), "toast_wrapped.png");
+  for (ToastForm* toast : window.findChildren<ToastForm*>()) delete toast;
+}
+
 TEST_F(Screenshots, StyledForm) {
   QWidget form;
   form.setObjectName("form");

@@ -1,5 +1,6 @@
 // Toasts: construction, kinds, stacking and unstacking, centring, manual toasts, self-closing tips,
-// a page deleted under its toast, and tips that go with the page that raised them.
+// a page deleted under its toast, tips that go with the page that raised them, and long texts
+// wrapped within the page.
 #include "component/toast_form.h"
 #include "component/toast_manage.h"
 
@@ -352,6 +353,46 @@ TEST_F(Toasts, ATipGivenJustBeforeThePageChangesFindsItsPlaceAfterIt) {
   QApplication::processEvents();
   EXPECT_FALSE(shown->geometry().intersects(cancel->geometry()));
   delete shown;
+}
+
+// The pendant's window: a page list 200 wide beside the 1080 x 800 page area. A notice too long for
+// the page wraps onto lines of the widest toast that, centred over the window, stays within the
+// page; it shows whole, and goes with its page.
+TEST_F(Toasts, LongTextsWrapWithinThePage) {
+  QWidget window;
+  window.resize(1280, 800);
+  auto* list = new QWidget(&window);
+  list->setGeometry(0, 0, 200, 800);
+  auto* area = new QStackedWidget(&window);
+  area->setGeometry(200, 0, 1080, 800);
+  auto* page = new QWidget;
+  area->addWidget(page);
+  area->addWidget(new QWidget);
+  window.show();
+  const char* texts[] = {
+      "The stored seams could not be read as a whole. Their text is kept unchanged beside the program; seams that "
+      "could not be read are marked and cannot run.",
+      "Stored seams that could not be read are kept unchanged and marked; they cannot run.",
+      "The stored reference points could not be read. Their text is kept unchanged beside the installation.",
+      "Check the seam",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    area->setCurrentIndex(0);
+    ToastForm::showTip(ToastForm::Warning, text, 8000, &window, page);
+    QPointer<ToastForm> toast = stack().find(&window, text);
+    ASSERT_TRUE(toast);
+    QApplication::processEvents();
+    EXPECT_TRUE(area->geometry().contains(toast->geometry())) << toast->geometry().x() << " " << toast->width();
+    EXPECT_LE(toast->height(), toast->maximumHeight());
+    const QLabel* label = toast->findChild<QLabel*>("lbl_text");
+    const QRect needed = label->fontMetrics().boundingRect(label->contentsRect(), Qt::TextWordWrap, text);
+    EXPECT_LE(needed.width(), label->contentsRect().width());
+    EXPECT_LE(needed.height(), label->contentsRect().height()) << "the text shows whole";
+    area->setCurrentIndex(1);
+    EXPECT_TRUE(toast.isNull() || toast->isHidden()) << "it goes with its page";
+    EXPECT_TRUE(waitFor([] { return stack().count() == 0; }));
+  }
 }
 
 }  // namespace

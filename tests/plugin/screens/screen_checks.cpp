@@ -130,7 +130,9 @@ TextRoom comboRoom(const QComboBox* combo) {
   if (combo->isEditable()) return {};  // its line edit is checked on its own
   QStyleOptionComboBox opt;
   opt.initFrom(combo);
-  opt.currentText = combo->currentText();
+  // The kit's box cuts a long text in the middle with "…" and says what it shows.
+  const QVariant shown = combo->property("shownText");
+  opt.currentText = shown.isValid() ? shown.toString() : combo->currentText();
   opt.currentIcon = combo->itemIcon(combo->currentIndex());
   opt.iconSize = combo->iconSize();
   opt.frame = combo->hasFrame();

@@ -1,6 +1,6 @@
 // The operator's screens as a welder meets them: pendio-host's window with the real Welding bundle
 // and its own style sheet on the modelled pendant screen, torchd serving two user curves, and the
-// stored program of walks/data.json (nine seams, some named alike or at length; eight skills; two
+// stored program of walks/data.json (seventeen seams, some named alike or at length; ten skills; two
 // layer layouts). The walk files beside it open every page and dialog and picture each one; at
 // every picture the screen then shown is checked: every control on the screen and reachable, no
 // text cut, every dialog on an opaque card.

@@ -1,6 +1,7 @@
 #pragma once
 // The kit's drop-down list: a combo box with a list-view popup, optional alphabetical sorting and
-// a popup that widens to fit its entries.
+// a popup that widens to fit its entries. A current text too long for the box is cut in the middle
+// with "…", so that both ends of a name show and the cut is seen.
 #include <QComboBox>
 
 class QSortFilterProxyModel;
@@ -8,6 +9,8 @@ class QStandardItemModel;
 
 class ComboBox : public QComboBox {
   Q_OBJECT
+  // What the box shows of its current text; read by name by checks that do not link this kit.
+  Q_PROPERTY(QString shownText READ shownText)
 
  public:
   explicit ComboBox(QWidget* parent = nullptr);
@@ -24,6 +27,10 @@ class ComboBox : public QComboBox {
   bool isPopupWidthAdaptive() const { return adaptive_width_; }
 
   void showPopup() override;
+  QString shownText() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   bool adaptive_width_ = false;

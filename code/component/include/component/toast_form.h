@@ -1,5 +1,6 @@
 #pragma once
-// A small self-closing notice with an icon and one line of text, stacked near the top of its page.
+// A small self-closing notice with an icon and a line of text, stacked near the top of its page. A
+// text too long for the page wraps: the toast, centred over its parent, stays within its page.
 #include <QPointer>
 #include <QWidget>
 
@@ -57,6 +58,13 @@ class ToastForm : public QWidget {
   };
 
   void setupUi();
+  // One line when it fits, else the text wrapped within the widest the toast may be.
+  void fitText();
+  // The widest the toast may be, centred over its parent, and still lie within its page (the parent
+  // itself without one, the screen without a parent).
+  int widest() const;
+  // Once the event at hand is done: fitted to the page as then laid out and placed again.
+  void placeAgainLater();
 
   std::unique_ptr<Ui> ui;
   Type type_ = Information;

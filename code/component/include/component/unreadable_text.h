@@ -5,6 +5,8 @@
 #include <QString>
 #include <string>
 
+class QWidget;
+
 #include <pendio/data_model.h>
 
 namespace welding {
@@ -22,8 +24,9 @@ public:
     bool keepOtherType(telm::pendio::DataModel* model, const std::string& key, const QString& notice);
     // Remembers a notice when nothing needs a copy (the damaged part stays where it is).
     void remember(const QString& notice) { notice_ = notice; }
-    // A warning toast with the notice on the pendant's main window, the first time only.
-    void tellOnce();
+    // A warning toast with the notice over `page`, the page that shows the data, on the pendant's
+    // main window; it goes when the page is left. The first time only.
+    void tellOnce(QWidget* page);
     bool pending() const { return !notice_.isEmpty(); }
 
 private:

@@ -95,7 +95,7 @@ MultilayerInstallationNode::~MultilayerInstallationNode() { qDebug().noquote() <
 void MultilayerInstallationNode::openView() {
     bindSkillsIfPending();
     if (!view_) return;
-    unreadable_.tellOnce();
+    unreadable_.tellOnce(view_.get());
     view_->openView();
 }
 

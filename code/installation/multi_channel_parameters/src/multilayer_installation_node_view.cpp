@@ -178,6 +178,7 @@ void MultilayerInstallationNodeView::initPassParam() {
     table->verticalHeader()->setDefaultSectionSize(kRowHeight);
     // Skill names often share their start ("Butt_3mm_root_pass", "Butt_3mm_cap_weave").
     table_text::cutLongNamesInTheMiddle(table);
+    table_text::namesOnTwoLines(table, SkillName);
     const QFontMetrics metrics(table->font());
     for (int column = 0; column < ColumnCount; ++column)
         table->setColumnWidth(column, table_text::headerWidth(pass_header_labels_[column], metrics) + 30);

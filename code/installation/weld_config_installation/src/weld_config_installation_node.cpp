@@ -88,7 +88,7 @@ void WeldConfigInstallationNode::start() {
 
 void WeldConfigInstallationNode::openView() {
     if (!view_) return;
-    unreadable_.tellOnce();
+    unreadable_.tellOnce(view_.get());
     view_->updateDisplay();
 }
 

@@ -76,7 +76,7 @@ WeldParameterInstallationNode::~WeldParameterInstallationNode() {
 
 void WeldParameterInstallationNode::openView() {
     if (!view_) return;
-    unreadable_.tellOnce();
+    unreadable_.tellOnce(view_.get());
     view_->updateViewUnit();
     view_->updateJointSpeed(get_joint_speed());
     view_->updateJointAcc(get_joint_acc());

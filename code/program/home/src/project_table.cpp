@@ -22,6 +22,9 @@ constexpr int kOperationWidth = 170;
 constexpr int kOrderWidth = 100;
 constexpr int kDefaultRowHeight = 50;
 constexpr int kRowHeight = 40;
+// Names take two lines of a row in a type small enough that one of 36 characters shows whole
+// in the narrow column left beside the preview.
+constexpr int kNamePixelSize = 11;
 constexpr char kErrorIcon[] = ":/icons/cancel.png";
 // The table widget's dynamic properties naming the order buttons disabled last.
 constexpr char kUpProperty[] = "pbn_up";
@@ -63,7 +66,7 @@ void ProjectTable::init() {
   tbw_project_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   tbw_project_->verticalHeader()->setVisible(false);
   tbw_project_->setShowGrid(false);
-  table_text::cutLongNamesInTheMiddle(tbw_project_);
+  table_text::namesOnTwoLines(tbw_project_, ProjectNameColumn);
   connect(tbw_project_, &QTableWidget::itemClicked, this, &ProjectTable::onItemClicked);
 
   header_project_ = new ProjectsHeaderView(Qt::Horizontal, tbw_project_);
@@ -159,6 +162,9 @@ void ProjectTable::insertProjectUi(const ProjectData& project, int row, bool upd
   auto* name = new QTableWidgetItem(project.second);
   name->setTextAlignment(Qt::AlignCenter);
   name->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+  QFont font;
+  font.setPixelSize(kNamePixelSize);
+  name->setFont(font);
   tbw_project_->setItem(row, ProjectNameColumn, name);
 }
 

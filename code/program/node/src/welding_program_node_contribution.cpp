@@ -90,7 +90,7 @@ void WeldingProgramNodeContribution::openView() {
     view_->updateUi();
     view_->updateUnit();
     view_->updateRunMode(getWelderState());
-    unreadable_.tellOnce();
+    unreadable_.tellOnce(view_.data());
 }
 
 void WeldingProgramNodeContribution::closeView() {

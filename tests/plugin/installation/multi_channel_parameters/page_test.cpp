@@ -140,11 +140,13 @@ TEST_F(LayerPage, TheOperationColumnCoversNoPassColumn) {
     }
 }
 
-// Skill names that share their start show whole on the pendant's page, a longer one with both
-// ends; every header shows whole, a long one on two lines, its column no wider than that.
+// Skill names that share their start show whole on the pendant's page, long ones on two lines, a
+// longer one with both ends; every header shows whole, a long one on two lines, its column no
+// wider than that.
 TEST_F(LayerPage, SkillNamesAndHeadersShowWhole) {
     const QStringList whole = {"Fillet_8mm_vertical_up", "Butt_3mm_root_pass", "Butt_3mm_cap_weave",
-                               "Stainless_1_5mm_pulse"};
+                               "Stainless_1_5mm_pulse", "Fillet_8mm_vertical_up_weave_two_layer",
+                               "Butt_3mm_root_pass_ceramic_backing_strip"};
     const QString very_long = "Fillet_10mm_vertical_up_two_layer_weave_with_pause_at_each_edge";
     const QStringList names = whole + QStringList{very_long};
     for (int i = 0; i < names.size(); ++i) {
@@ -169,7 +171,8 @@ TEST_F(LayerPage, SkillNamesAndHeadersShowWhole) {
     for (int row = 0; row < names.size(); ++row) {
         const QString shown = telm::test::shownCellText(table(), row, 5);
         if (whole.contains(names[row])) {
-            EXPECT_EQ(shown.toStdString(), names[row].toStdString());
+            EXPECT_EQ(QString(shown).remove('\n').toStdString(), names[row].toStdString());
+            EXPECT_LE(shown.count('\n'), 1);
         } else {
             EXPECT_NE(shown, very_long) << "too long for the column";
             EXPECT_TRUE(shown.startsWith("Fillet_") && shown.endsWith("_edge") && shown.contains(QChar(0x2026)))

@@ -18,6 +18,7 @@
 #include "attribute/intersection_cfg_form.h"
 #include "attribute/mp_config_dialog.h"
 #include "attribute_fixture.h"
+#include "component/combo_box.h"
 #include "editor_cell.h"
 #include "program/welding_program_node_contribution.h"
 #include "program/welding_program_node_view.h"
@@ -240,6 +241,30 @@ TEST(AttributeInEditor, EveryPageFitsTheColumnWithItsNamesWhole) {
     }
     EXPECT_EQ(seen.size(), 9) << "the pages of a laser seek, a skill, an intersection, a multi-layer start, "
                                  "no data, an offset, a laser until end and a track start and end";
+}
+
+// A skill name too long for the line node's skill box is cut in the middle with "…", both ends
+// showing, within the box; a short one shows whole.
+TEST(AttributeInEditor, ALongSkillNameIsCutInTheMiddleOfTheSkillBox) {
+    InEditor e;
+    const std::string long_name = "Fillet_8mm_vertical_up_weave_two_layer";
+    for (const std::string& name : {long_name, std::string("Fillet_6mm_flat")})
+        e.editor.view->getInstallationWeldParamNode()->addSkillParam(skill(name));
+    e.editor.select(2);
+    e.editor.settle();
+    ASSERT_EQ(e.panel->currentTab(), AttributePanel::Craft_Tab);
+    ComboBox* box = e.ui->cbx_skills;
+    box->setCurrentIndex(box->findText(QString::fromStdString(long_name)));
+    ASSERT_EQ(box->currentText().toStdString(), long_name);
+    const QString shown = box->shownText();
+    EXPECT_TRUE(shown.startsWith("Fillet_8mm") && shown.endsWith("two_layer") && shown.contains(QChar(0x2026)))
+        << shown.toStdString();
+    const auto [need, room] = entryRoom(box, box->currentIndex());
+    EXPECT_GT(need, room) << "the name is longer than the box";
+    EXPECT_LE(box->fontMetrics().horizontalAdvance(shown), room);
+    EXPECT_EQ(box->property("shownText").toString(), shown);
+    box->setCurrentIndex(box->findText("Fillet_6mm_flat"));
+    EXPECT_EQ(box->shownText(), "Fillet_6mm_flat");
 }
 
 }  // namespace

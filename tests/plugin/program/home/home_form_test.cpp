@@ -259,32 +259,35 @@ TEST(SeamListPage, PreviewShowsItsRowsWhole) {
   }
 }
 
-// Seams named alike must not look alike: on the pendant's page the table gives the names the room
-// the preview can spare, and a name longer than that keeps both ends on one line.
+// Seams named alike must not look alike: on the pendant's page, in a list long enough to scroll, a
+// name takes two lines of its row, so that one of up to 36 characters shows whole, and names that
+// differ only in the middle read differently; a longer one keeps both ends, cut in the middle of
+// its second line.
 TEST(SeamListPage, NamesAlikeAreToldApart) {
-  enum Shown { Whole, WholeOrBothEnds, BothEnds };
-  const std::map<QString, Shown> kNames = {{"Bracket_left", Whole},
-                                           {"Bracket_left_upper", Whole},
-                                           {"Frame long seam 48", Whole},
-                                           {"Frame long seam 48 rear", WholeOrBothEnds},
-                                           {"Frame long seam 48 rear, second side of the gusset plate", BothEnds}};
+  const QStringList whole = {"Bracket_left", "Frame long seam 48 rear", "Bracket_left_upper_inner_2",
+                             "Bracket_left_lower_inner_2", "Bracket_right_upper_inner_2",
+                             "Frame long seam 48 rear, upper inner"};
+  const QStringList alike = {"Frame long seam 48 rear left upper inner", "Frame long seam 48 rear left lower inner"};
+  const QString longest = "Frame long seam 48 rear, second side of the gusset plate";
   PageHost page;
   QList<WeldFlowInfo> seams;
-  for (const auto& [name, shown] : kNames) seams << seam(name);
+  for (const QString& name : whole + alike + QStringList{longest}) seams << seam(name);
+  for (int i = 0; i < 8; ++i) seams << seam(QString("Seam%1").arg(i));
   page.addSeams(seams);
   const QTableWidget* table = page.home->table()->tableWidget();
-  ASSERT_EQ(table->rowCount(), int(kNames.size()));
+  ASSERT_TRUE(table->verticalScrollBar()->isVisible()) << "the list scrolls";
   QStringList texts;
   for (int row = 0; row < table->rowCount(); ++row) {
     const QString name = table->item(row, ProjectTable::ProjectNameColumn)->text();
     const QString text = telm::test::shownCellText(table, row, ProjectTable::ProjectNameColumn);
+    SCOPED_TRACE(name.toStdString() + " shows " + text.toStdString());
     texts << text;
-    const Shown expected = kNames.at(name);
-    if (expected == Whole || (expected == WholeOrBothEnds && text == name)) {
-      EXPECT_EQ(text.toStdString(), name.toStdString());
-    } else {
-      EXPECT_TRUE(text.startsWith(name.left(5)) && text.endsWith(name.right(4)) && text.contains(QChar(0x2026)))
-          << text.toStdString();
+    EXPECT_LE(text.count('\n'), 1);
+    if (whole.contains(name)) {
+      EXPECT_FALSE(text.contains(QChar(0x2026)));
+      EXPECT_TRUE(QString(text).replace('\n', "") == name || QString(text).replace('\n', " ") == name);
+    } else if (name == longest) {
+      EXPECT_TRUE(text.startsWith("Frame long") && text.endsWith("plate") && text.contains(QChar(0x2026)));
     }
   }
   EXPECT_EQ(texts.removeDuplicates(), 0) << texts.join(" | ").toStdString();
