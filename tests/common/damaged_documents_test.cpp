@@ -137,6 +137,7 @@ TEST(DamagedDocuments, TextReaderReadsEveryDamageAsTheValueReaderDoes) {
         R"({"line_no":1,)" + line + R"(,"craft_param":{"uuid":"u","name":"n","motion":{"weave":2.7,"direction":-1,"intermittent_mode":1e12,"is_intermittent_welding":true,"x":[1]},"welder":{"voltage":19,"current":-0.0}}})",
         R"({"line_no":1,)" + line + R"(,"craft_param":{"motion":{"weave":"2"},"welder":{}}})",
         R"({"line_no":1,)" + line + R"(,"craft_param":{"motion":{"weave":1.5},"welder":{"current":"2"}}})",
+        R"({"line_no":1,)" + line + R"(,"craft_param":{"motion":{"weave":300},"welder":{"current":"2"}}})",
         R"({"line_no":1,)" + line + R"(,"craft_param":{"motion":{"weave":1.0,"intermittent_mode":2.0},"welder":{}}})",
         R"({"line_no":1,)" + line + R"(,"craft_param":{"motion":{},"welder":{},"motion":{}}})",
         R"({"line_no":1,)" + line + R"(,"craft_param":{"motion":{"angle":1,"angle":2},"welder":{}}})",
