@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "common/metatype/json_parsing.h"
 #include "record_equality.h"
@@ -256,6 +257,63 @@ TEST(CraftParamJson, MotionAndWelderParam) {
     EXPECT_THROW(from_json(json::parse(R"({"current":"180"})"), w), json::type_error);
     from_json(json::parse(R"({"voltage":20})"), w);
     EXPECT_TRUE(w == (WelderParam{180.0, 20.0, 20.0, 180.0, 0, 0, 0, 0, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+// The whole-number members of a skill, of an action's motion and of the laser settings: a
+// fraction, or a number beyond the member's field, is noted and read as before; a whole
+// number written with a decimal point is not noted.
+TEST(CraftParamJson, WholeNumberMembersNoteFractionsAndNumbersBeyondTheirField) {
+    const auto skill = [](const json& motion) {
+        CraftParam p;
+        from_json(json{{"motion", motion}, {"welder", json::object()}}, p);
+        return p.weave * 1000 + p.intermittent_mode;
+    };
+    const auto motion = [](const json& members) {
+        json m = samples::action().motion_param;
+        m.update(members);
+        MotionParam p;
+        from_json(m, p);
+        return p.weave * 1000 + p.intermittent_mode;
+    };
+    const auto laser = [](const json& members) {
+        LaserParam p;
+        from_json(members, p);
+        return static_cast<int>(p.laser_channel_);
+    };
+    struct Row {
+        const char* in;
+        std::function<int(const json&)> read;
+        int expected;
+        bool noted;
+    };
+    const Row rows[] = {
+        {R"({"weave":1.0,"intermittent_mode":2.0})", skill, 1002, false},
+        {R"({"weave":1.5})", skill, 1000, true},
+        {R"({"intermittent_mode":1.5})", skill, 1, true},
+        {R"({"intermittent_mode":-0.5})", skill, 0, true},
+        {R"({"weave":255,"intermittent_mode":-2147483648})", skill, 255000 + std::numeric_limits<int>::min(), false},
+        {R"({"weave":256})", skill, 0, true},
+        {R"({"intermittent_mode":2147483648})", skill, 2147483647, true},
+        {R"({"intermittent_mode":18446744073709551615})", skill, 2147483647, true},
+        {R"({"direction":0.5})", skill, 0, true},
+        {R"({"weld_type":1e39})", skill, 0, true},
+        {R"({"attenuation_ratio":-1})", skill, 0, true},
+        {R"({"weave":2.0,"intermittent_mode":3.0})", motion, 2003, false},
+        {R"({"weave":2.5})", motion, 2002, true},
+        {R"({"intermittent_mode":3.5})", motion, 1003, true},
+        {R"({"laser_channel":3.0})", laser, 3, false},
+        {R"({"laser_channel":3.5})", laser, 3, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.in);
+        ReadCheck check;
+        EXPECT_EQ(row.read(json::parse(row.in)), row.expected);
+        EXPECT_EQ(check.ok(), !row.noted) << (check.ok() ? "" : check.problems().front());
+    }
 }
 
 }  // namespace

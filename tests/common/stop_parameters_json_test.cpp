@@ -34,10 +34,19 @@ TEST(StopParametersJson, ReaderCases) {
     };
     const Row rows[] = {
         {"{}", StopParameters{}, false, true},
-        {R"({"line_number":12.9,"rebound_distance":0.01,"tcp_pose":[1,2,3,4,5,6],"q":[1,2,3,4,5,6]})",
+        {R"({"line_number":12.0,"rebound_distance":0.01,"tcp_pose":[1,2,3,4,5,6],"q":[1,2,3,4,5,6]})",
          {12, 0.01, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
          false,
          true},
+        // A line number with a fraction, or beyond 32 bits, names no line: refused, never "no restart".
+        {R"({"line_number":12.9,"tcp_pose":[1,2,3,4,5,6],"q":[1,2,3,4,5,6]})",
+         {12, 0.0, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
+         false,
+         false},
+        {R"({"line_number":18446744073709551615,"tcp_pose":[1,2,3,4,5,6],"q":[1,2,3,4,5,6]})",
+         {2147483647, 0.0, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
+         false,
+         false},
         {R"({"line_number":-1,"tcp_pose":[1,2,3]})", {-1, 0.0, {1, 2, 3}, kSixZeros}, false, true},
         {R"({"line_number":4,"tcp_pose":[1,2,3],"q":[1,2,3,4,5,6]})",
          {4, 0.0, {1, 2, 3}, {1, 2, 3, 4, 5, 6}},

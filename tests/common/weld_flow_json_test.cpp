@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 #include "common/metatype/json_parsing.h"
+#include "common/metatype/json_text_reader.h"
 #include "golden_texts.h"
 #include "json_edit.h"
 #include "record_equality.h"
@@ -201,29 +203,30 @@ TEST(WeldFlowJson, PointReaderCases) {
         bool posesKept;
         RoadPointType type;
         const char* pointName;
+        bool noted;  // by the check: a pose lost, or values beyond six left out
     };
     const Row rows[] = {
-        {"complete", good, true, Laser_Target_Point, "A"},
-        {"no type", withoutMember(good, "type"), true, Common, "A"},
+        {"complete", good, true, Laser_Target_Point, "A", false},
+        {"no type", withoutMember(good, "type"), true, Common, "A", false},
         {"photo point", withMember(good, "type", "Laser_Photo_Point"), true, Laser_Photo_Point,
-         "A"},
-        {"no name", withoutMember(good, "name"), true, Laser_Target_Point, ""},
+         "A", false},
+        {"no name", withoutMember(good, "name"), true, Laser_Target_Point, "", false},
         {"long pose reads its first six",
          withMember(good, "tcp_pose", {0.4, -0.1, 0.3, 3.14, 0.0, 1.57, 99.0}), true,
-         Laser_Target_Point, "A"},
+         Laser_Target_Point, "A", true},
         {"short tool offset", withMember(good, "tcp", {0.0, 0.0, 0.2, 0.0, 0.0}), false, Common,
-         ""},
-        {"no joints", withoutMember(good, "q"), false, Common, ""},
+         "", true},
+        {"no joints", withoutMember(good, "q"), false, Common, "", true},
         {"text in pose", withMember(good, "tcp_pose", {"0.4", -0.1, 0.3, 3.14, 0.0, 1.57}), false,
-         Common, ""},
-        {"name not a text", withMember(good, "name", 3), false, Laser_Target_Point, ""},
+         Common, "", true},
+        {"name not a text", withMember(good, "name", 3), false, Laser_Target_Point, "", true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         RoadPointSimple p = samples::point("old", Offset_Output);
         ReadCheck check;
         from_json(row.in, p);
-        EXPECT_EQ(check.ok(), row.posesKept);
+        EXPECT_EQ(check.ok(), !row.noted);
         EXPECT_EQ(p.type, row.type);
         EXPECT_EQ(p.name, row.pointName);
         if (row.posesKept) {
@@ -377,6 +380,13 @@ TEST(WeldFlowJson, ValuesARewriteWouldChangeAreNoted) {
     sharedMember["shared_parameters"]["approach"] = 0.1;
     json kindMember = flow;  // a line does not carry a layout
     kindMember["nodes"][5]["multi_channel"] = flow["nodes"][8]["multi_channel"];
+    // The flow with the value at `path` replaced by the JSON text `value`.
+    const auto edited = [&flow](const char* path, const char* value) {
+        json j = flow;
+        j[json::json_pointer(path)] = json::parse(value);
+        return j;
+    };
+    const char* const kPass = "/nodes/8/multi_channel/layers_parameter/channel_parameter/0";
     struct Row {
         const char* name;
         json in;
@@ -397,6 +407,22 @@ TEST(WeldFlowJson, ValuesARewriteWouldChangeAreNoted) {
         {"member of a pass", passMember, false},
         {"member of the shared values", sharedMember, false},
         {"member another kind of node carries", kindMember, false},
+        {"float rounding beyond the largest float", edited("/shared_parameters/blend_radius", "3.4028235677973366e38"), true},
+        {"negative float rounding beyond the largest float", edited("/shared_parameters/offset_distance", "-3.40282357e38"), true},
+        {"line number with a fraction", edited("/nodes/5/line_no", "2.5"), true},
+        {"negative line number", edited("/nodes/5/line_no", "-1"), true},
+        {"line number of 2^64", edited("/nodes/5/line_no", "18446744073709551616"), true},
+        {"line number beyond 64 bits", edited("/nodes/5/line_no", "1e39"), true},
+        {"negative line number beyond 64 bits", edited("/nodes/5/line_no", "-1e39"), true},
+        {"bead beyond 64 bits", edited((std::string(kPass) + "/bead").c_str(), "1e39"), true},
+        {"negative bead", edited((std::string(kPass) + "/bead").c_str(), "-1e39"), true},
+        {"8-bit field with a fraction", edited("/nodes/5/craft_param/motion/weave", "1.5"), true},
+        {"32-bit field with a fraction", edited("/nodes/5/craft_param/motion/intermittent_mode", "1.5"), true},
+        {"32-bit field at 2^64-1", edited((std::string(kPass) + "/weld_parameter").c_str(), "18446744073709551615"), true},
+        {"pose of 7 values in a point", edited("/laser_points_db/T1/tcp_pose", "[1,2,3,4,5,6,7]"), true},
+        {"pose of 7 values in a layer origin", edited("/nodes/8/multi_channel/mp_o_point/q", "[0,0,0,0,0,0,0]"), true},
+        {"role given twice", edited("/nodes/10/laser_point_ids", R"([["Laser_Photo_Point","P1"],["Laser_Photo_Point","P2"]])"), true},
+        {"pair of 3 values", edited("/nodes/10/laser_point_ids", R"([["Laser_Photo_Point","P1","P9"],["Laser_Target_Point","T1"]])"), true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -414,6 +440,63 @@ TEST(WeldFlowJson, ValuesARewriteWouldChangeAreNoted) {
     EXPECT_EQ(hugeRadius.get<WeldFlowInfo>().shared_parameters.blend_radius, std::numeric_limits<float>::infinity());
     EXPECT_EQ(hugeSpeed.get<WeldFlowInfo>().shared_parameters.share_motion_parameters.tool_speed,
               -std::numeric_limits<float>::infinity());
+    // Values beyond a fixed count, or a repeated role, are left out as they always were.
+    const WeldFlowInfo seven = edited("/laser_points_db/T1/tcp_pose", "[1,2,3,4,5,6,7]").get<WeldFlowInfo>();
+    EXPECT_EQ(seven.laser_points_db.at("T1").tcp_pose, (std::array<double, 6>{1, 2, 3, 4, 5, 6}));
+    const WeldFlowInfo twice =
+        edited("/nodes/10/laser_point_ids", R"([["Laser_Photo_Point","P1"],["Laser_Photo_Point","P2"]])").get<WeldFlowInfo>();
+    EXPECT_EQ(twice.nodes[10].laser_point_ids, (std::map<RoadPointType, std::string>{{Laser_Photo_Point, "P1"}}));
+}
+
+// Numbers at the edges of their fields that the system itself may write read
+// unnoted: a whole number written with a decimal point, the largest values of
+// unsigned fields, the float's largest value in every spelling that rounds to it.
+TEST(WeldFlowJson, NumbersThatFitTheirFieldsReadUnnoted) {
+    const json flow = samples::flowWithEveryKind();
+    constexpr float kMax = std::numeric_limits<float>::max();
+    struct Row {
+        const char* path;
+        const char* value;
+        std::function<void(const WeldFlowInfo&)> check;
+    };
+    const auto radius = [](float expected) {
+        return [expected](const WeldFlowInfo& f) { EXPECT_EQ(f.shared_parameters.blend_radius, expected); };
+    };
+    const Row rows[] = {
+        {"/nodes/5/line_no", "5.0", [](const WeldFlowInfo& f) { EXPECT_EQ(f.nodes[5].line_no, 5U); }},
+        {"/nodes/5/line_no", "18446744073709551615",
+         [](const WeldFlowInfo& f) { EXPECT_EQ(f.nodes[5].line_no, std::numeric_limits<std::size_t>::max()); }},
+        {"/nodes/5/line_no", "1e19", [](const WeldFlowInfo& f) { EXPECT_EQ(f.nodes[5].line_no, 10000000000000000000U); }},
+        {"/nodes/5/craft_param/motion/weave", "2.0",
+         [](const WeldFlowInfo& f) { EXPECT_EQ(f.nodes[5].skill_param_ptr->weave, 2); }},
+        {"/nodes/5/craft_param/motion/intermittent_mode", "-2147483648",
+         [](const WeldFlowInfo& f) { EXPECT_EQ(f.nodes[5].skill_param_ptr->intermittent_mode, std::numeric_limits<int>::min()); }},
+        {"/nodes/8/multi_channel/layers_parameter/channel_parameter/0/bead", "3.0",
+         [](const WeldFlowInfo& f) {
+             EXPECT_EQ(f.nodes[8].multi_channel_parameters.layers_parameter_ptr->channel_parameter[0].bead, 3U);
+         }},
+        {"/shared_parameters/blend_radius", "3.4028234663852886e+38", radius(kMax)},  // as the writer prints it
+        {"/shared_parameters/blend_radius", "3.4028235e38", radius(kMax)},
+        {"/shared_parameters/blend_radius", "3.40282356e38", radius(kMax)},
+        {"/shared_parameters/blend_radius", "3.4028235677973362e38", radius(kMax)},  // the last double below the rounding edge
+        {"/shared_parameters/blend_radius", "-3.4028235e38", radius(-kMax)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.path) + " = " + row.value);
+        json in = flow;
+        in[json::json_pointer(row.path)] = json::parse(row.value);
+        for (const auto scope : {ReadCheck::kDamage, ReadCheck::kStoredData}) {
+            ReadCheck check(scope);
+            const WeldFlowInfo read = in.get<WeldFlowInfo>();
+            EXPECT_TRUE(check.ok()) << check.problems().front();
+            row.check(read);
+            const std::string text = in.dump();
+            weld_json::JsonTextReader reader(text, {1000000, 256});
+            const TextRead<WeldFlowInfo> streamed = readWeldFlow(reader);
+            EXPECT_TRUE(streamed.problems.empty()) << streamed.problems.front();
+            row.check(streamed.value);
+        }
+    }
 }
 
 }  // namespace

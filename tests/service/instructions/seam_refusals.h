@@ -75,6 +75,13 @@ inline std::vector<SeamRefusal> seamRefusals() {
          "invalid parameter: the restart at line 6 names an arc node that is not the end of an arc "
          "of three arc "
          "nodes: the arc's start and via point are missing"},
+        {"line number beyond its field", [](json& p) { nodeAt(p, 2)["line_no"] = 1e39; }, -32602,
+         "invalid parameter: weld_flow_info: number 1e+39 does not fit an unsigned 64-bit field"},
+        {"line number with a fraction", [](json& p) { nodeAt(p, 3)["line_no"] = 2.5; }, -32602,
+         "invalid parameter: weld_flow_info: number 2.5 is not a whole number"},
+        {"restart line beyond 32 bits",
+         [](json& p) { p["stop_parameters"]["line_number"] = 18446744073709551615U; }, -32602,
+         "invalid parameter: stop_parameters: number 18446744073709551615 does not fit a 32-bit field"},
         {"restart on the first node",
          [](json& p) {
              p["stop_parameters"]["line_number"] = 0;

@@ -2,8 +2,9 @@
 // Strict member access shared by the weld data model's readers. Every
 // failure is the JSON library's own exception, so that each reader can
 // contain exactly the errors its record promises to contain. A number that
-// does not fit its field is read as the nearest value the field holds, and
-// an open ReadCheck records it.
+// does not fit its field (beyond its range, or with a fraction in a field of
+// whole numbers) is read as the nearest value the field holds, and an open
+// ReadCheck records it.
 
 #include <algorithm>
 #include <cmath>
@@ -32,19 +33,50 @@ inline double number(const json& v) {
     return v.get<double>();
 }
 
-// A JSON number truncated toward zero, saturated to the 64-bit range.
-inline std::int64_t integer(const json& v) {
+// A JSON number truncated toward zero and saturated to the 64-bit signed range, unnoted.
+inline std::int64_t truncated(const json& v) {
+    constexpr double kEnd = 9223372036854775808.0;  // 2^63
     switch (v.type()) {
         case json::value_t::number_integer:
             return v.get<std::int64_t>();
         case json::value_t::number_unsigned:
-            return static_cast<std::int64_t>(v.get<std::uint64_t>());
+            return static_cast<std::int64_t>(std::min(
+                v.get<std::uint64_t>(), static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())));
         case json::value_t::number_float: {
             const double d = v.get<double>();
             if (std::isnan(d)) return 0;
-            if (d >= 9.2e18) return std::numeric_limits<std::int64_t>::max();
-            if (d <= -9.2e18) return std::numeric_limits<std::int64_t>::min();
+            if (d >= kEnd) return std::numeric_limits<std::int64_t>::max();
+            if (d <= -kEnd) return std::numeric_limits<std::int64_t>::min();
             return static_cast<std::int64_t>(d);
+        }
+        default:
+            throwType("number", v);
+    }
+}
+
+// Where a JSON number lies against the whole numbers a field of type T holds.
+enum class Fit { kWhole, kFraction, kBelow, kAbove };
+
+template <class T>
+Fit fitOf(const json& v) {
+    using Limits = std::numeric_limits<T>;
+    switch (v.type()) {
+        case json::value_t::number_integer: {
+            const std::int64_t i = v.get<std::int64_t>();
+            if (i < 0) return Limits::is_signed && i >= static_cast<std::int64_t>(Limits::min()) ? Fit::kWhole : Fit::kBelow;
+            return static_cast<std::uint64_t>(i) <= static_cast<std::uint64_t>(Limits::max()) ? Fit::kWhole : Fit::kAbove;
+        }
+        case json::value_t::number_unsigned:
+            return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(Limits::max()) ? Fit::kWhole : Fit::kAbove;
+        case json::value_t::number_float: {
+            // T holds the whole numbers in [-2^digits, 2^digits), from 0 when unsigned: both ends are
+            // exact in a double. A fraction is dropped first, so -0.5 has only a fraction wrong.
+            const double end = std::ldexp(1.0, Limits::digits);
+            const double d = v.get<double>();
+            const double t = std::trunc(d);
+            if (t >= end) return Fit::kAbove;
+            if (!(t >= (Limits::is_signed ? -end : 0.0))) return Fit::kBelow;  // NaN too
+            return t == d ? Fit::kWhole : Fit::kFraction;
         }
         default:
             throwType("number", v);
@@ -56,27 +88,49 @@ inline void noteOutOfRange(const json& v, const char* kind) {
     if (ReadCheck::active()) ReadCheck::note("number " + v.dump() + " does not fit " + kind);
 }
 
-// A JSON number as a 32-bit int, fraction dropped, saturated.
-inline int int32(const json& v) {
-    const std::int64_t i = integer(v);
-    if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) return static_cast<int>(i);
-    noteOutOfRange(v, "a 32-bit field");
-    return i > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+// Records a number that is not whole, or not within its field of `kind`.
+inline void noteFit(Fit fit, const json& v, const char* kind) {
+    if (fit == Fit::kFraction && ReadCheck::active()) ReadCheck::note("number " + v.dump() + " is not a whole number");
+    if (fit == Fit::kBelow || fit == Fit::kAbove) noteOutOfRange(v, kind);
 }
+
+// A JSON number as a whole number of type T: a fraction is dropped and a
+// number beyond T reads as T's nearest end; either is noted (1.0 reads as 1, unnoted).
+template <class T>
+T whole(const json& v, const char* kind) {
+    const Fit fit = fitOf<T>(v);
+    noteFit(fit, v, kind);
+    switch (fit) {
+        case Fit::kBelow:
+            return std::numeric_limits<T>::min();
+        case Fit::kAbove:
+            return std::numeric_limits<T>::max();
+        default:
+            return v.is_number_float() ? static_cast<T>(std::trunc(v.get<double>())) : v.get<T>();
+    }
+}
+
+// A JSON number as a signed 64-bit field.
+inline std::int64_t integer(const json& v) { return whole<std::int64_t>(v, "a 64-bit field"); }
+
+// A JSON number as an unsigned 64-bit field: a line number, a bead, an index.
+inline std::uint64_t unsignedInteger(const json& v) { return whole<std::uint64_t>(v, "an unsigned 64-bit field"); }
+
+// A JSON number as a 32-bit int.
+inline int int32(const json& v) { return whole<int>(v, "a 32-bit field"); }
 
 // A JSON number reduced to its low 8 bits after dropping the fraction.
 inline std::uint8_t lowByte(const json& v) {
-    const std::int64_t i = integer(v);
-    if (i < 0 || i > 255) noteOutOfRange(v, "an 8-bit field");
-    return static_cast<std::uint8_t>(i);
+    noteFit(fitOf<std::uint8_t>(v), v, "an 8-bit field");
+    return static_cast<std::uint8_t>(truncated(v));
 }
 
-// A JSON number as a float; one beyond the float's range reads as an infinity.
+// A JSON number as a float. One that rounds beyond the largest float reads as
+// an infinity and is noted; one that rounds to the largest float is exact enough.
 inline float single(const json& v) {
-    const double d = number(v);
-    if (std::fabs(d) <= std::numeric_limits<float>::max()) return static_cast<float>(d);
-    noteOutOfRange(v, "a float");
-    return d > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+    const float f = static_cast<float>(number(v));
+    if (std::isinf(f)) noteOutOfRange(v, "a float");
+    return f;
 }
 
 inline bool boolean(const json& v) {

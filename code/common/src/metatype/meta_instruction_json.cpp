@@ -96,7 +96,7 @@ void to_json(json& j, const Action& a) {
 
 void from_json(const json& j, Action& a) {
     try {
-        a.index = static_cast<std::size_t>(weld_json::integer(required(j, "index")));
+        a.index = weld_json::unsignedInteger(required(j, "index"));
         from_json(required(j, "event"), a.event);
         const json& points = weld_json::array(required(j, "roadpoints"));
         std::vector<RoadPointSimple> read(points.size());
@@ -179,7 +179,7 @@ void readPlainAction(weld_json::JsonTextReader& in, Action& a) {
     for (std::string_view key; keys.next(in, key);) {
         if (weld_json::is(key, "index")) {
             readOnce(seen, kIndex);
-            a.index = static_cast<std::size_t>(integer(plainScalar(in)));
+            a.index = weld_json::unsignedInteger(plainScalar(in));
         } else if (weld_json::is(key, "event")) {
             readOnce(seen, kEvent);
             a.event = static_cast<ActionType>(int32(plainScalar(in)));

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -121,12 +122,16 @@ template <class T, class Plain>
 void readPlainOrValue(JsonTextReader& in, T& record, Plain plain) {
     const auto start = in.mark();
     if (!ReadCheck::notesUnknownMembers()) {
+        // What a plain reading noted before it gave up is noted again by the value reader.
+        std::optional<ReadCheck> attempt;
+        if (ReadCheck::active()) attempt.emplace();
         try {
             plain(in, record);
             return;
         } catch (const NotPlainRecord&) {
         } catch (const nlohmann::json::exception&) {
         }
+        if (attempt) attempt->forget();
     }
     in.rewind(start);
     record = T();

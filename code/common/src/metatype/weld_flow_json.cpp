@@ -91,8 +91,8 @@ json listToJson(const std::vector<double>& v) {
 }
 
 // Elements 0 to 5 of an array of at least six numbers; the target changes
-// only when all six were read.
-void readSix(const json& v, std::array<double, 6>& target) {
+// only when all six were read. More than six are noted under `key`.
+void readSix(const json& v, const char* key, std::array<double, 6>& target) {
     weld_json::array(v);
     if (v.size() < 6) {
         throw json::out_of_range::create(
@@ -103,6 +103,8 @@ void readSix(const json& v, std::array<double, 6>& target) {
     std::array<double, 6> tmp;
     for (std::size_t i = 0; i < 6; ++i) tmp[i] = weld_json::number(v[i]);
     target = tmp;
+    if (v.size() > 6 && ReadCheck::active())
+        ReadCheck::note(std::string("point: \"") + key + "\" has " + std::to_string(v.size()) + " values, not 6");
 }
 
 // A node's pose lists are empty until taught and six values long after; any
@@ -150,12 +152,17 @@ json pointIdsToJson(const std::map<RoadPointType, std::string>& ids) {
     return out;
 }
 
+// The first pair of a role wins; a repeated role, or a pair of more than two
+// values, is noted (a rewrite would drop what was not read).
 void pointIdsFromJson(const json& j, std::map<RoadPointType, std::string>& ids) {
     weld_json::array(j);
     ids.clear();
     for (const auto& pair : j) {
         weld_json::array(pair);
-        ids.emplace(weld_json::valueOf(kPointTypeNames, pair.at(0)), weld_json::text(pair.at(1)));
+        const bool added = ids.emplace(weld_json::valueOf(kPointTypeNames, pair.at(0)), weld_json::text(pair.at(1))).second;
+        if (!ReadCheck::active()) continue;
+        if (pair.size() > 2) ReadCheck::note("laser_point_ids: the pair " + pair.dump() + " has more than 2 values");
+        if (!added) ReadCheck::note("laser_point_ids: the role of " + pair.dump() + " is given again");
     }
 }
 
@@ -178,10 +185,10 @@ void from_json(const json& j, RoadPointSimple& p) {
     p = RoadPointSimple();
     try {
         weld_json::noteUnknownMembers(j, "point", kPointKeys);
-        readSix(required(j, "tcp_pose"), p.tcp_pose);
-        readSix(required(j, "q"), p.q);
-        readSix(required(j, "tcp"), p.tcp_offset);
-        if (const json* v = weld_json::member(j, "pose_offset")) readSix(*v, p.pose_offset);
+        readSix(required(j, "tcp_pose"), "tcp_pose", p.tcp_pose);
+        readSix(required(j, "q"), "q", p.q);
+        readSix(required(j, "tcp"), "tcp", p.tcp_offset);
+        if (const json* v = weld_json::member(j, "pose_offset")) readSix(*v, "pose_offset", p.pose_offset);
         if (const json* v = weld_json::member(j, "type")) from_json(*v, p.type);
         p.name = weld_json::textOr(j, "name", "");
         if (const json* v = weld_json::member(j, "uuid")) p.uuid = weld_json::text(*v);
@@ -217,7 +224,7 @@ void from_json(const json& j, ChannelParameter& c) {
     try {
         weld_json::noteUnknownMembers(j, "pass", kPassKeys);
         const json* v = weld_json::member(j, "bead");
-        c.bead = v ? static_cast<std::size_t>(weld_json::integer(*v)) : 1;
+        c.bead = v ? weld_json::unsignedInteger(*v) : 1;
         c.y = numberOr(j, "y", 0.0);
         c.z = numberOr(j, "z", 0.0);
         c.A = numberOr(j, "A", 0.0);
@@ -327,7 +334,7 @@ void to_json(json& j, const WeldNodeInfo& node, bool isArcWelding) {
 
 void from_json(const json& j, WeldNodeInfo& node) {
     try {
-        node.line_no = static_cast<std::size_t>(weld_json::integer(required(j, "line_no")));
+        node.line_no = weld_json::unsignedInteger(required(j, "line_no"));
         from_json(required(j, "node_type"), node.node_type);
         weld_json::noteUnknownMembersIf(j, "node", [type = node.node_type](std::string_view key) { return nodeKeeps(type, key); });
         node.name = weld_json::text(required(j, "name"));
@@ -437,7 +444,8 @@ void weld_json::readPlainPointIds(JsonTextReader& in, std::map<RoadPointType, st
             text = in.text();
         }
         if (in.nextElement()) throw NotPlainRecord{};
-        ids.emplace(weld_json::plainName(kPointTypeNames, pair[0]), std::string(pair[1]));
+        if (!ids.emplace(weld_json::plainName(kPointTypeNames, pair[0]), std::string(pair[1])).second)
+            throw NotPlainRecord{};  // a repeated role, noted by the value reader
     }
 }
 
@@ -605,7 +613,7 @@ void readPlainNodeMembers(weld_json::JsonTextReader& in, WeldNodeInfo& node) {
     }
     if ((seen & kRequired) != kRequired) throw NotPlainRecord{};
     try {
-        node.line_no = static_cast<std::size_t>(weld_json::integer(line_no));
+        node.line_no = weld_json::unsignedInteger(line_no);
     } catch (const json::exception&) {
         throw NotPlainRecord{};
     }

@@ -76,6 +76,12 @@ const auto unknownNodeKind = secondSeamWith("\"node_type\":\"LineNode\"", "\"nod
 const auto unknownMember = secondSeamWith("\"laser_points_db\":{}", "\"laser_points_db\":{},\"created_by\":\"v9\"");
 const auto floatBeyondRange =
     secondSeamWith("\"laser_points_db\":{}", "\"laser_points_db\":{},\"shared_parameters\":{\"blend_radius\":1e300}");
+const auto lineNumberWithAFraction = secondSeamWith("\"line_no\":2,", "\"line_no\":2.5,");
+const auto pointOfSevenValues = secondSeamWith(
+    "\"laser_points_db\":{}",
+    R"("laser_points_db":{"T1":{"name":"T1","q":[0,0,0,0,0,0],"tcp":[0,0,0,0,0,0],"tcp_pose":[0.5,0,0.3,3.1,0,0,7]}})");
+const auto roleGivenTwice = secondSeamWith(
+    "\"laser_point_ids\":[]", R"("laser_point_ids":[["Laser_Target_Point","T1"],["Laser_Target_Point","T2"]])");
 
 // Walks that save what the row damaged: the seam list's select-all box (a save of the seams), a
 // new skill confirmed, a new layer layout.
@@ -97,6 +103,12 @@ struct Damage {
 };
 
 void PrintTo(const Damage& d, std::ostream* out) { *out << d.name; }
+
+// A damage of the second seam only: that seam is kept as it was stored, an error seam.
+Damage damagedSeam(const char* name, std::function<std::string()> seams) {
+  return {name, kProgramNode, "projects", seams, secondSeamOf(seams),
+          "Toast Information:  \"Stored seams that could not be read are kept unchanged and marked"};
+}
 
 class StoredData : public ::testing::TestWithParam<Damage> {
  protected:
@@ -169,15 +181,10 @@ TEST_P(StoredData, SurvivesASaveAndTheOperatorIsTold) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, StoredData,
     ::testing::Values(
-        Damage{"OneBadNumberInOneSeam", kProgramNode, "projects", oneBadNumber, secondSeamOf(oneBadNumber),
-               "Toast Information:  \"Stored seams that could not be read are kept unchanged and marked"},
-        Damage{"UnknownNodeKindInOneSeam", kProgramNode, "projects", unknownNodeKind, secondSeamOf(unknownNodeKind),
-               "Toast Information:  \"Stored seams that could not be read are kept unchanged and marked"},
-        Damage{"FloatBeyondItsRangeInOneSeam", kProgramNode, "projects", floatBeyondRange,
-               secondSeamOf(floatBeyondRange),
-               "Toast Information:  \"Stored seams that could not be read are kept unchanged and marked"},
-        Damage{"UnknownMemberInOneSeam", kProgramNode, "projects", unknownMember, secondSeamOf(unknownMember),
-               "Toast Information:  \"Stored seams that could not be read are kept unchanged and marked"},
+        damagedSeam("OneBadNumberInOneSeam", oneBadNumber),
+        damagedSeam("UnknownNodeKindInOneSeam", unknownNodeKind),
+        damagedSeam("FloatBeyondItsRangeInOneSeam", floatBeyondRange),
+        damagedSeam("UnknownMemberInOneSeam", unknownMember),
         Damage{"ProjectsStoredAsTexts", kProgramNode, "projects", [] { return json::array({twoSeams()}).dump(); },
                nullptr, "Toast Information:  \"The stored seams could not be read as a whole.", kSaveSeams, "texts"},
         Damage{"ProjectsStoredAsInt", kProgramNode, "projects", [] { return std::string("42"); }, nullptr,
@@ -199,6 +206,12 @@ INSTANTIATE_TEST_SUITE_P(
                                     R"("transition_radius":"20 mm","uuid":"ly-1"}])");
                },
                nullptr, "Toast Information:  \"The stored layer library could not be read.", kSaveLayers},
+        damagedSeam("LineNumberWithAFractionInOneSeam", lineNumberWithAFraction),
+        damagedSeam("PointOfSevenValuesInOneSeam", pointOfSevenValues),
+        damagedSeam("RoleGivenTwiceInOneSeam", roleGivenTwice),
+        Damage{"SkillWeaveWithAFraction", kSkillNode, "skill_parameters",
+               [] { return std::string(R"([{"motion":{"weave":1.5},"name":"Root","uuid":"u-1","welder":{"current":190.0}}])"); },
+               nullptr, "Toast Information:  \"The stored skill library could not be read.", kSaveSkills},
         Damage{"TruncatedCurveFile", nullptr, "telm_ws/config/Welding/simulation_curve_io.json",
                [] { const auto t = readText(TELM_BUILTIN_CURVE_FILE); return t.substr(0, t.size() / 2); }, nullptr,
                "kept as"},

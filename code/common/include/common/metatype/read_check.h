@@ -27,6 +27,8 @@ public:
 
     bool ok() const { return problems_.empty(); }
     const std::vector<std::string>& problems() const { return problems_; }
+    // Drops what this check recorded (a reading given up, to be done again).
+    void forget() { problems_.clear(); }
 
     // Records a problem in the innermost open check of this thread, if any.
     static void note(const std::string& problem);
