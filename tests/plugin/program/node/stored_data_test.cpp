@@ -25,6 +25,7 @@ using nlohmann::json;
 constexpr char kProgramNode[] = "program/30WeldingProgramNodeContribution/0";
 constexpr char kSkillNode[] = "installation/29WeldParameterInstallationNode";
 constexpr char kLayerNode[] = "installation/26MultilayerInstallationNode";
+constexpr char kCurveFile[] = "telm_ws/config/Welding/simulation_curve_io.json";  // below the service's home
 
 std::string readText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -210,7 +211,12 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"UnknownCurveMode", nullptr, "telm_ws/config/Welding/simulation_curve_io.json",
                curvesWith([](json& c) { c[1]["mode"] = "DUAL"; }), nullptr, "kept as"},
         Damage{"NumericWelderName", nullptr, "telm_ws/config/Welding/simulation_curve_io.json",
-               curvesWith([](json& c) { c[0]["welder_name"] = 500; }), nullptr, "kept as"}),
+               curvesWith([](json& c) { c[0]["welder_name"] = 500; }), nullptr, "kept as"},
+        Damage{"UnknownMemberInACurve", nullptr, kCurveFile,
+               curvesWith([](json& c) { c[0]["calibrated_by"] = "QA"; }), nullptr, "kept as"},
+        Damage{"UnknownMemberInACurvePoint", nullptr, kCurveFile,
+               curvesWith([](json& c) { c[2]["sim_voltage_to_actual_current"]["data_points"][0]["checked"] = true; }),
+               nullptr, "kept as"}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
 }  // namespace
