@@ -298,6 +298,11 @@ void MultilayerInstallationNode::parseLayersParams() {
         keep();
         return;
     }
+    if (document.is_object()) {
+        // Saved, the values would become a list and the keys would be lost: the text is kept first.
+        qWarning().noquote() << kWeldingLog << Q_FUNC_INFO << "stored layouts are an object, not a list";
+        keep();
+    }
     for (auto& entry : document) {
         if (!entry.is_object()) {
             qWarning().noquote() << kWeldingLog << Q_FUNC_INFO

@@ -206,6 +206,11 @@ void WeldParameterInstallationNode::parseSkillParams() {
     logTable(document);
 
     std::vector<json> elements;
+    if (document.is_object()) {
+        // Saved, the values would become a list and the keys would be lost: the text is kept first.
+        qWarning().noquote() << kWeldingLog << Q_FUNC_INFO << "stored skills are an object, not a list";
+        keep();
+    }
     if (document.is_array() || document.is_object()) {
         for (auto& element : document) elements.push_back(element);
     } else if (!document.is_null()) {

@@ -78,6 +78,15 @@ const auto unknownMember = secondSeamWith("\"laser_points_db\":{}", "\"laser_poi
 const auto floatBeyondRange =
     secondSeamWith("\"laser_points_db\":{}", "\"laser_points_db\":{},\"shared_parameters\":{\"blend_radius\":1e300}");
 
+// A library keyed by name instead of a list: every entry reads, but a save would drop the keys.
+const auto skillLibraryAsObject = [] {
+  return std::string(R"({"Root":{"motion":{"weave":0},"name":"Root","uuid":"u-1","welder":{}}})");
+};
+const auto layerLibraryAsObject = [] {
+  return std::string(R"({"Fillet":{"channel_parameter":[],"name":"Fillet","path_weldtype":1,)"
+                     R"("transition_radius":0.02,"uuid":"ly-1"}})");
+};
+
 // Walks that save what the row damaged: the seam list's select-all box (a save of the seams), a
 // new skill confirmed, a new layer layout.
 constexpr char kSaveSeams[] = R"([{"click": "chk_all"}, {"wait": 500}])";
@@ -216,7 +225,11 @@ INSTANTIATE_TEST_SUITE_P(
                curvesWith([](json& c) { c[0]["calibrated_by"] = "QA"; }), nullptr, "kept as"},
         Damage{"UnknownMemberInACurvePoint", nullptr, kCurveFile,
                curvesWith([](json& c) { c[2]["sim_voltage_to_actual_current"]["data_points"][0]["checked"] = true; }),
-               nullptr, "kept as"}),
+               nullptr, "kept as"},
+        Damage{"SkillLibraryStoredAsAnObject", kSkillNode, "skill_parameters", skillLibraryAsObject, nullptr,
+               "Toast Information:  \"The stored skill library could not be read.", kSaveSkills},
+        Damage{"LayerLibraryStoredAsAnObject", kLayerNode, "multilayer_parameters", layerLibraryAsObject, nullptr,
+               "Toast Information:  \"The stored layer library could not be read.", kSaveLayers}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
 }  // namespace
