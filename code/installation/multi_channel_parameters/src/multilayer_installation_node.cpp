@@ -281,7 +281,7 @@ void MultilayerInstallationNode::parseLayersParams() {
         "QObject", "The stored layer library could not be read. Its text is kept unchanged beside the installation.");
     if (unreadable_.keepOtherType(model_.get(), multilayer_parameters_.key(), notice)) return;
     const std::string text = get_multilayer_parameters();
-    if (text.find_first_not_of(" \t\r\n") == std::string::npos) return;
+    if (welding::UnreadableText::isBlank(text)) return;
     const auto keep = [&] { unreadable_.keep(model_.get(), multilayer_parameters_.key(), text, notice); };
     json document;
     try {

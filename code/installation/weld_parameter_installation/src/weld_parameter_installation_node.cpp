@@ -30,12 +30,6 @@ void logTable(const json& table) {
     qDebug().noquote() << kTableEnd;
 }
 
-// The stored texts that mean an empty table.
-bool isEmptyTableText(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    return first == std::string::npos;
-}
-
 }  // namespace
 
 WeldParameterInstallationNode::WeldParameterInstallationNode(
@@ -192,7 +186,7 @@ void WeldParameterInstallationNode::parseSkillParams() {
         "QObject", "The stored skill library could not be read. Its text is kept unchanged beside the installation.");
     if (unreadable_.keepOtherType(data_model_.get(), skill_parameters_.key(), notice)) return;
     const std::string text = get_skill_parameters();
-    if (isEmptyTableText(text)) return;
+    if (welding::UnreadableText::isBlank(text)) return;
     const auto keep = [&] { unreadable_.keep(data_model_.get(), skill_parameters_.key(), text, notice); };
     json document;
     try {

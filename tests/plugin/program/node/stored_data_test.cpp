@@ -108,6 +108,22 @@ struct Damage {
 
 void PrintTo(const Damage& d, std::ostream* out) { *out << d.name; }
 
+// pendio-host over the data file `data` (none: a fresh installation) with the walk `walk`; the data
+// as saved and what the host printed.
+json runHostOver(const json& data, const char* walk, std::string& output) {
+  telm::test::HostProcess host(PENDIO_HOST_PATH);
+  const fs::path dir = host.dir().toStdString();
+  if (!data.is_null()) writeText(dir / "data.json", data.dump());
+  writeText(dir / "walk.json", walk);
+  EXPECT_TRUE(host.start({"--bundle", WELDING_BUNDLE_PATH, "--data", QString::fromStdString((dir / "data.json").string()),
+                          "--screenshot", QString::fromStdString((dir / "shots").string()), "--screenshot-walk",
+                          QString::fromStdString((dir / "walk.json").string())},
+                         false));
+  EXPECT_EQ(host.finish(), 0) << host.errors().toStdString();
+  output = host.errors().toStdString();
+  return json::parse(readText(dir / "data.json"));
+}
+
 class StoredData : public ::testing::TestWithParam<Damage> {
  protected:
   // pendio-host over a data file holding the damaged text, the seam list's select-all box
@@ -118,17 +134,7 @@ class StoredData : public ::testing::TestWithParam<Damage> {
     const std::string type = d.type;
     data["nodes"][d.node][d.key] = {{"type", type}, {"value", type == "text" ? json(d.stored()) : json::parse(d.stored())}};
     before_ = data["nodes"][d.node];
-    telm::test::HostProcess host(PENDIO_HOST_PATH);
-    const fs::path dir = host.dir().toStdString();
-    writeText(dir / "data.json", data.dump());
-    writeText(dir / "walk.json", d.walk);
-    EXPECT_TRUE(host.start({"--bundle", WELDING_BUNDLE_PATH, "--data", QString::fromStdString((dir / "data.json").string()),
-                            "--screenshot", QString::fromStdString((dir / "shots").string()), "--screenshot-walk",
-                            QString::fromStdString((dir / "walk.json").string())},
-                           false));
-    EXPECT_EQ(host.finish(), 0) << host.errors().toStdString();
-    output = host.errors().toStdString();
-    return json::parse(readText(dir / "data.json"))["nodes"][d.node];
+    return runHostOver(data, d.walk, output)["nodes"][d.node];
   }
 
   json before_;
@@ -231,5 +237,18 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"LayerLibraryStoredAsAnObject", kLayerNode, "multilayer_parameters", layerLibraryAsObject, nullptr,
                "Toast Information:  \"The stored layer library could not be read.", kSaveLayers}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+// A fresh installation stores its empty texts ("" for the seams and the reference points): the next
+// start reads them as nothing stored, with no error line, no copy and no toast.
+TEST(StoredDataFresh, EmptyTextsOfAFreshInstallationReadAsNothingStored) {
+  std::string output;
+  const json fresh = runHostOver(nullptr, "[]", output);
+  ASSERT_EQ(fresh["nodes"][kProgramNode]["projects"]["value"], "");
+  ASSERT_EQ(fresh["nodes"]["installation/26WeldConfigInstallationNode"]["config_data"]["value"], "");
+  const json again = runHostOver(fresh, kSaveSeams, output);
+  for (const char* noise : {"unexpected end of input", "parsing error", "Toast"})
+    EXPECT_EQ(output.find(noise), std::string::npos) << noise << " in:\n" << output;
+  EXPECT_EQ(again.dump().find("_unreadable"), std::string::npos) << again.dump();
+}
 
 }  // namespace
