@@ -55,7 +55,7 @@ std::optional<std::string> otherTypeAsJson(const telm::pendio::DataModel& model,
 
 void UnreadableText::keep(telm::pendio::DataModel* model, const std::string& key, const std::string& text,
                           const QString& notice) {
-    if (text.find_first_not_of(" \t\r\n") == std::string::npos) return;
+    if (isBlank(text)) return;
     notice_ = notice;
     if (!model) return;
     const std::string copy_key = copyKey(key);

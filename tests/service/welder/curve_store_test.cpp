@@ -367,32 +367,43 @@ TEST_F(CurveStoreWrites, AnUnreadableFileThatCannotBeKeptIsNotWrittenOver) {
     EXPECT_EQ(fileNames(), std::vector<std::string>{"C"});
 }
 
-// A file that parses but holds a value of the wrong kind is read with stand-ins (a zero point,
-// the default mode, an empty name); what the operator stored is kept as "<file>.bad" before a
-// store writes the stand-ins over it. A sound file gets no copy.
+// A file that parses but holds a value of the wrong kind, or a member the reader does not know, is
+// read with stand-ins (a zero point, the default mode, an empty name) or without that member; what
+// the operator stored is kept as "<file>.bad" before a store writes over it. A sound file (one the
+// store writes, the shipped one) gets no copy.
 TEST_F(CurveStoreWrites, AUserFileReadOnlyInPartIsKeptAsABadCopyBeforeAStore) {
     using nlohmann::json;
+    const json sampled = sampledCurves({"A", "B"}, EXTERNAL_FILE);
     struct Case {
         const char* what;
+        json file;
         std::function<void(json&)> spoil;  // none: the file is sound
     };
     const Case cases[] = {
-        {"sound file", nullptr},
-        {"point written as text",
+        {"sound file", sampled, nullptr},
+        {"shipped file", json::parse(readText(TELM_BUILTIN_CURVE_FILE)), nullptr},
+        {"point written as text", sampled,
          [](json& f) { f[0]["actual_current_to_sim_voltage"]["data_points"][1]["machine_value"] = "5.0"; }},
-        {"unknown mode", [](json& f) { f[1]["mode"] = "DUAL"; }},
-        {"numeric name", [](json& f) { f[0]["welder_name"] = 500; }},
-        {"conversion missing", [](json& f) { f[1].erase("sim_voltage_to_actual_voltage"); }},
+        {"unknown mode", sampled, [](json& f) { f[1]["mode"] = "DUAL"; }},
+        {"numeric name", sampled, [](json& f) { f[0]["welder_name"] = 500; }},
+        {"conversion missing", sampled, [](json& f) { f[1].erase("sim_voltage_to_actual_voltage"); }},
+        {"unknown member in a curve", sampled, [](json& f) { f[0]["calibrated_by"] = "QA"; }},
+        {"unknown member in a conversion", sampled,
+         [](json& f) { f[1]["actual_voltage_to_sim_voltage"]["source"] = "lab"; }},
+        {"unknown member in a point", sampled,
+         [](json& f) { f[1]["sim_voltage_to_actual_current"]["data_points"][0]["checked"] = true; }},
+        {"unknown member in a piece", sampled,
+         [](json& f) { f[0]["sim_voltage_to_actual_voltage"]["data_curves"][0]["r2"] = 0.99; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(std::filesystem::path(user).parent_path());
-        json file = sampledCurves({"A", "B"}, EXTERNAL_FILE);
+        json file = c.file;
         if (c.spoil) c.spoil(file);
         const std::string stored = file.dump(4);
         writeText(user, stored);
         auto store = open();
-        EXPECT_EQ(store.getExternalWeldingCurve().size(), 2u);  // still read, leniently
+        EXPECT_EQ(store.getExternalWeldingCurve().size(), file.size());  // still read, leniently
         EXPECT_EQ(readText(user), stored);
         ASSERT_TRUE(store.addWeldingCurve(sampledCurve("C")));
         EXPECT_EQ(fileNames().back(), "C");

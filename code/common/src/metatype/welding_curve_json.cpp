@@ -12,6 +12,15 @@ using weld_json::required;
 
 namespace {
 
+// The members each record reads; a stored file's other members would be lost at its next write.
+constexpr std::string_view kCurvePointKeys[] = {"machine_value", "welder_value"};
+constexpr std::string_view kCurvePieceKeys[] = {"value_max", "value_min", "k", "b"};
+constexpr std::string_view kCurveConversionKeys[] = {"data_points", "data_curves"};
+constexpr std::string_view kCurveKeys[] = {
+    "file_source_type", "welder_name", "mode",
+    "sim_voltage_to_actual_current", "sim_voltage_to_actual_voltage",
+    "actual_current_to_sim_voltage", "actual_voltage_to_sim_voltage"};
+
 void reportRead(const char* signature, const char* tag, const json::exception& e) {
     std::cerr << signature << tag << e.what() << std::endl;
     ReadCheck::note(std::string(signature) + ": " + e.what());
@@ -72,6 +81,7 @@ void to_json(json& j, const WeldingDataPoint& p) {
 
 void from_json(const json& j, WeldingDataPoint& p) {
     try {
+        weld_json::noteUnknownMembers(j, "curve point", kCurvePointKeys);
         p.machine_value = number(required(j, "machine_value"));
         p.welder_value = number(required(j, "welder_value"));
     } catch (const json::exception& e) {
@@ -95,6 +105,7 @@ void to_json(json& j, const WeldingDataCurve& c) {
 
 void from_json(const json& j, WeldingDataCurve& c) {
     try {
+        weld_json::noteUnknownMembers(j, "curve piece", kCurvePieceKeys);
         c.value_max = number(required(j, "value_max"));
         c.value_min = number(required(j, "value_min"));
         c.k = number(required(j, "k"));
@@ -117,6 +128,7 @@ void to_json(json& j, const ConversionConfig& c) {
 void from_json(const json& j, ConversionConfig& c) {
     ConversionConfig read;
     try {
+        weld_json::noteUnknownMembers(j, "conversion", kCurveConversionKeys);
         read.data_points = readAll<WeldingDataPoint>(required(j, "data_points"));
         read.data_curves = readAll<WeldingDataCurve>(required(j, "data_curves"));
     } catch (const json::exception& e) {
@@ -163,6 +175,7 @@ void to_json(json& j, const WeldingCurve& c) {
 
 void from_json(const json& j, WeldingCurve& c) {
     try {
+        weld_json::noteUnknownMembers(j, "curve", kCurveKeys);
         from_json(required(j, "file_source_type"), c.file_source_type);
         c.welder_name = weld_json::text(required(j, "welder_name"));
         from_json(required(j, "mode"), c.mode);

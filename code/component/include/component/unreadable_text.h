@@ -15,6 +15,11 @@ class UnreadableText {
 public:
     // The key that keeps the unreadable texts of `key`: a list of texts, oldest first.
     static std::string copyKey(const std::string& key) { return key + "_unreadable"; }
+    // True for a text of blanks only: nothing is stored (a fresh installation stores ""), and
+    // nothing is there to read or to keep.
+    static bool isBlank(const std::string& text) {
+        return text.find_first_not_of(" \t\r\n") == std::string::npos;
+    }
 
     // Adds `text` to the copies of `key` (once per distinct text), logs it, and remembers
     // `notice` for the page. A blank text holds nothing and is not kept.

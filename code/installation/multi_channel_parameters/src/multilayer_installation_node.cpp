@@ -281,7 +281,7 @@ void MultilayerInstallationNode::parseLayersParams() {
         "QObject", "The stored layer library could not be read. Its text is kept unchanged beside the installation.");
     if (unreadable_.keepOtherType(model_.get(), multilayer_parameters_.key(), notice)) return;
     const std::string text = get_multilayer_parameters();
-    if (text.find_first_not_of(" \t\r\n") == std::string::npos) return;
+    if (welding::UnreadableText::isBlank(text)) return;
     const auto keep = [&] { unreadable_.keep(model_.get(), multilayer_parameters_.key(), text, notice); };
     json document;
     try {
@@ -297,6 +297,11 @@ void MultilayerInstallationNode::parseLayersParams() {
                              << QString::fromStdString(compact(document));
         keep();
         return;
+    }
+    if (document.is_object()) {
+        // Saved, the values would become a list and the keys would be lost: the text is kept first.
+        qWarning().noquote() << kWeldingLog << Q_FUNC_INFO << "stored layouts are an object, not a list";
+        keep();
     }
     for (auto& entry : document) {
         if (!entry.is_object()) {

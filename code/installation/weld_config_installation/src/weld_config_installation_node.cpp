@@ -211,6 +211,7 @@ void WeldConfigInstallationNode::readDataModel() {
                          QCoreApplication::translate("QObject", "The stored reference points could not be read. "
                                                                 "Their text is kept unchanged beside the installation."));
     };
+    if (welding::UnreadableText::isBlank(text)) return;
     nlohmann::json parsed;
     try {
         parsed = nlohmann::json::parse(text);

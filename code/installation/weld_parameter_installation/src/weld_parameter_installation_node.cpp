@@ -30,12 +30,6 @@ void logTable(const json& table) {
     qDebug().noquote() << kTableEnd;
 }
 
-// The stored texts that mean an empty table.
-bool isEmptyTableText(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    return first == std::string::npos;
-}
-
 }  // namespace
 
 WeldParameterInstallationNode::WeldParameterInstallationNode(
@@ -192,7 +186,7 @@ void WeldParameterInstallationNode::parseSkillParams() {
         "QObject", "The stored skill library could not be read. Its text is kept unchanged beside the installation.");
     if (unreadable_.keepOtherType(data_model_.get(), skill_parameters_.key(), notice)) return;
     const std::string text = get_skill_parameters();
-    if (isEmptyTableText(text)) return;
+    if (welding::UnreadableText::isBlank(text)) return;
     const auto keep = [&] { unreadable_.keep(data_model_.get(), skill_parameters_.key(), text, notice); };
     json document;
     try {
@@ -206,6 +200,11 @@ void WeldParameterInstallationNode::parseSkillParams() {
     logTable(document);
 
     std::vector<json> elements;
+    if (document.is_object()) {
+        // Saved, the values would become a list and the keys would be lost: the text is kept first.
+        qWarning().noquote() << kWeldingLog << Q_FUNC_INFO << "stored skills are an object, not a list";
+        keep();
+    }
     if (document.is_array() || document.is_object()) {
         for (auto& element : document) elements.push_back(element);
     } else if (!document.is_null()) {

@@ -61,9 +61,10 @@ std::string trimmed(const std::string& text) {
 
 SplitProjects splitProjects(const std::string& text) {
     SplitProjects split;
-    split.whole = false;
     std::size_t at = skipBlanks(text, 0);
-    if (at >= text.size() || text[at] != '{') return split;
+    if (at == text.size()) return split;  // nothing stored: no seams
+    split.whole = false;
+    if (text[at] != '{') return split;
     at = skipBlanks(text, at + 1);
     std::set<std::string> names;
     bool duplicate = false;

@@ -16,7 +16,8 @@ struct StoredMember {
 struct SplitProjects {
     std::vector<StoredMember> members;  // in stored order
     // False when the text is no complete object of members (truncated, garbled, another kind of
-    // value) or names a member twice: `members` then holds what came before the damage.
+    // value) or names a member twice: `members` then holds what came before the damage. A text of
+    // blanks only (nothing stored) is whole and holds no member.
     bool whole = true;
 };
 

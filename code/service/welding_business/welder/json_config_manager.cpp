@@ -48,8 +48,9 @@ std::vector<WeldingCurve> JsonConfigManager::readWeldingCurves() {
         return {};
     }
     try {
-        // The curve reader never throws; a top level that is no array does.
-        ReadCheck check;
+        // The curve reader never throws; a top level that is no array does. Members it does not
+        // know count as problems too: the next write would drop them.
+        ReadCheck check(ReadCheck::kStoredData);
         auto curves = nlohmann::json::parse(*text).get<std::vector<WeldingCurve>>();
         curves_ = curves;
         if (!check.ok()) {

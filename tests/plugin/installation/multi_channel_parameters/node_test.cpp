@@ -257,8 +257,9 @@ TEST(LayerNode, LoadReadsObjectsMendsRadiusNumbersAndSkipsNonObjects) {
     EXPECT_EQ(node->getLayer("Y")->uuid, "y-1");
     EXPECT_EQ(beads(node->getChannelsByLayerName("Y")), (std::vector<std::size_t>{1, 2}));
     EXPECT_EQ(node->get_multilayer_parameters(), stored.dump());  // nothing saved by the load
-
-    EXPECT_FALSE(inst.layer_data->isSet("multilayer_parameters_unreadable"));
+    // A save writes a list and drops the keys: the text is kept first.
+    EXPECT_EQ(inst.layer_data->get("multilayer_parameters_unreadable", std::vector<std::string>{}),
+              std::vector<std::string>{stored.dump()});
 
     Installation mixed;
     const std::string text = json::array({7, {{"name", "Z"}}, "text"}).dump();

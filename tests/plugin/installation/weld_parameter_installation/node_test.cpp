@@ -131,11 +131,11 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"empty array", "[]", {"Skill_1"}},
         LoadCase{"not JSON", "[{\"name\":", {"Skill_1"}, nullptr, true},
         LoadCase{"a single number", "42", {"Skill_1"}, nullptr, true},
-        LoadCase{"object of skills",
+        LoadCase{"object of skills",  // read, and kept: a save writes a list without the keys
                  nlohmann::json({{"a", {{"name", "A"}, {"uuid", "1"}, {"motion", kMotion}, {"welder", kWelder}}},
                                  {"b", {{"name", "B"}, {"uuid", "2"}, {"motion", kMotion}, {"welder", kWelder}}}})
                      .dump(),
-                 {"A", "B"}},
+                 {"A", "B"}, nullptr, true},
         LoadCase{"missing keys take the factory values",
                  oneSkill("Old", {{"weave", 1}}, {{"voltage", 19.5}}),
                  {"Old"},

@@ -25,6 +25,7 @@ using nlohmann::json;
 constexpr char kProgramNode[] = "program/30WeldingProgramNodeContribution/0";
 constexpr char kSkillNode[] = "installation/29WeldParameterInstallationNode";
 constexpr char kLayerNode[] = "installation/26MultilayerInstallationNode";
+constexpr char kCurveFile[] = "telm_ws/config/Welding/simulation_curve_io.json";  // below the service's home
 
 std::string readText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -83,6 +84,15 @@ const auto pointOfSevenValues = secondSeamWith(
 const auto roleGivenTwice = secondSeamWith(
     "\"laser_point_ids\":[]", R"("laser_point_ids":[["Laser_Target_Point","T1"],["Laser_Target_Point","T2"]])");
 
+// A library keyed by name instead of a list: every entry reads, but a save would drop the keys.
+const auto skillLibraryAsObject = [] {
+  return std::string(R"({"Root":{"motion":{"weave":0},"name":"Root","uuid":"u-1","welder":{}}})");
+};
+const auto layerLibraryAsObject = [] {
+  return std::string(R"({"Fillet":{"channel_parameter":[],"name":"Fillet","path_weldtype":1,)"
+                     R"("transition_radius":0.02,"uuid":"ly-1"}})");
+};
+
 // Walks that save what the row damaged: the seam list's select-all box (a save of the seams), a
 // new skill confirmed, a new layer layout.
 constexpr char kSaveSeams[] = R"([{"click": "chk_all"}, {"wait": 500}])";
@@ -110,6 +120,22 @@ Damage damagedSeam(const char* name, std::function<std::string()> seams) {
           "Toast Information:  \"Stored seams that could not be read are kept unchanged and marked"};
 }
 
+// pendio-host over the data file `data` (none: a fresh installation) with the walk `walk`; the data
+// as saved and what the host printed.
+json runHostOver(const json& data, const char* walk, std::string& output) {
+  telm::test::HostProcess host(PENDIO_HOST_PATH);
+  const fs::path dir = host.dir().toStdString();
+  if (!data.is_null()) writeText(dir / "data.json", data.dump());
+  writeText(dir / "walk.json", walk);
+  EXPECT_TRUE(host.start({"--bundle", WELDING_BUNDLE_PATH, "--data", QString::fromStdString((dir / "data.json").string()),
+                          "--screenshot", QString::fromStdString((dir / "shots").string()), "--screenshot-walk",
+                          QString::fromStdString((dir / "walk.json").string())},
+                         false));
+  EXPECT_EQ(host.finish(), 0) << host.errors().toStdString();
+  output = host.errors().toStdString();
+  return json::parse(readText(dir / "data.json"));
+}
+
 class StoredData : public ::testing::TestWithParam<Damage> {
  protected:
   // pendio-host over a data file holding the damaged text, the seam list's select-all box
@@ -120,17 +146,7 @@ class StoredData : public ::testing::TestWithParam<Damage> {
     const std::string type = d.type;
     data["nodes"][d.node][d.key] = {{"type", type}, {"value", type == "text" ? json(d.stored()) : json::parse(d.stored())}};
     before_ = data["nodes"][d.node];
-    telm::test::HostProcess host(PENDIO_HOST_PATH);
-    const fs::path dir = host.dir().toStdString();
-    writeText(dir / "data.json", data.dump());
-    writeText(dir / "walk.json", d.walk);
-    EXPECT_TRUE(host.start({"--bundle", WELDING_BUNDLE_PATH, "--data", QString::fromStdString((dir / "data.json").string()),
-                            "--screenshot", QString::fromStdString((dir / "shots").string()), "--screenshot-walk",
-                            QString::fromStdString((dir / "walk.json").string())},
-                           false));
-    EXPECT_EQ(host.finish(), 0) << host.errors().toStdString();
-    output = host.errors().toStdString();
-    return json::parse(readText(dir / "data.json"))["nodes"][d.node];
+    return runHostOver(data, d.walk, output)["nodes"][d.node];
   }
 
   json before_;
@@ -212,18 +228,40 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"SkillWeaveWithAFraction", kSkillNode, "skill_parameters",
                [] { return std::string(R"([{"motion":{"weave":1.5},"name":"Root","uuid":"u-1","welder":{"current":190.0}}])"); },
                nullptr, "Toast Information:  \"The stored skill library could not be read.", kSaveSkills},
-        Damage{"TruncatedCurveFile", nullptr, "telm_ws/config/Welding/simulation_curve_io.json",
+        Damage{"TruncatedCurveFile", nullptr, kCurveFile,
                [] { const auto t = readText(TELM_BUILTIN_CURVE_FILE); return t.substr(0, t.size() / 2); }, nullptr,
                "kept as"},
-        Damage{"CurvePointWrittenAsText", nullptr, "telm_ws/config/Welding/simulation_curve_io.json",
+        Damage{"CurvePointWrittenAsText", nullptr, kCurveFile,
                curvesWith([](json& c) {
                  c[0]["actual_current_to_sim_voltage"]["data_points"][1]["machine_value"] = "5.0";
                }),
                nullptr, "kept as"},
-        Damage{"UnknownCurveMode", nullptr, "telm_ws/config/Welding/simulation_curve_io.json",
+        Damage{"UnknownCurveMode", nullptr, kCurveFile,
                curvesWith([](json& c) { c[1]["mode"] = "DUAL"; }), nullptr, "kept as"},
-        Damage{"NumericWelderName", nullptr, "telm_ws/config/Welding/simulation_curve_io.json",
-               curvesWith([](json& c) { c[0]["welder_name"] = 500; }), nullptr, "kept as"}),
+        Damage{"NumericWelderName", nullptr, kCurveFile,
+               curvesWith([](json& c) { c[0]["welder_name"] = 500; }), nullptr, "kept as"},
+        Damage{"UnknownMemberInACurve", nullptr, kCurveFile,
+               curvesWith([](json& c) { c[0]["calibrated_by"] = "QA"; }), nullptr, "kept as"},
+        Damage{"UnknownMemberInACurvePoint", nullptr, kCurveFile,
+               curvesWith([](json& c) { c[2]["sim_voltage_to_actual_current"]["data_points"][0]["checked"] = true; }),
+               nullptr, "kept as"},
+        Damage{"SkillLibraryStoredAsAnObject", kSkillNode, "skill_parameters", skillLibraryAsObject, nullptr,
+               "Toast Information:  \"The stored skill library could not be read.", kSaveSkills},
+        Damage{"LayerLibraryStoredAsAnObject", kLayerNode, "multilayer_parameters", layerLibraryAsObject, nullptr,
+               "Toast Information:  \"The stored layer library could not be read.", kSaveLayers}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+// A fresh installation stores its empty texts ("" for the seams and the reference points): the next
+// start reads them as nothing stored, with no error line, no copy and no toast.
+TEST(StoredDataFresh, EmptyTextsOfAFreshInstallationReadAsNothingStored) {
+  std::string output;
+  const json fresh = runHostOver(nullptr, "[]", output);
+  ASSERT_EQ(fresh["nodes"][kProgramNode]["projects"]["value"], "");
+  ASSERT_EQ(fresh["nodes"]["installation/26WeldConfigInstallationNode"]["config_data"]["value"], "");
+  const json again = runHostOver(fresh, kSaveSeams, output);
+  for (const char* noise : {"unexpected end of input", "parsing error", "Toast"})
+    EXPECT_EQ(output.find(noise), std::string::npos) << noise << " in:\n" << output;
+  EXPECT_EQ(again.dump().find("_unreadable"), std::string::npos) << again.dump();
+}
 
 }  // namespace
