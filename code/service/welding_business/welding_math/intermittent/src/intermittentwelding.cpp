@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <string>
 
 #include "intermittent/stitch_layout.h"
 #include "rollback/pose_rotation.h"
@@ -118,7 +119,7 @@ bool IntermittentWelding::getArcDetail(const ArcSegment& arc, ArcDetail& detail)
             return true;
         }
     }
-    std::cout << "can not find angle" << std::endl;
+    std::cout << "can not find angle\n" << std::flush;  // one write: a whole line
     return false;
 }
 
@@ -157,7 +158,7 @@ bool IntermittentWelding::getPointOnArc(const ArcSegment& arc, double s, int ori
             return true;
         }
         default:
-            std::cout << "invalid ori mode " << ori_mode << std::endl;
+            std::cout << "invalid ori mode " + std::to_string(ori_mode) + "\n" << std::flush;
             return false;
     }
 }

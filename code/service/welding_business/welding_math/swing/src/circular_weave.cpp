@@ -1,6 +1,7 @@
 // Arc weaving without dwell: sawtooth and crescent.
 #include <algorithm>
 #include <iostream>
+#include <sstream>
 
 #include "arc_weave.h"
 #include "rollback/path_limits.h"
@@ -66,8 +67,11 @@ std::vector<Point> CircularOscillation::getMoonRoad_Points(std::vector<Point> in
             outward.insert(outward.end(), {inner_points[i], middle[2 * i], outer_points[i]});
         }
     }
-    for (const Point& p : outward)
-        std::cout << "all_points_1: (" << p.x << ", " << p.y << ", " << p.z << ")" << std::endl;
+    for (const Point& p : outward) {
+        std::ostringstream line;  // written in one piece: standard output is shared with the log
+        line << "all_points_1: (" << p.x << ", " << p.y << ", " << p.z << ")\n";
+        std::cout << line.str() << std::flush;
+    }
     for (std::size_t i = 0; n > 2 && i + 3 <= n; ++i) {
         if (i < outer_points.size() && 2 * i + 1 < middle.size() && i + 1 < inner_points.size()) {
             inward.insert(inward.end(), {outer_points[i], middle[2 * i + 1], inner_points[i + 1]});
@@ -128,7 +132,7 @@ CircularOscillation::PathResult CircularOscillation::getArcCrescentMoonSwingWayp
 
     auto poses = arc_weave::orientAlong(road, start_point, end_point);
     if (!poses) {
-        std::cout << "Interpolation posture error" << std::endl;
+        std::cout << "Interpolation posture error\n" << std::flush;
         return {false, {}};
     }
     poses->insert(poses->begin(), start_point);

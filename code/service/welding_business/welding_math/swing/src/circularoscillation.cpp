@@ -54,7 +54,7 @@ std::vector<Pose> CircularOscillation::processPoints(const std::vector<Point>& r
             a = kTwoPi - a;
         const Pose pose = interpolatePose(start_point, end_point, a / start2end_angle_radians);
         if (pose.size() != 6) {
-            std::cout << "Interpolation posture error" << std::endl;
+            std::cout << "Interpolation posture error\n" << std::flush;  // one write: a whole line
             return {Pose{}};
         }
         poses.push_back({p.x, p.y, p.z, pose[3], pose[4], pose[5]});
