@@ -5,6 +5,7 @@
 namespace {
 thread_local ReadCheck* innermost = nullptr;
 thread_local HeldErrorLines* holding = nullptr;
+thread_local ReadErrorLimit* limiting = nullptr;
 }
 
 std::string ReadProblems::text() const {
@@ -54,9 +55,24 @@ HeldErrorLines::HeldErrorLines() : outer_(holding) { holding = this; }
 
 HeldErrorLines::~HeldErrorLines() { holding = outer_; }
 
+ReadErrorLimit::ReadErrorLimit(std::size_t texts) : left_(texts), outer_(limiting) { limiting = this; }
+
+ReadErrorLimit::~ReadErrorLimit() {
+    limiting = outer_;
+    if (dropped_) std::cerr << "... and " << dropped_ << " more read errors not shown" << std::endl;
+}
+
 void writeReadError(const std::string& text) {
-    if (holding)
+    if (holding) {
         holding->text_ += text;
-    else
-        std::cerr << text << std::flush;
+        return;
+    }
+    if (limiting) {
+        if (limiting->left_ == 0) {
+            ++limiting->dropped_;
+            return;
+        }
+        --limiting->left_;
+    }
+    std::cerr << text << std::flush;
 }

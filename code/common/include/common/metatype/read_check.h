@@ -90,6 +90,24 @@ private:
     friend void writeReadError(const std::string& text);
 };
 
+// While a ReadErrorLimit is open on this thread (and no HeldErrorLines),
+// writeReadError writes only its first `texts` texts and counts the others;
+// closing the limit writes one line with that count. For reading a list of
+// any length from a peer. Not copyable; one per thread at a time.
+class ReadErrorLimit {
+public:
+    explicit ReadErrorLimit(std::size_t texts);
+    ~ReadErrorLimit();
+    ReadErrorLimit(const ReadErrorLimit&) = delete;
+    ReadErrorLimit& operator=(const ReadErrorLimit&) = delete;
+
+private:
+    std::size_t left_;
+    std::size_t dropped_ = 0;
+    ReadErrorLimit* outer_;
+    friend void writeReadError(const std::string& text);
+};
+
 void writeReadError(const std::string& text);
 
 // A record read from JSON text with what reading it found: the problems an
