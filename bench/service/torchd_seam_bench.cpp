@@ -12,6 +12,9 @@
 //                      by the JSON library, not the fast reader) served, over
 //                      the same without it; refusing one a value over the bound,
 //                      over the 5,000-node seam
+//   EmptyNodesSeam     refusing a seam of about a million empty (unreadable)
+//                      nodes, read by the fast reader or (with an escape) by
+//                      the JSON library, over the 5,000-node seam
 
 #include <benchmark/benchmark.h>
 
@@ -250,42 +253,72 @@ std::string objectsRequest(const char* x, int objects) {
     return httpPost(body + "]}");
 }
 
+// One side of a row that alternates calls: the request, what its reply holds,
+// and the counter its median time (in ms) is shown as.
+struct Side {
+    Side(const char* counter_name, const std::string& request, const char* reply_holds)
+        : counter(counter_name), post(request), expected(reply_holds) {}
+    const char* counter;
+    const std::string& post;
+    const char* expected;
+    std::vector<double> seconds;
+    double median_s = 0;
+};
+
+// Each side in turn, starting with another one each round, then each side's
+// median; false when a call was not answered as expected (the row is then skipped).
+template <std::size_t N>
+bool alternate(benchmark::State& state, Side (&sides)[N]) {
+    std::size_t first = 0;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < N; ++i) {
+            Side& side = sides[(first + i) % N];
+            const Call c = call(side.post, side.expected);
+            if (!c.ok) {
+                state.SkipWithError("a call was not answered as expected");
+                return false;
+            }
+            side.seconds.push_back(c.seconds);
+        }
+        first = (first + 1) % N;
+    }
+    for (Side& side : sides) {
+        side.median_s = median(side.seconds);
+        state.counters[std::string(side.counter) + "_ms"] = side.median_s * 1e3;
+    }
+    return true;
+}
+
 void BM_EscapedRequests(benchmark::State& state) {
     if (!cell()) return state.SkipWithError(kNotStarted);
     // 999,988 objects and the call's own 11 values: just inside the value bound; two more are over it.
     const std::string plain = objectsRequest("n", 999988), escaped = objectsRequest("\\n", 999988),
                       over = objectsRequest("\\n", 999990), seam = httpPost(longSeamRequest(5000));
-    struct Side {
-        const std::string& post;
-        const char* expected;
-        std::vector<double> seconds;
-    };
     // The method takes no params: the reply counts them, so the whole text was read.
     const char* served = "expected 0 argument(s), but found 999988";
-    Side sides[] = {{plain, served, {}},
-                    {escaped, served, {}},
-                    {over, "more than 1000000 values in one request", {}},
-                    {seam, "\"result\"", {}}};
-    std::size_t first = 0;
-    for (auto _ : state) {
-        // Each side in turn, starting with another one each round.
-        for (std::size_t i = 0; i < std::size(sides); ++i) {
-            Side& side = sides[(first + i) % std::size(sides)];
-            const Call c = call(side.post, side.expected);
-            if (!c.ok) return state.SkipWithError("a call was not answered as expected");
-            side.seconds.push_back(c.seconds);
-        }
-        first = (first + 1) % std::size(sides);
-    }
-    const double plain_s = median(sides[0].seconds), escaped_s = median(sides[1].seconds),
-                 over_s = median(sides[2].seconds), seam_s = median(sides[3].seconds);
-    state.counters["plain_ms"] = plain_s * 1e3;
-    state.counters["escaped_ms"] = escaped_s * 1e3;
-    state.counters["refused_ms"] = over_s * 1e3;
-    state.counters["seam_ms"] = seam_s * 1e3;
+    Side sides[] = {{"plain", plain, served},
+                    {"escaped", escaped, served},
+                    {"refused", over, "more than 1000000 values in one request"},
+                    {"seam", seam, "\"result\""}};
+    if (!alternate(state, sides)) return;
     telm::bench::Goals goals(state);
-    goals.add("escaped_x", escaped_s / plain_s, telm::bench::Goal::AtMost, 3);
-    goals.add("refused_per_seam", over_s / seam_s, telm::bench::Goal::AtMost, 1);
+    goals.add("escaped_x", sides[1].median_s / sides[0].median_s, telm::bench::Goal::AtMost, 3);
+    goals.add("refused_per_seam", sides[2].median_s / sides[3].median_s, telm::bench::Goal::AtMost, 1);
+}
+
+void BM_EmptyNodesSeam(benchmark::State& state) {
+    if (!cell()) return state.SkipWithError(kNotStarted);
+    // Within the value bound with the request's own values (about 150, keys counted).
+    constexpr int kNodes = 999000;
+    const std::string plain = httpPost(emptyNodesSeamRequest(kNodes)),
+                      escaped = httpPost(emptyNodesSeamRequest(kNodes, "\n")),
+                      seam = httpPost(longSeamRequest(5000));
+    const char* refused = "more nodes not read";
+    Side sides[] = {{"refused", plain, refused}, {"escaped_refused", escaped, refused}, {"seam", seam, "\"result\""}};
+    if (!alternate(state, sides)) return;
+    telm::bench::Goals goals(state);
+    goals.add("refused_per_seam", sides[0].median_s / sides[2].median_s, telm::bench::Goal::AtMost, 3);
+    goals.add("escaped_refused_per_seam", sides[1].median_s / sides[2].median_s, telm::bench::Goal::AtMost, 3);
 }
 
 }  // namespace
@@ -294,3 +327,4 @@ BENCHMARK(BM_SeamReplyRate)->Iterations(30)->UseManualTime()->Unit(benchmark::kM
 BENCHMARK(BM_SeamGrowth)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheapCallDuringSeam)->Iterations(100)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EscapedRequests)->Iterations(9)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptyNodesSeam)->Iterations(9)->UseRealTime()->Unit(benchmark::kMillisecond);

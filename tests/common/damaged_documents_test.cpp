@@ -80,11 +80,11 @@ TEST(DamagedDocuments, FlowReaderContainsEveryDamage) {
 TEST(DamagedDocuments, TextReaderReadsEveryDamageAsTheValueReaderDoes) {
     const auto compare = [](const std::string& text, const std::string& what) {
         WeldFlowInfo expected;
-        std::vector<std::string> expected_problems;
+        std::string expected_problems;
         const std::string expected_errors = capturedStderr([&] {
-            ReadCheck check;
+            ReadCheck check(ReadCheck::kRefusing);
             from_json(json::parse(text), expected);
-            expected_problems = check.problems();
+            expected_problems = check.found().text();
         });
         weld_json::JsonTextReader in(text, {1000000, 256});
         TextRead<WeldFlowInfo> read;
@@ -95,7 +95,7 @@ TEST(DamagedDocuments, TextReaderReadsEveryDamageAsTheValueReaderDoes) {
                   "")
             << what;
         EXPECT_TRUE(read.value == expected) << what;
-        EXPECT_EQ(read.problems, expected_problems) << what;
+        EXPECT_EQ(read.problems.text(), expected_problems) << what;
         EXPECT_EQ(read.error_text, expected_errors) << what;
     };
     const json good = samples::flowWithEveryKind();

@@ -15,6 +15,7 @@
 #include "client/welding_log.h"
 #include "common/metatype/json_text_reader.h"
 #include "common/metatype/meta_instruction_json.h"
+#include "common/metatype/read_check.h"
 #include "common/metatype/program_event_json.h"
 #include "common/metatype/stop_parameters_json.h"
 #include "common/metatype/weld_flow_json.h"
@@ -30,6 +31,8 @@ using telm::jsonrpc_client::NamedParams;
 // Curve changes travel with id 1, every other call with id 0.
 constexpr int kCallId = 0;
 constexpr int kCurveChangeId = 1;
+// Lines written about the instructions of one seam reply that do not decode; the others are counted.
+constexpr std::size_t kSeamReadErrorLines = 5;
 
 json exchange(HttpClienntConnector& connector, int id, const std::string& method, const NamedParams& params) {
     return telm::jsonrpc_client::checkReply(connector.Send(telm::jsonrpc_client::buildRequest(id, method, params)));
@@ -279,6 +282,7 @@ WeldSeamInstructions WeldClient::getWeldSeamInstruction(const WeldFlowInfo& flow
             woken = true;
         }
     });
+    ReadErrorLimit few_lines(kSeamReadErrorLines);
     if (auto read = readSeamReply(reply)) return std::move(*read);
     return telm::jsonrpc_client::checkReply(reply).get<WeldSeamInstructions>();
 }

@@ -54,26 +54,6 @@ json readRequest(JsonTextReader& in, FlowRead& flow) {
     });
 }
 
-// Walks the next value as value() reads it, counting alike, but builds nothing:
-// a string is only looked at, a number or literal makes no allocation.
-void skimValue(JsonTextReader& in) {
-    switch (in.peek()) {
-        case '{':
-            in.beginObject();
-            for (std::string_view key; in.nextKey(key);) skimValue(in);
-            return;
-        case '[':
-            in.beginArray();
-            while (in.nextElement()) skimValue(in);
-            return;
-        case '"':
-            in.text();
-            return;
-        default:
-            in.value();
-    }
-}
-
 // False when the text cannot hold more values than the bound. Every value but
 // the first follows a comma, a colon or an opening bracket (in plain JSON; such
 // characters in strings only raise the count).
@@ -114,7 +94,7 @@ RequestText readRequestText(const std::string& text) {
     try {
         if (mayHoldTooManyValues(text)) {
             JsonTextReader in(text, kBounds);
-            skimValue(in);
+            in.skip();
         }
     } catch (const weld_json::OverBounds& over) {
         refuseOverBounds(read, over);

@@ -2,10 +2,9 @@
 
 namespace welding_service {
 
-void refuseDamagedRecord(const char* label, const std::vector<std::string>& problems) {
-    std::string message = std::string("invalid parameter: ") + label + ": ";
-    for (std::size_t i = 0; i < problems.size(); ++i) message += (i ? "; " : "") + problems[i];
-    throw JsonRpcException(jsonrpc_code::kInvalidParams, message);
+void refuseDamagedRecord(const char* label, const ReadProblems& problems) {
+    throw JsonRpcException(jsonrpc_code::kInvalidParams,
+                           std::string("invalid parameter: ") + label + ": " + problems.text());
 }
 
 StopParameters ParamCodec<StopParameters>::decode(const nlohmann::json& x) {
@@ -20,9 +19,7 @@ WeldFlowInfo ParamCodec<WeldFlowInfo>::take(std::any& decoded) {
     auto& read = std::any_cast<TextRead<WeldFlowInfo>&>(decoded);
     // What reading the flow's value here would have written and noted.
     if (!read.error_text.empty()) writeReadError(read.error_text);
-    ReadCheck check;
-    for (const auto& problem : read.problems) ReadCheck::note(problem);
-    if (!check.ok()) refuseDamagedRecord(kWeldFlowLabel, check.problems());
+    if (read.problems.count > 0) refuseDamagedRecord(kWeldFlowLabel, read.problems);
     return std::move(read.value);
 }
 

@@ -21,15 +21,16 @@
 
 namespace welding_service {
 
-// -32602 "invalid parameter: <label>: <problem>; <problem>...".
-[[noreturn]] void refuseDamagedRecord(const char* label, const std::vector<std::string>& problems);
+// -32602 "invalid parameter: <label>: <problem>; <problem>...", the first
+// problems named (see ReadProblems::text).
+[[noreturn]] void refuseDamagedRecord(const char* label, const ReadProblems& problems);
 
 template <typename T, const char* kLabel>
 struct RefusingRecordCodec : ParamCodec<JsonObjectParam> {
     static T decode(const nlohmann::json& x) {
-        ReadCheck check;
+        ReadCheck check(ReadCheck::kRefusing);
         T value = x.get<T>();
-        if (!check.ok()) refuseDamagedRecord(kLabel, check.problems());
+        if (!check.ok()) refuseDamagedRecord(kLabel, check.found());
         return value;
     }
 };

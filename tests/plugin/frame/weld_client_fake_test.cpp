@@ -299,6 +299,22 @@ TEST_F(WeldClientFakeTest, SeamRequestErrorsReachTheCaller) {
     EXPECT_TRUE(log_.lines().empty());
 }
 
+// A reply of many instructions that do not decode is read as before, but
+// writes a few lines about them and a count, not a line each.
+TEST_F(WeldClientFakeTest, ManyUndecodableInstructionsWriteAFewLines) {
+    std::string list;
+    for (int i = 0; i < 1000; ++i) list += i ? ",{}" : "{}";
+    fake_.answer(200, R"({"jsonrpc":"2.0","id":0,"result":[[)" + list + "],{}]}");
+    testing::internal::CaptureStderr();
+    const auto reply = client_.getWeldSeamInstruction(WeldFlowInfo{}, StopParameters{}, "M500");
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(reply.first.size(), 1000U);
+    std::size_t lines = 0;
+    for (std::size_t at = 0; (at = written.find("from_json(const json&, MetaInstruction&)", at)) != std::string::npos; ++at) ++lines;
+    EXPECT_EQ(lines, 5U) << written.substr(0, 500);
+    EXPECT_NE(written.find("... and 995 more read errors not shown\n"), std::string::npos) << written.substr(0, 500);
+}
+
 // A reply nested 200,000 levels deep, wherever the nesting is, is refused with the parse error
 // and the reason: nothing reads it a stack frame a level.
 TEST_F(WeldClientFakeTest, RepliesNestedTooDeepAreRefused) {

@@ -25,4 +25,16 @@ inline std::string longSeamRequest(int count) {
     return json{{"jsonrpc", "2.0"}, {"method", "getWeldSeamInstruction"}, {"params", request}, {"id", 1}}.dump();
 }
 
+// The example seam's request with `count` empty nodes ("{}", none readable)
+// and a member "x" holding `x`.
+inline std::string emptyNodesSeamRequest(int count, const std::string& x = "") {
+    using nlohmann::json;
+    json request = json::parse(std::ifstream(TELM_EXAMPLES_DIR "/seam_air_line_arc_seek.json"));
+    json& nodes = request["weld_flow_info"]["nodes"];
+    nodes = json::array();
+    nodes.get_ref<json::array_t&>().resize(static_cast<std::size_t>(count), json::object());
+    return json{{"jsonrpc", "2.0"}, {"method", "getWeldSeamInstruction"}, {"params", request}, {"id", 1}, {"x", x}}
+        .dump();
+}
+
 }  // namespace welding_service::testing

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_links.h"
+#include "long_seam.h"
 #include "recording_backend.h"
 #include "seam_refusals.h"
 #include "seam_request.h"
@@ -234,5 +235,27 @@ TEST_F(SeamRpcTest, RequestsReadStraightAnswerAsParsedOnes) {
     for (const auto& text : texts) {
         SCOPED_TRACE(text.substr(0, 160));
         EXPECT_EQ(answer(welding_service::readRequestText(text)), answer(parsed(text)));
+    }
+}
+
+// A seam of many unreadable nodes, read straight or (after an escape) by the
+// library: the refusal names the first few problems and how many nodes were
+// left unread, so that its size does not grow with the request.
+TEST_F(SeamRpcTest, ManyUnreadableNodesGetAShortRefusal) {
+    constexpr int kNodes = 20000;
+    const std::string one =
+        "node \"\" read in part: [json.exception.out_of_range.403] key 'line_no' not found";
+    std::string expected = "invalid parameter: weld_flow_info: " + one;
+    for (int i = 1; i < 10; ++i) expected += "; " + one;
+    expected += "; " + std::to_string(kNodes - 10) + " more nodes not read";
+    for (const char* x : {"", "\n"}) {
+        SCOPED_TRACE(x);
+        std::string reply;
+        service.HandleRequest2(welding_service::testing::emptyNodesSeamRequest(kNodes, x),
+                               [&](const std::string& r) { reply = r; });
+        ASSERT_LT(reply.size(), 2000u) << reply.substr(0, 300);
+        const json error = json::parse(reply).at("error");
+        EXPECT_EQ(error["code"], -32602);
+        EXPECT_EQ(error["message"], expected);
     }
 }

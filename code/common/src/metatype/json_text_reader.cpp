@@ -227,6 +227,24 @@ std::string_view JsonTextReader::text() {
     return string();
 }
 
+void JsonTextReader::skip() {
+    switch (peek()) {
+        case '{':
+            beginObject();
+            for (std::string_view key; nextKey(key);) skip();
+            return;
+        case '[':
+            beginArray();
+            while (nextElement()) skip();
+            return;
+        case '"':
+            text();
+            return;
+        default:
+            value();
+    }
+}
+
 json JsonTextReader::value() {
     switch (peek()) {
         case '{': {

@@ -1,7 +1,6 @@
 #include "common/metatype/meta_instruction_json.h"
 
 #include <algorithm>
-#include <iostream>
 
 #include "common/metatype/craft_param_json.h"
 #include "common/metatype/json_text_writer.h"
@@ -135,7 +134,7 @@ void from_json(const json& j, MetaInstruction& m) {
         m.types_ = std::move(read);
         from_json(required(j, "action_"), m.action_);
     } catch (const json::exception& e) {
-        std::cerr << "void from_json(const json&, MetaInstruction&)" << e.what() << std::endl;
+        writeReadError(std::string("void from_json(const json&, MetaInstruction&)") + e.what() + "\n");
         ReadCheck::note(std::string("meta instruction: ") + e.what());
     }
 }

@@ -393,6 +393,11 @@ void to_json(json& j, const WeldFlowInfo& flow) {
 
 namespace {
 
+// Once a check that refuses the flow holds enough problems, the nodes that
+// follow are left unread: a long list of unreadable nodes costs no more than
+// its first few.
+void noteUnreadNodes(std::size_t count) { ReadCheck::noteStop(std::to_string(count) + " more nodes not read"); }
+
 // A flow's members in the order they are read: its name, its nodes (read by
 // read_nodes), its point table and its shared values; the first failure ends
 // the reading.
@@ -424,8 +429,14 @@ void readFlow(const json& j, WeldFlowInfo& flow, ReadNodes read_nodes) {
 void from_json(const json& j, WeldFlowInfo& flow) {
     readFlow(j, flow, [&j] {
         const json& nodes = weld_json::array(required(j, "nodes"));
-        std::vector<WeldNodeInfo> read(nodes.size());
-        for (std::size_t i = 0; i < read.size(); ++i) from_json(nodes[i], read[i]);
+        std::vector<WeldNodeInfo> read;
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            if (ReadCheck::hasEnough()) {
+                noteUnreadNodes(nodes.size() - i);
+                break;
+            }
+            from_json(nodes[i], read.emplace_back());
+        }
         return read;
     });
 }
@@ -624,7 +635,7 @@ void readPlainNodeMembers(weld_json::JsonTextReader& in, WeldNodeInfo& node) {
 TextRead<WeldFlowInfo> readWeldFlow(weld_json::JsonTextReader& in) {
     TextRead<WeldFlowInfo> read;
     HeldErrorLines held;
-    ReadCheck check;
+    ReadCheck check(ReadCheck::kRefusing);
     // Every member but the nodes as a value; the nodes one at a time, once the
     // name has been read (as the plug-in writes it, "name" before "nodes"), so
     // that each is read where from_json would read it.
@@ -639,12 +650,20 @@ TextRead<WeldFlowInfo> readWeldFlow(weld_json::JsonTextReader& in) {
         if (is_nodes && name != members.end() && name->second.is_string() && in.peek() == '[') {
             nodes.emplace();
             in.beginArray();
+            std::size_t unread = 0;
             while (in.nextElement()) {
+                if (unread || ReadCheck::hasEnough()) {
+                    ++unread;
+                    in.skip();
+                    continue;
+                }
                 const std::size_t start = in.offset();
                 WeldNodeInfo& node = nodes->emplace_back();
                 weld_json::readPlainOrValue(in, node, readPlainNodeMembers);
-                if (nodes->size() == 1) nodes->reserve(in.listRoom(start));  // nodes of a seam are much alike
+                // Nodes of a seam are much alike; room is made after a readable first one only.
+                if (nodes->size() == 1 && check.ok()) nodes->reserve(in.listRoom(start));
             }
+            if (unread) noteUnreadNodes(unread);
             continue;
         }
         members[std::string(key)] = in.value();
@@ -653,7 +672,7 @@ TextRead<WeldFlowInfo> readWeldFlow(weld_json::JsonTextReader& in) {
         readFlow(rest, read.value, [&nodes] { return std::move(*nodes); });
     else
         from_json(rest, read.value);
-    read.problems = check.problems();
+    read.problems = check.found();
     read.error_text = held.take();
     return read;
 }

@@ -57,7 +57,7 @@ std::vector<WeldingCurve> JsonConfigManager::readWeldingCurves() {
             // Read with stand-ins (a zero point, the default mode, an empty name): the next
             // write would put them over what the operator stored, so the text is kept first.
             LOG_WARNING("Curve file {} read only in part ({} problem(s), the first: {})", config_path_,
-                        check.problems().size(), printableExcerpt(check.problems().front(), 300));
+                        check.count(), printableExcerpt(check.problems().front(), 300));
             unreadable_ = true;
             unreadable_text_ = *text;
         }

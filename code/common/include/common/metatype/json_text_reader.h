@@ -76,6 +76,9 @@ public:
     }
     // The next value as a tree.
     nlohmann::json value();
+    // The next value walked as value() reads it, counted alike, but nothing
+    // built: a string is only looked at, a number or literal allocates nothing.
+    void skip();
     // The next value, which must be a string (peek() == '"').
     std::string_view text();
     // The next value, which must be a number (peek() is a digit or '-'), as

@@ -41,7 +41,8 @@ void to_json(nlohmann::json& j, const WeldFlowInfo& flow);
 void from_json(const nlohmann::json& j, WeldFlowInfo& flow);
 // The flow object at the reader's position, read from the text node by node:
 // the same record, problems and error text as from_json on the object's value
-// within a ReadCheck, without the whole flow ever becoming one value tree.
+// within a ReadCheck that refuses damage (kRefusing: nodes after the first
+// problems are left unread), without the whole flow ever becoming one value tree.
 // Throws NotPlainJson (json_text_reader.h) for what the reader leaves to the
 // JSON library.
 TextRead<WeldFlowInfo> readWeldFlow(weld_json::JsonTextReader& in);
