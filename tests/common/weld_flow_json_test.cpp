@@ -493,7 +493,7 @@ TEST(WeldFlowJson, NumbersThatFitTheirFieldsReadUnnoted) {
             const std::string text = in.dump();
             weld_json::JsonTextReader reader(text, {1000000, 256});
             const TextRead<WeldFlowInfo> streamed = readWeldFlow(reader);
-            EXPECT_TRUE(streamed.problems.empty()) << streamed.problems.front();
+            EXPECT_EQ(streamed.problems.count, 0u) << streamed.problems.text();
             row.check(streamed.value);
         }
     }
