@@ -128,9 +128,13 @@ inline std::uint8_t lowByte(const json& v) {
 // A JSON number as a float. One that rounds beyond the largest float reads as
 // an infinity and is noted; one that rounds to the largest float is exact enough.
 inline float single(const json& v) {
-    const float f = static_cast<float>(number(v));
-    if (std::isinf(f)) noteOutOfRange(v, "a float");
-    return f;
+    // Half a float step above the largest float: from there on a double rounds to an infinity
+    // (converting such a double is left undefined by the language, so it is not converted).
+    constexpr double kRoundsToInfinity = 0x1.ffffffp127;
+    const double d = number(v);
+    if (std::fabs(d) < kRoundsToInfinity) return static_cast<float>(d);
+    noteOutOfRange(v, "a float");
+    return d > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
 }
 
 inline bool boolean(const json& v) {
